@@ -1,0 +1,16 @@
+#pragma once
+// Game folders installed under Wine or copied from a Windows disk often differ in letter
+// case (DATA/SAVEDGAMES.ARS). The editor looks up paths below the game folder the way the
+// game's own platform does: regardless of letter case.
+#include <string>
+
+namespace sw2 {
+
+// Joins `folder` (which ends in '/' or is empty) and the '/'-separated `relative` path.
+// Each component of `relative` that does not exist as written is replaced by an existing
+// entry whose name differs only in ASCII letter case (the first in name order when there
+// are several). From the first component that matches nothing on, the rest stays as
+// written, so a missing file keeps the name the caller gave it.
+std::string ResolveCaseInsensitive(const std::string& folder, const std::string& relative);
+
+}  // namespace sw2
