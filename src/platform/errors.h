@@ -41,6 +41,16 @@ class ListIndexError : public Error {
       : Error("List index out of bounds (" + std::to_string(index) + ")") {}
 };
 
+// A picture could not be decoded; `code` is the decoder's message code.
+class JpegError : public Error {
+ public:
+  explicit JpegError(int code) : Error("JPEG error #" + std::to_string(code)), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
 // The text for the error box: a full stop is appended when the message's last character
 // sorts after "." (so "Disk full" gets one; "... folder !" and "... (-1)" do not).
 std::string FormatErrorBoxMessage(const std::string& message);
