@@ -1,0 +1,56 @@
+#pragma once
+// Every modal interaction of the window goes through this seam: the program shows real Qt
+// dialogs, tests install a scripted one that records what was shown and answers as told.
+#include <QString>
+#include <optional>
+
+class QDialog;
+
+namespace sw2 {
+
+// A file dialog's settings. `filter` is one "Description|pattern" entry.
+struct FileDialogSettings {
+  QString title;
+  QString filter;
+  QString initialFolder;
+  QString fileName;
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // The error box: stop icon, one OK button.
+  virtual void ShowError(const QString& title, const QString& message) = 0;
+  // A plain message box with one OK button (refusals of user input).
+  virtual void ShowMessage(const QString& title, const QString& message) = 0;
+  // An information box with one OK button.
+  virtual void ShowInformation(const QString& title, const QString& message) = 0;
+  // An input box; no value when the user cancels.
+  virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+                                          const QString& initial) = 0;
+  // The file-open dialog for an existing file; no value on cancel.
+  virtual std::optional<QString> OpenFile(const FileDialogSettings& settings) = 0;
+  // The file-save dialog; it neither asks before replacing nor demands that the file exist.
+  virtual std::optional<QString> SaveFile(const FileDialogSettings& settings) = 0;
+  // Shows `dialog` modally and returns when it has closed.
+  virtual void ShowModal(QDialog& dialog) = 0;
+};
+
+// The dialogs of the running program.
+class QtDialogs : public Dialogs {
+ public:
+  void ShowError(const QString& title, const QString& message) override;
+  void ShowMessage(const QString& title, const QString& message) override;
+  void ShowInformation(const QString& title, const QString& message) override;
+  std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+                                  const QString& initial) override;
+  std::optional<QString> OpenFile(const FileDialogSettings& settings) override;
+  std::optional<QString> SaveFile(const FileDialogSettings& settings) override;
+  void ShowModal(QDialog& dialog) override;
+};
+
+// "Description|pattern" as Qt writes a filter: "Description (pattern)", the pattern added
+// only when the description does not already show it.
+QString ToQtFilter(const QString& filter);
+
+}  // namespace sw2

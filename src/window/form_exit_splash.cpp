@@ -1,0 +1,66 @@
+#include "window/form_exit_splash.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "window/layout.h"
+
+namespace sw2 {
+namespace {
+
+QFont Verdana(int pixels = 0, bool bold = false) {
+  QFont font(QStringLiteral("Verdana"));
+  font.setStyleHint(QFont::SansSerif);
+  if (pixels > 0) font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at, const QFont& font) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(font);
+  label->adjustSize();
+  label->move(at);
+  return label;
+}
+
+}  // namespace
+
+TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FormExitSplash"));
+  // A narrow caption bar with an empty caption and no buttons.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle(QString());
+  setFixedSize(layout::kSplashWidth, layout::kSplashHeight);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, QColor(0xAB, 0xAB, 0xAB));
+  setPalette(background);
+  setAutoFillBackground(true);
+  setFont(Verdana(layout::kFontPixels));
+
+  Label2 = MakeLabel(this, "Label2", QStringLiteral("SLOTWRIGHT 2"), layout::kSplashLabel2,
+                     Verdana(layout::kSplashTitlePixels, true));
+  Label1 = MakeLabel(this, "Label1", QStringLiteral("Made by the Slotwright 2 developers, for the players"),
+                     layout::kSplashLabel1, Verdana());
+  Label3 = MakeLabel(this, "Label3", QStringLiteral("Thanks for keeping the carnage going!"), layout::kSplashLabel3,
+                     Verdana());
+
+  ExitTimer = new QTimer(this);
+  ExitTimer->setObjectName(QStringLiteral("ExitTimer"));
+  ExitTimer->setInterval(layout::kExitTimerMs);
+  connect(ExitTimer, &QTimer::timeout, this, &TFormExitSplash::ExitTimerTimer);
+  ExitTimer->start();
+}
+
+void TFormExitSplash::FormClick() { close(); }
+
+void TFormExitSplash::ExitTimerTimer() { close(); }
+
+void TFormExitSplash::mousePressEvent(QMouseEvent* event) {
+  // Labels pass their clicks on to us; only a click on the surface itself closes.
+  if (childAt(event->position().toPoint()) == nullptr) FormClick();
+}
+
+}  // namespace sw2

@@ -1,0 +1,29 @@
+#pragma once
+// The small splash shown when the editor closes: it closes itself 1.5 seconds after it
+// was created, or at once when its surface (not a label) is clicked.
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+
+namespace sw2 {
+
+class TFormExitSplash : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormExitSplash(QWidget* parent = nullptr);
+
+  void FormClick();
+  void ExitTimerTimer();
+
+  QLabel* Label2 = nullptr;  // the product's name
+  QLabel* Label1 = nullptr;  // credit line
+  QLabel* Label3 = nullptr;  // line of thanks
+  QTimer* ExitTimer = nullptr;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace sw2

@@ -1,0 +1,204 @@
+#pragma once
+// The editor's main window. It owns every control and holds the editing logic as thin
+// entry points that hand the work to the savegame and catalogue libraries. Every handler
+// runs through Guarded(), so a failure ends that handler and shows its message in the
+// error box; no exception crosses the event loop.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/file_handle.h"
+#include "savegame/auto_backup.h"
+#include "savegame/field_access.h"
+
+namespace sw2 {
+
+class ActionButton;
+class CompletingComboBox;
+class Dialogs;
+class PicturePanel;
+class PopupListBox;
+class StatusPanels;
+class UpgradeSpinEdit;
+
+// Starts `file` with `workingFolder` as its working folder; a result above 32 means started.
+using ShellLauncher = std::function<int(const std::string& file, const std::string& workingFolder)>;
+
+// What the window needs from outside, so that tests can stand in for each.
+struct FormServices {
+  Dialogs* dialogs = nullptr;  // not owned; must outlive the window
+  ShellLauncher launcher;      // default: the system's launcher
+  Clock clock;                 // default: local time
+  std::string executablePath;  // default: this process's executable
+};
+
+class TFormMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormMain(FormServices services = {});
+  ~TFormMain() override;
+
+  // ---- operations ----
+  bool RefreshCombo(const QString& TypeIn);
+  bool RefreshSlots();
+  bool ExportSlot(std::int32_t SlotToExport, const QString& TargetFile);
+  bool ImportSlot(const QString& GetFromFile);
+  static std::int32_t SlotIndexToSaveGameOffset(std::int32_t SlotIndex);
+  void LoadSlot_ListBoughtCars(FileHandle& file, std::int32_t SlotIndex);
+  void LoadSlot(std::int32_t aSlotIndex);
+  QString GetSavegamePath();
+  void WriteInt32(std::int32_t SlotIndex, std::int32_t Offset, std::int32_t val);
+  void WriteBool(std::int32_t SlotIndex, std::int32_t Offset, bool b);
+  void WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b);
+  static QString ReadString(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset, std::int32_t maxLength);
+  static std::uint8_t ReadByte(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset);
+  static std::int32_t ReadInt32(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset);
+  int StartGame();
+  QString GetCarLabel(std::int32_t aCarIndex) const;
+  QString GetCarLabel(const QString& aCarIndex) const;
+  void SetStatus(const QString& s);
+  void CheckSelectedCar();
+  void CheckSelectedRace();
+
+  // ---- event handlers ----
+  void FormCreate();
+  void StartTimerTimer();
+  void StartCarmageddonBtnClick();
+  void CarComboBoxChange();
+  void RacesComboBoxChange();
+  void PatchBtnClick();
+  void SlotListBoxClick();
+  void MaximizeAPOBtnClick();
+  void ActionRefreshAllExecute();
+  void ListBoxBoughtCarsClick();
+  void ActionCarsAddCurrentToOwnedExecute();
+  void ActionGiveAllCarsExecute();
+  void ActionResetToEagleOnlyExecute();
+  void ActionSortCarsExecute();
+  void ActionRemoveCurrentCarExecute();
+  void ActionRenamePlayerExecute();
+  void ActionExportSlotExecute();
+  void ActionImportSlotExecute();
+  void ActionDeleteSlotExecute();
+  void ActionBackupARSFileExecute();
+
+  // ---- state ----
+  const std::string& GamePath() const { return fields_.GamePath(); }
+  const std::string& TempDir() const { return tempDir_; }
+  std::int32_t CurrentSlot = 0;
+  std::int32_t SelectedCarNumber = 0;
+  const QString& ApplicationTitle() const { return applicationTitle_; }
+
+  // Runs `handler`; a failure is shown in the error box and ends it there.
+  void Guarded(const std::function<void()>& handler);
+
+  // ---- controls ----
+  QLabel* Label10 = nullptr;
+  PopupListBox* SlotListBox = nullptr;
+  QLabel* Label7 = nullptr;
+  QCheckBox* MissionEnabledCheckBox = nullptr;
+  CompletingComboBox* RacesComboBox = nullptr;
+  PicturePanel* Panel2 = nullptr;
+  QWidget* RaceImage = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* BoughtCarsCountLabel = nullptr;
+  PopupListBox* ListBoxBoughtCars = nullptr;
+  QLabel* Label8 = nullptr;
+  CompletingComboBox* CarComboBox = nullptr;
+  PicturePanel* Panel1 = nullptr;
+  QWidget* CarDisplayer = nullptr;
+  QLabel* Label9 = nullptr;
+  QLineEdit* EditDateTimeGameSaved = nullptr;
+  QLabel* Label6 = nullptr;
+  CompletingComboBox* MoneyComboBox = nullptr;
+  QLabel* Label2 = nullptr;
+  UpgradeSpinEdit* ArmorEdit = nullptr;
+  UpgradeSpinEdit* ArmorMaxEdit = nullptr;
+  QLabel* Label3 = nullptr;
+  UpgradeSpinEdit* PowerEdit = nullptr;
+  UpgradeSpinEdit* PowerMaxEdit = nullptr;
+  QLabel* Label4 = nullptr;
+  UpgradeSpinEdit* OffenseEdit = nullptr;
+  UpgradeSpinEdit* OffenseMaxEdit = nullptr;
+  QLabel* Label12 = nullptr;
+  CompletingComboBox* DifficultyComboBox = nullptr;
+  ActionButton* SpeedButton1 = nullptr;
+  ActionButton* RefreshBtn = nullptr;
+  ActionButton* MaximizeAPOBtn = nullptr;
+  ActionButton* PatchBtn = nullptr;
+  ActionButton* StartCarmageddonBtn = nullptr;
+  ActionButton* ExportCurrentSlotBtn = nullptr;
+  ActionButton* ImportSlotBtn = nullptr;
+  StatusPanels* StatusBar = nullptr;
+  QPlainTextEdit* DebugMemo = nullptr;
+
+  QMenu* SlotBoxMenu = nullptr;
+  QAction* RenamePlayer1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* ExportMenu = nullptr;
+  QAction* ImportMenu = nullptr;
+  QAction* S1 = nullptr;
+  QAction* DeleteMenu = nullptr;
+  QMenu* ListBoxBoughtCarsMenu = nullptr;
+  QAction* ResettoEagleonly1 = nullptr;
+  QAction* Addcurrenttoownedcars1 = nullptr;
+  QAction* Removecurrentcar1 = nullptr;
+  QAction* Giveallcars1 = nullptr;
+  QAction* Sortcars1 = nullptr;
+  QMenu* CarDisplayerPopupMenu = nullptr;
+  QAction* Addcurrentcartoowned1 = nullptr;
+
+  // The action list: named commands with a category; they stay enabled for the whole run.
+  QList<QAction*> MainActionList;
+  QAction* ActionCarsAddCurrentToOwned = nullptr;
+  QAction* ActionGiveAllCars = nullptr;
+  QAction* ActionResetToEagleOnly = nullptr;
+  QAction* ActionSortCars = nullptr;
+  QAction* ActionRemoveCurrentCar = nullptr;
+  QAction* ActionRenamePlayer = nullptr;
+  QAction* ActionDeleteSlot = nullptr;
+  QAction* ActionExportSlot = nullptr;
+  QAction* ActionImportSlot = nullptr;
+  QAction* ActionRefreshAll = nullptr;
+  QAction* ActionBackupARSFile = nullptr;
+
+  QTimer* StartTimer = nullptr;
+
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateWidgets();
+  void CreateActionsAndMenus();
+  void ConnectWidgets();
+  QAction* AddAction(const char* name, const QString& category, const QString& caption,
+                     void (TFormMain::*handler)());
+  void SetPicture(PicturePanel* panel, const std::string& name);
+  QStringList BoughtCarEntries() const;
+  void UpdateBoughtCarsCount();
+  QString ExchangeFolder() const;
+  void BeforeChange();  // keeps the run's automatic copy before the first change
+
+  FormServices services_;
+  std::unique_ptr<Dialogs> ownDialogs_;
+  SavegameFields fields_;
+  std::unique_ptr<AutoBackup> autoBackup_;
+  std::string executableFolder_;
+  std::string tempDir_;
+  QString applicationTitle_;
+};
+
+}  // namespace sw2

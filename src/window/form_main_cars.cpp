@@ -1,0 +1,97 @@
+// The bought-car list commands, which change the list on screen only, and the player
+// rename, which writes the new name into the savegame at once.
+#include "platform/errors.h"
+#include "savegame/slot_record.h"
+#include "util/integer_conversion.h"
+#include "util/vbs.h"
+#include "window/completing_combo_box.h"
+#include "window/dialogs.h"
+#include "window/form_main.h"
+#include "window/popup_list_box.h"
+
+namespace sw2 {
+
+void TFormMain::UpdateBoughtCarsCount() {
+  BoughtCarsCountLabel->setText(QString::number(ListBoxBoughtCars->count()));
+  BoughtCarsCountLabel->adjustSize();
+}
+
+void TFormMain::ActionCarsAddCurrentToOwnedExecute() {
+  // Whatever the car box shows is added, a typed or empty text included.
+  ListBoxBoughtCars->addItem(CarComboBox->currentText());
+  UpdateBoughtCarsCount();
+}
+
+void TFormMain::ActionGiveAllCarsExecute() {
+  ListBoxBoughtCars->clear();
+  for (int i = 0; i < CarComboBox->count(); ++i) ListBoxBoughtCars->addItem(CarComboBox->itemText(i));
+  UpdateBoughtCarsCount();
+}
+
+void TFormMain::ActionResetToEagleOnlyExecute() {
+  ListBoxBoughtCars->clear();
+  ListBoxBoughtCars->addItem(CarComboBox->itemText(0));
+  UpdateBoughtCarsCount();
+}
+
+void TFormMain::ActionRemoveCurrentCarExecute() {
+  const int selected = ListBoxBoughtCars->selectedIndex();
+  if (selected >= 0) {
+    delete ListBoxBoughtCars->takeItem(selected);
+    ListBoxBoughtCars->setCurrentRow(-1);
+    ListBoxBoughtCars->clearSelection();
+  }
+  UpdateBoughtCarsCount();
+}
+
+void TFormMain::ActionSortCarsExecute() {
+  QStringList entries;
+  for (int i = 0; i < ListBoxBoughtCars->count(); ++i) entries.append(ListBoxBoughtCars->item(i)->text());
+  std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  ListBoxBoughtCars->clear();
+  ListBoxBoughtCars->addItems(entries);
+}
+
+void TFormMain::ListBoxBoughtCarsClick() {
+  const int selected = ListBoxBoughtCars->selectedIndex();
+  if (selected < 0 || selected >= ListBoxBoughtCars->count()) throw ListIndexError(selected);
+  const QString entry = ListBoxBoughtCars->item(selected)->text();
+  const std::int32_t number = StrToInt(LeftChars(entry.toStdU16String(), 2));
+  CarComboBox->setItemIndexQuietly(number);
+  CarComboBoxChange();
+  ListBoxBoughtCars->setFocus();
+}
+
+void TFormMain::ActionRenamePlayerExecute() {
+  CurrentSlot = SlotListBox->selectedIndex() + 1;
+  const auto answer = services_.dialogs->InputBox(QStringLiteral("Enter new name for player (11ch max)"),
+                                                  QStringLiteral("Player Name:"), QString());
+  if (!answer) return;
+
+  // Blanks and control characters (codes 32 and below) are dropped at both ends.
+  qsizetype first = 0;
+  qsizetype last = answer->size();
+  while (first < last && (*answer)[first].unicode() <= 32) ++first;
+  while (last > first && (*answer)[last - 1].unicode() <= 32) --last;
+  const QString name = answer->mid(first, last - first);
+  if (name.size() >= 12) {
+    services_.dialogs->ShowMessage(applicationTitle_, QStringLiteral("Name is too long!"));
+    return;
+  }
+  if (name.isEmpty()) {
+    services_.dialogs->ShowMessage(applicationTitle_, QStringLiteral("Empty name entered, please type one"));
+    return;
+  }
+
+  const std::u16string padded = PadRight(name.toStdU16String(), u'\0', PlayerNameLength);
+  BeforeChange();
+  for (std::int32_t i = 1; i <= PlayerNameLength; ++i) {
+    // One byte per character: a code above 255 keeps its low 8 bits.
+    WriteByte(CurrentSlot, 3 + i, static_cast<std::uint8_t>(padded[static_cast<std::size_t>(i - 1)] & 0xFF));
+  }
+  RefreshSlots();
+}
+
+}  // namespace sw2

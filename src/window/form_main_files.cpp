@@ -1,0 +1,65 @@
+// Whole-slot commands: export to and import from exchange files, delete, and backup.
+#include "savegame/slot_files.h"
+#include "window/dialogs.h"
+#include "window/form_main.h"
+#include "window/popup_list_box.h"
+
+namespace sw2 {
+namespace {
+
+QString SlotFileFilter() { return QStringLiteral("Slotwright 2 files (*.sw2)|*.sw2"); }
+
+}  // namespace
+
+QString TFormMain::ExchangeFolder() const { return QString::fromStdString(executableFolder_) + QStringLiteral("exchange"); }
+
+bool TFormMain::ExportSlot(std::int32_t SlotToExport, const QString& TargetFile) {
+  sw2::ExportSlot(fields_, SlotToExport, TargetFile.toStdString());
+  return true;
+}
+
+bool TFormMain::ImportSlot(const QString& GetFromFile) {
+  BeforeChange();
+  sw2::ImportSlot(fields_, GetFromFile.toStdString());
+  RefreshSlots();
+  return true;
+}
+
+void TFormMain::ActionExportSlotExecute() {
+  const int selected = SlotListBox->selectedIndex();
+  FileDialogSettings settings{QStringLiteral("Save slot as..."), SlotFileFilter(), ExchangeFolder(),
+                              QStringLiteral("Slot-%1.sw2").arg(selected + 1)};
+  auto chosen = services_.dialogs->SaveFile(settings);
+  if (!chosen) return;
+  // The extension is the part from the file name's last "." on.
+  const QString fileName = chosen->mid(chosen->lastIndexOf(u'/') + 1);
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  const QString extension = dot < 0 ? QString() : fileName.mid(dot).toLower();
+  if (extension != QStringLiteral(".sw2")) chosen->append(QStringLiteral(".sw2"));
+  ExportSlot(selected, *chosen);
+}
+
+void TFormMain::ActionImportSlotExecute() {
+  FileDialogSettings settings{QStringLiteral("Save slot as..."), SlotFileFilter(), ExchangeFolder(), QStringLiteral("*.sw2")};
+  if (const auto chosen = services_.dialogs->SaveFile(settings)) ImportSlot(*chosen);
+  RefreshSlots();
+}
+
+void TFormMain::ActionDeleteSlotExecute() {
+  const int count = SlotListBox->count();
+  const int selected = SlotListBox->selectedIndex();
+  // With nothing selected there is nothing to delete, and the savegame stays as it is.
+  if (selected < 0 || selected >= count) return;
+  BeforeChange();
+  DeleteSlot(fields_, tempDir_, count, selected, [this](const std::string& status) { SetStatus(QString::fromStdString(status)); });
+  // The rebuilt savegame is listed anew, also when the only slot was deleted.
+  RefreshSlots();
+}
+
+void TFormMain::ActionBackupARSFileExecute() {
+  const std::string backup = BackupSavegame(fields_, services_.clock());
+  services_.dialogs->ShowInformation(QStringLiteral("Information"),
+                                     QStringLiteral("The savegame has been backuped to \r\n") + QString::fromStdString(backup));
+}
+
+}  // namespace sw2
