@@ -1,0 +1,337 @@
+#include "savegame/slot_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "game_folder.h"
+
+namespace sw2 {
+namespace {
+
+using test::Bytes;
+using test::Concat;
+using test::ErrorText;
+using test::Record;
+using test::Tail;
+
+class SlotFilesTest : public ::testing::Test, protected test::GameFolder {};
+
+// ---- ExportSlot -----------------------------------------------------------------------------
+
+TEST_F(SlotFilesTest, ExportWritesTheRecordAtTheListIndexReplacingTheTarget) {
+  MakeSavegame(3, 100);
+  const std::string target = *this / "slot.sw2";
+  test::WriteFile(target, Bytes(2000, 0x55));  // longer than a record: nothing of it may stay
+  for (int index = 0; index < 3; ++index) {
+    ExportSlot(fields_, index, target);
+    EXPECT_EQ(test::ReadFile(target), Record(index + 1)) << index;
+  }
+  EXPECT_EQ(reported_, std::vector<std::string>(3, SavePath()));
+  EXPECT_EQ(NamesIn(dir_.path()), (std::vector<std::string>{"data", "slot.sw2"}));  // nothing left beside it
+}
+
+TEST_F(SlotFilesTest, ExportThatCannotReadARecordLeavesAnExistingTargetAlone) {
+  struct Case { const char* what; int slots; std::int32_t index; const char* error; };
+  const Case cases[] = {
+      {"index past the last whole record", 2, 2, "Read beyond end of file"},
+      {"nothing selected", 2, -1, "I/O error 131"},
+      {"missing savegame", 0, 0, "The specified file was not found"},
+  };
+  for (const Case& c : cases) {
+    ::unlink(SavePath().c_str());
+    if (c.slots > 0) MakeSavegame(c.slots, 300);  // the 300 bytes are no record either
+    const std::string kept = *this / "kept.sw2";
+    test::WriteFile(kept, Record(9));
+    EXPECT_EQ(ErrorText([&] { ExportSlot(fields_, c.index, kept); }), c.error) << c.what;
+    EXPECT_EQ(test::ReadFile(kept), Record(9)) << c.what;
+    // Without an older file there is nothing to keep, and nothing is created either.
+    EXPECT_EQ(ErrorText([&] { ExportSlot(fields_, c.index, *this / "new.sw2"); }), c.error) << c.what;
+    EXPECT_FALSE(test::FileExists(*this / "new.sw2")) << c.what;
+  }
+}
+
+TEST_F(SlotFilesTest, ExportFromAReadOnlySavegameIsRefused) {
+  MakeSavegame(1);
+  ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
+  const std::string target = *this / "slot.sw2";
+  const std::string result = test::RunUnprivileged([&] {
+    ExportSlot(fields_, 0, target);
+    return std::string("exported");
+  });
+  EXPECT_EQ(result, "exception: File access denied");
+  EXPECT_FALSE(test::FileExists(target));
+}
+
+TEST_F(SlotFilesTest, ExportOntoAReadOnlyExchangeFileIsRefused) {
+  MakeSavegame(2);
+  const std::string target = *this / "kept.sw2";
+  test::WriteFile(target, Record(7));
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  // The folder would allow a rename over it; the file's own permission is what counts.
+  const std::string result = test::RunUnprivileged([&] {
+    ExportSlot(fields_, 1, target);
+    return std::string("exported");
+  });
+  EXPECT_EQ(result, "exception: File access denied");
+  EXPECT_EQ(test::ReadFile(target), Record(7));
+}
+
+TEST_F(SlotFilesTest, ExportThatFailsWritingKeepsTheOlderTargetWhole) {
+  MakeSavegame(2);
+  EXPECT_EQ(ErrorText([&] { ExportSlot(fields_, 1, "/dev/full"); }), "Disk full");
+
+  const std::string target = *this / "slot.sw2";
+  test::WriteFile(target, Record(7));
+  const std::string result = test::RunInChild(test::FileSizeLimit(500), [&] {
+    ExportSlot(fields_, 1, target);
+    return std::string("exported");
+  });
+  EXPECT_EQ(result, "exception: I/O error 27");  // EFBIG
+  EXPECT_EQ(test::ReadFile(target), Record(7));
+  EXPECT_EQ(NamesIn(dir_.path()), (std::vector<std::string>{"data", "slot.sw2"}));
+}
+
+// ---- ImportSlot -----------------------------------------------------------------------------
+
+TEST_F(SlotFilesTest, ImportAppendsTheFirstRecordOfTheSourceAsTheLastSlot) {
+  const std::string source = *this / "in.sw2";
+  test::WriteFile(source, Concat({Record(8), Tail(50)}));  // bytes after the record are no part of it
+
+  ImportSlot(fields_, source);  // no savegame yet: it is created
+  EXPECT_EQ(Saved(), Record(8));
+  MakeSavegame(2);
+  ImportSlot(fields_, source);
+  EXPECT_EQ(Saved(), Concat({Record(1), Record(2), Record(8)}));
+  test::WriteFile(SavePath(), {});
+  ImportSlot(fields_, source);
+  EXPECT_EQ(Saved(), Record(8));
+  EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
+}
+
+TEST_F(SlotFilesTest, ImportIntoASavegameWithATrailingPartPutsTheRecordOnTheGrid) {
+  const std::string source = *this / "in.sw2";
+  test::WriteFile(source, Record(8));
+  for (const std::size_t tail : {std::size_t{1}, std::size_t{300}, std::size_t{807}}) {
+    MakeSavegame(2, tail);
+    ::chmod(SavePath().c_str(), 0640);
+    ImportSlot(fields_, source);
+    EXPECT_EQ(Saved(), Concat({Record(1), Record(2), Record(8), Tail(tail)})) << tail;
+    struct stat info {};
+    ASSERT_EQ(::stat(SavePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the new file keeps the old one's permissions";
+    EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
+  }
+}
+
+TEST_F(SlotFilesTest, ImportWithABadSourceChangesNothing) {
+  const Bytes original = MakeSavegame(2);
+  test::WriteFile(*this / "short.sw2", Bytes(500, 1));
+  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "short.sw2"); }), "Read beyond end of file");
+  EXPECT_EQ(Saved(), original);
+  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "missing.sw2"); }), "The specified file was not found");
+  EXPECT_EQ(Saved(), original);
+
+  ::unlink(SavePath().c_str());
+  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "missing.sw2"); }), "The specified file was not found");
+  EXPECT_FALSE(test::FileExists(SavePath())) << "no empty savegame left behind";
+}
+
+TEST_F(SlotFilesTest, ImportFromOrIntoAReadOnlyFileIsRefused) {
+  const std::string source = *this / "in.sw2";
+  test::WriteFile(source, Record(8));
+  struct Case { const char* what; std::size_t tail; const char* readOnly; };
+  const std::string savePath = SavePath();
+  const Case cases[] = {
+      {"read-only source", 0, source.c_str()},
+      {"read-only savegame", 0, savePath.c_str()},
+      {"read-only savegame with a trailing part", 10, savePath.c_str()},
+  };
+  for (const Case& c : cases) {
+    const Bytes original = MakeSavegame(1, c.tail);
+    ::chmod(source.c_str(), 0666);
+    ASSERT_EQ(::chmod(c.readOnly, 0444), 0);
+    const std::string result = test::RunUnprivileged([&] {
+      ImportSlot(fields_, source);
+      return std::string("imported");
+    });
+    EXPECT_EQ(result, "exception: File access denied") << c.what;
+    EXPECT_EQ(Saved(), original) << c.what;
+    ::chmod(c.readOnly, 0666);
+  }
+}
+
+TEST_F(SlotFilesTest, ImportThatFailsMidwayLeavesTheSavegameAsItWas) {
+  const std::string source = *this / "in.sw2";
+  test::WriteFile(source, Record(8));
+  for (const std::size_t tail : {std::size_t{0}, std::size_t{100}}) {
+    const Bytes original = MakeSavegame(2, tail);
+    // Room for part of the new record only.
+    const std::string result = test::RunInChild(test::FileSizeLimit(original.size() + 300), [&] {
+      ImportSlot(fields_, source);
+      return std::string("imported");
+    });
+    EXPECT_EQ(result, "exception: I/O error 27") << tail;
+    EXPECT_EQ(Saved(), original) << tail;
+    EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"}) << tail;
+  }
+}
+
+// ---- DeleteSlot -----------------------------------------------------------------------------
+
+class DeleteSlotTest : public SlotFilesTest {
+ protected:
+  DeleteSlotTest() { ::mkdir(TempDir().c_str(), 0777); ::chmod(TempDir().c_str(), 0777); }
+  std::string TempDir() const { return *this / "work/"; }
+  void Delete(std::int32_t count, std::int32_t sel) {
+    DeleteSlot(fields_, TempDir(), count, sel, [this](const std::string& s) { statuses_.push_back(s); });
+  }
+  std::vector<std::string> statuses_;
+};
+
+TEST_F(DeleteSlotTest, DeletesTheSelectedSlotAndKeepsTheOthersInOrder) {
+  MakeSavegame(4, 50);
+  Delete(4, 1);
+  EXPECT_EQ(Saved(), Concat({Record(1), Record(3), Record(4)}));  // the trailing 50 bytes are gone too
+  EXPECT_EQ(statuses_, (std::vector<std::string>{
+                           "Extracting savegame in slot number 1...", "Extracting savegame in slot number 2...",
+                           "Extracting savegame in slot number 3...", "Extracting savegame in slot number 4...",
+                           "Deleting savegame in slot number 2...",
+                           "Importing savegame in slot number 1...", "Importing savegame in slot number 2...",
+                           "Importing savegame in slot number 3...", "Importing savegame in slot number 4...",
+                           "Ready..."}));
+  EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
+  EXPECT_EQ(NamesIn(TempDir()), (std::vector<std::string>{"0", "2", "3"}));
+}
+
+TEST_F(DeleteSlotTest, DeletingTheOnlySlotLeavesAnEmptySavegame) {
+  MakeSavegame(1);
+  Delete(1, 0);
+  ASSERT_TRUE(test::FileExists(SavePath()));
+  EXPECT_EQ(Saved(), Bytes{});
+}
+
+TEST_F(DeleteSlotTest, WithNoSlotSelectedNothingHappens) {
+  const Bytes original = MakeSavegame(3);
+  for (const std::int32_t sel : {-1, 3, 7}) {
+    Delete(3, sel);
+    EXPECT_EQ(Saved(), original) << sel;
+    EXPECT_EQ(statuses_, std::vector<std::string>{}) << sel;
+    EXPECT_EQ(NamesIn(TempDir()), std::vector<std::string>{}) << sel;
+  }
+}
+
+TEST_F(DeleteSlotTest, SlotsSavedAfterTheListWasFilledAreKept) {
+  MakeSavegame(3);
+  Delete(2, 0);  // the list showed two slots; the game has saved a third since
+  EXPECT_EQ(Saved(), Concat({Record(2), Record(3)}));
+}
+
+TEST_F(DeleteSlotTest, ADeleteThatFailsLeavesTheOldSavegameWhole) {
+  using Step = std::function<std::string()>;
+  struct Case {
+    const char* what;
+    std::function<std::string(const Step&)> run;
+    std::function<void()> before;
+    std::function<void(const std::string&)> onStatus;
+    std::string error;
+  };
+  const auto unprivileged = [](const Step& step) { return test::RunUnprivileged(step); };
+  const auto withRoomFor = [](rlim_t bytes) {
+    return [bytes](const Step& step) { return test::RunInChild(test::FileSizeLimit(bytes), step); };
+  };
+  const auto nothing = [] {};
+  const auto ignore = [](const std::string&) {};
+  const Case cases[] = {
+      {"read-only savegame folder", unprivileged, [this] { ::chmod(DataDir().c_str(), 0555); }, ignore,
+       "File access denied"},
+      {"new savegame cut short", withRoomFor(2 * SlotRecordSize + 100), nothing, ignore, "I/O error 27"},
+      {"missing working folder", unprivileged, [this] { ::rmdir(TempDir().c_str()); }, ignore,
+       "Invalid file name - " + TempDir() + "0"},
+      {"working file of a kept slot gone before the rebuild", unprivileged, nothing,
+       [this](const std::string& status) {
+         if (status.rfind("Deleting", 0) == 0) ::unlink((TempDir() + "2").c_str());
+       },
+       "The specified file was not found"},
+  };
+  for (const Case& c : cases) {
+    const Bytes original = MakeSavegame(4, 20);
+    c.before();
+    const std::string result = c.run([&] {
+      DeleteSlot(fields_, TempDir(), 4, 1, c.onStatus);
+      return std::string("deleted");
+    });
+    EXPECT_EQ(result, "exception: " + c.error) << c.what;
+    EXPECT_EQ(Saved(), original) << c.what;
+    EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"}) << c.what;
+    ::chmod(DataDir().c_str(), 0777);
+    std::filesystem::remove_all(TempDir());
+    ::mkdir(TempDir().c_str(), 0777);
+    ::chmod(TempDir().c_str(), 0777);
+  }
+}
+
+TEST_F(DeleteSlotTest, AWorkingFileThatCannotBeDeletedDoesNotBringTheSlotBack) {
+  MakeSavegame(3);
+  ::rmdir(TempDir().c_str());
+  // The working folder is made by the step itself so that it may lock it; once the working
+  // files are written, it is made read-only, so the selected one cannot be removed.
+  const std::string result = test::RunUnprivileged([&] {
+    if (::mkdir(TempDir().c_str(), 0755) != 0) return std::string("no working folder");
+    DeleteSlot(fields_, TempDir(), 3, 1, [&](const std::string& status) {
+      if (status.rfind("Deleting", 0) == 0) ::chmod(TempDir().c_str(), 0555);
+    });
+    return std::string(test::FileExists(TempDir() + "1") ? "left" : "removed");
+  });
+  EXPECT_EQ(result, "left");
+  EXPECT_EQ(Saved(), Concat({Record(1), Record(3)}));
+}
+
+// ---- BackupSavegame -------------------------------------------------------------------------
+
+TEST_F(SlotFilesTest, BackupCopiesTheSavegameUnderItsTimeStamp) {
+  const Bytes first = MakeSavegame(2, 5);
+  const LocalDateTime now{2020, 1, 2, 3, 4, 5};
+  const std::string expected = SavePath() + ".20200102-030405";
+  EXPECT_EQ(BackupSavegame(fields_, now), expected);
+  EXPECT_EQ(test::ReadFile(expected), first);
+  EXPECT_EQ(BackupSavegame(fields_, {1999, 12, 31, 23, 59, 58}), SavePath() + ".19991231-235958");
+
+  // A second backup within the same second replaces the first.
+  const Bytes second = MakeSavegame(1);
+  EXPECT_EQ(BackupSavegame(fields_, now), expected);
+  EXPECT_EQ(test::ReadFile(expected), second);
+  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.19991231-235958",
+                                                          "savedgames.ars.20200102-030405"}));
+}
+
+TEST_F(SlotFilesTest, BackupOfAReadOnlySavegameWorks) {
+  const Bytes original = MakeSavegame(1);
+  ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
+  const std::string result = test::RunUnprivileged([&] { return BackupSavegame(fields_, {2021, 5, 6, 7, 8, 9}); });
+  EXPECT_EQ(result, SavePath() + ".20210506-070809");
+  EXPECT_EQ(test::ReadFile(result), original);
+}
+
+TEST_F(SlotFilesTest, BackupThatFailsSaysWhyAndKeepsAnOlderCopyWhole) {
+  const LocalDateTime now{2020, 1, 2, 3, 4, 5};
+  EXPECT_EQ(ErrorText([&] { BackupSavegame(fields_, now); }), "The specified file was not found");
+
+  MakeSavegame(2);
+  const std::string backup = SavePath() + ".20200102-030405";
+  test::WriteFile(backup, Record(5));
+  ::chmod(backup.c_str(), 0666);
+  const std::string full = test::RunInChild(test::FileSizeLimit(1000), [&] { return BackupSavegame(fields_, now); });
+  EXPECT_EQ(full, "exception: I/O error 27");
+  EXPECT_EQ(test::ReadFile(backup), Record(5));
+
+  ::unlink(backup.c_str());
+  ASSERT_EQ(::chmod(DataDir().c_str(), 0555), 0);
+  const std::string denied = test::RunUnprivileged([&] { return BackupSavegame(fields_, now); });
+  EXPECT_EQ(denied, "exception: File access denied");
+  EXPECT_FALSE(test::FileExists(backup));
+}
+
+}  // namespace
+}  // namespace sw2
