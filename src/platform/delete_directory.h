@@ -1,0 +1,21 @@
+#pragma once
+// Removing a folder the editor made (an unpacked backup, a scratch copy) with everything in
+// it, the way the game's own platform would: read-only entries do not stop it.
+#include <string>
+
+namespace sw2 {
+
+// Removes the folder `Dir` (with or without a trailing '/') and its content, and gives true
+// when `Dir` no longer exists as a folder afterwards.
+//
+// Every entry is removed, hidden ones included, except a folder whose name begins with "."
+// (".cache"): that is left as it is, not even entered, and so keeps `Dir` in place (false).
+// A read-only entry is made writable by its owner first, so that a read-only folder's
+// content can go too. Symbolic links are removed as links: what they point to is neither
+// entered, changed nor removed. An entry that cannot be removed is passed over silently.
+//
+// `Dir` itself must be a real folder: for a missing path, a file, a symbolic link or an
+// empty or root path nothing is touched and the result is false.
+bool DeleteDirectory(const std::string& Dir);
+
+}  // namespace sw2

@@ -1,0 +1,35 @@
+#pragma once
+// The editor's settings file (config.ini): sections of `key=value` lines.
+//
+// Names of sections and keys match regardless of ASCII letter case. Values are paths, so a
+// backslash is an ordinary character, never an escape. Lines end in CR LF or LF; lines
+// starting with ';' or '#' are comments.
+#include <string>
+
+namespace sw2 {
+
+// The value of `key` in `section` of the file at `path`, without the blanks around it and
+// without one pair of enclosing double quotes (`Path = "C:\Games\" ` gives `C:\Games\`).
+// The first matching key wins. A missing file, section or key gives `defaultValue`; a file
+// that exists but cannot be read raises an IoError.
+std::string ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
+                         const std::string& defaultValue);
+
+// Sets `key` in `section` to `value`, written as given (`Path=/home/me/games/carma2/`).
+// The first existing line of the key is replaced where it stands; a missing key is added
+// after the last setting of the section's first occurrence; a missing section is added at
+// the end; a missing file is created. Every other byte of the file is kept as it was, and
+// added lines end the way the file's first line does (LF in a new file).
+// A value that reading would otherwise alter (blanks at either end, enclosing quotes) is
+// written inside double quotes, so that ReadIniValue gives back exactly `value`.
+//
+// The new content goes to a file beside the old one that then replaces it, so a failure
+// never leaves a half-written file behind. Failures raise an IoError that names the cause
+// ("Invalid file name - <path>" for a missing folder, "File access denied" for a read-only
+// file or folder, "Disk full"). A value holding a line break cannot be stored and raises an
+// Error before anything is touched; a section or key that could not be read back (empty,
+// holding a line break, ']' or '=') raises std::invalid_argument.
+void WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value);
+
+}  // namespace sw2
