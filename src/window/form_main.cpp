@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/executable_path.h"
+#include "platform/shell_launch.h"
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
@@ -58,8 +59,8 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
   if (!services_.launcher) services_.launcher = ShellOpen;
   if (!services_.clock) services_.clock = LocalNow;
   if (services_.executablePath.empty()) services_.executablePath = ExecutablePath();
-  const auto slash = services_.executablePath.rfind('/');
-  executableFolder_ = services_.executablePath.substr(0, slash == std::string::npos ? 0 : slash + 1);
+  if (services_.executableFolder.empty()) services_.executableFolder = ExecutableFolder();
+  executableFolder_ = services_.executableFolder;
   autoBackup_ = std::make_unique<AutoBackup>(services_.clock);
   fields_.SetPathObserver([this](const std::string& path) {
     StatusBar->setPanelText(1, QString::fromStdString(path));

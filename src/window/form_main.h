@@ -40,7 +40,8 @@ struct FormServices {
   Dialogs* dialogs = nullptr;  // not owned; must outlive the window
   ShellLauncher launcher;      // default: the system's launcher
   Clock clock;                 // default: local time
-  std::string executablePath;  // default: this process's executable
+  std::string executablePath;    // its version goes into the title; default: this process's executable
+  std::string executableFolder;  // config.ini, temp/ and exchange/ are here; default: the executable's folder
 };
 
 class TFormMain : public QWidget {
