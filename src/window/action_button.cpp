@@ -1,0 +1,34 @@
+#include "window/action_button.h"
+
+#include <QAction>
+
+namespace sw2 {
+
+ActionButton::ActionButton(QWidget* parent) : ActionButton(QString(), parent) {}
+
+ActionButton::ActionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+  setFocusPolicy(Qt::NoFocus);
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (action_) {
+      action_->trigger();
+    }
+  });
+}
+
+void ActionButton::bindAction(QAction* action) {
+  disconnect(changedConnection_);
+  action_ = action;
+  if (action_) {
+    changedConnection_ = connect(action_, &QAction::changed, this, &ActionButton::showAction);
+    showAction();
+  }
+}
+
+QAction* ActionButton::boundAction() const { return action_; }
+
+void ActionButton::showAction() {
+  setText(action_->text());
+  setEnabled(action_->isEnabled());
+}
+
+}  // namespace sw2

@@ -1,0 +1,84 @@
+#include "window/picture_panel.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+
+namespace sw2 {
+
+// Lies over the caption and paints nothing while it has no picture, so the caption shows
+// through; it still answers with its tooltip and menu then.
+class PicturePanel::ImageArea : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  QImage picture;
+  QPointer<QMenu> popupMenu;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    if (picture.isNull()) {
+      return;
+    }
+    QPainter painter(this);
+    if (picture.size() == size()) {
+      painter.drawImage(QPoint(0, 0), picture);
+    } else {
+      painter.drawImage(rect(), picture);
+    }
+  }
+
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    if (!popupMenu) {
+      event->ignore();
+      return;
+    }
+    event->accept();
+    popupMenu->exec(event->globalPos());
+  }
+};
+
+PicturePanel::PicturePanel(QWidget* parent)
+    : QFrame(parent), captionLabel_(new QLabel(this)), imageArea_(new ImageArea(this)) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(1);
+  captionLabel_->setAlignment(Qt::AlignCenter);
+  captionLabel_->setTextFormat(Qt::PlainText);
+  imageArea_->setContextMenuPolicy(Qt::DefaultContextMenu);
+  imageArea_->raise();
+  resize(kPanelSize);
+  placeChildren();
+}
+
+void PicturePanel::setCaption(const QString& caption) { captionLabel_->setText(caption); }
+
+QString PicturePanel::caption() const { return captionLabel_->text(); }
+
+void PicturePanel::setPicture(const QImage& picture) {
+  imageArea_->picture = picture;
+  captionLabel_->setVisible(picture.isNull());
+  imageArea_->update();
+}
+
+void PicturePanel::clearPicture() { setPicture(QImage()); }
+
+bool PicturePanel::hasPicture() const { return !imageArea_->picture.isNull(); }
+
+QImage PicturePanel::picture() const { return imageArea_->picture; }
+
+QWidget* PicturePanel::imageArea() const { return imageArea_; }
+
+void PicturePanel::setPopupMenu(QMenu* menu) { imageArea_->popupMenu = menu; }
+
+void PicturePanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  placeChildren();
+}
+
+void PicturePanel::placeChildren() {
+  captionLabel_->setGeometry(contentsRect());
+  imageArea_->setGeometry(contentsRect());
+}
+
+}  // namespace sw2
