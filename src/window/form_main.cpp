@@ -226,7 +226,7 @@ QAction* TFormMain::AddAction(const char* name, const QString& category, const Q
 
 void TFormMain::CreateActionsAndMenus() {
   const QString cars = QStringLiteral("Cars");
-  const QString slots = QStringLiteral("Slots");
+  const QString slotsCategory = QStringLiteral("Slots");
   ActionCarsAddCurrentToOwned = AddAction("ActionCarsAddCurrentToOwned", cars, QStringLiteral("Add current car to owned"),
                                           &TFormMain::ActionCarsAddCurrentToOwnedExecute);
   ActionGiveAllCars = AddAction("ActionGiveAllCars", cars, QStringLiteral("Give all cars"), &TFormMain::ActionGiveAllCarsExecute);
@@ -235,12 +235,12 @@ void TFormMain::CreateActionsAndMenus() {
   ActionSortCars = AddAction("ActionSortCars", cars, QStringLiteral("Sort cars"), &TFormMain::ActionSortCarsExecute);
   ActionRemoveCurrentCar = AddAction("ActionRemoveCurrentCar", cars, QStringLiteral("Remove current car"),
                                      &TFormMain::ActionRemoveCurrentCarExecute);
-  ActionRenamePlayer = AddAction("ActionRenamePlayer", slots, QStringLiteral("Rename player"), &TFormMain::ActionRenamePlayerExecute);
-  ActionDeleteSlot = AddAction("ActionDeleteSlot", slots, QStringLiteral("Delete slot"), &TFormMain::ActionDeleteSlotExecute);
-  ActionExportSlot = AddAction("ActionExportSlot", slots, QStringLiteral("Export slot"), &TFormMain::ActionExportSlotExecute);
-  ActionImportSlot = AddAction("ActionImportSlot", slots, QStringLiteral("Import slot"), &TFormMain::ActionImportSlotExecute);
-  ActionRefreshAll = AddAction("ActionRefreshAll", slots, QStringLiteral("Refresh all"), &TFormMain::ActionRefreshAllExecute);
-  ActionBackupARSFile = AddAction("ActionBackupARSFile", slots, QStringLiteral("Backup save game"),
+  ActionRenamePlayer = AddAction("ActionRenamePlayer", slotsCategory, QStringLiteral("Rename player"), &TFormMain::ActionRenamePlayerExecute);
+  ActionDeleteSlot = AddAction("ActionDeleteSlot", slotsCategory, QStringLiteral("Delete slot"), &TFormMain::ActionDeleteSlotExecute);
+  ActionExportSlot = AddAction("ActionExportSlot", slotsCategory, QStringLiteral("Export slot"), &TFormMain::ActionExportSlotExecute);
+  ActionImportSlot = AddAction("ActionImportSlot", slotsCategory, QStringLiteral("Import slot"), &TFormMain::ActionImportSlotExecute);
+  ActionRefreshAll = AddAction("ActionRefreshAll", slotsCategory, QStringLiteral("Refresh all"), &TFormMain::ActionRefreshAllExecute);
+  ActionBackupARSFile = AddAction("ActionBackupARSFile", slotsCategory, QStringLiteral("Backup save game"),
                                   &TFormMain::ActionBackupARSFileExecute);
 
   // A menu entry bound to an action shows its caption and runs it, but can be disabled on
