@@ -20,7 +20,10 @@ StatusPanels::StatusPanels(QWidget* parent) : QFrame(parent) {
   placePanels();
 }
 
-void StatusPanels::setPanelText(int panel, const QString& text) { panelAt(panel)->setText(text); }
+void StatusPanels::setPanelText(int panel, const QString& text) {
+  panelAt(panel)->setText(text);
+  Q_EMIT panelTextSet(panel, text);
+}
 
 QString StatusPanels::panelText(int panel) const { return panelAt(panel)->text(); }
 

@@ -26,6 +26,10 @@ class StatusPanels : public QFrame {
   void setPanelText(int panel, const QString& text);
   QString panelText(int panel) const;
 
+ Q_SIGNALS:
+  // Every text set on a panel, also one equal to the text it replaces.
+  void panelTextSet(int panel, const QString& text);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
