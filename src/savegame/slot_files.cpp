@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "savegame/replacement_file.h"
 #include "savegame/slot_record.h"
 
@@ -41,11 +43,16 @@ void AppendInPlace(FileHandle& savegame, std::int64_t length, const detail::Byte
 
 void ExportSlot(const SavegameFields& fields, std::int32_t SlotToExport, const std::string& TargetFile) {
   detail::Bytes record;
+  const std::string savegamePath = fields.GetSavegamePath();
   {
-    FileHandle savegame = FileHandle::OpenExisting(fields.GetSavegamePath());
+    FileHandle savegame = FileHandle::OpenExisting(savegamePath);
     record = detail::ReadRecord(savegame, std::int64_t{SlotToExport} * SlotRecordSize);
     savegame.Close();
   }
+  // Picked in the file dialog by mistake, the savegame itself would be replaced by one slot.
+  std::error_code ignored;
+  if (std::filesystem::equivalent(TargetFile, savegamePath, ignored))
+    throw Error("A slot cannot be exported over the savegame itself: " + TargetFile);
   detail::ReplaceFile(TargetFile, record);
 }
 

@@ -20,7 +20,8 @@ namespace sw2 {
 // touched: a missing savegame fails with "The specified file was not found", a read-only one
 // with "File access denied", an index with no whole record with "Read beyond end of file",
 // index -1 (nothing selected) with "I/O error 131"; in each case an existing target stays as it
-// was, as it does when writing the target fails (e.g. "Disk full").
+// was, as it does when writing the target fails (e.g. "Disk full"). A target that is the
+// savegame itself is refused ("A slot cannot be exported over the savegame itself: <path>").
 void ExportSlot(const SavegameFields& fields, std::int32_t SlotToExport, const std::string& TargetFile);
 
 // Adds the first 808 bytes of `GetFromFile` to the savegame as its new last slot; the

@@ -52,6 +52,20 @@ TEST_F(SlotFilesTest, ExportThatCannotReadARecordLeavesAnExistingTargetAlone) {
   }
 }
 
+TEST_F(SlotFilesTest, ExportOverTheSavegameItselfIsRefused) {
+  MakeSavegame(3);
+  const Bytes before = test::ReadFile(SavePath());
+  for (const std::string& target : {SavePath(), *this / "data/../data/savedgames.ars"}) {
+    try {
+      ExportSlot(fields_, 1, target);
+      ADD_FAILURE() << "exported over " << target;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "A slot cannot be exported over the savegame itself: " + target);
+    }
+    EXPECT_EQ(test::ReadFile(SavePath()), before);
+  }
+}
+
 TEST_F(SlotFilesTest, ExportFromAReadOnlySavegameIsRefused) {
   MakeSavegame(1);
   ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
