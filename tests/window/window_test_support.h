@@ -6,13 +6,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QTest>
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "savegame/slot_record.h"
 #include "support/test_files.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
@@ -125,6 +130,107 @@ inline std::unique_ptr<TFormMain> StartWindow(const Installation& installation, 
   auto window = std::make_unique<TFormMain>(services);
   QTest::qWaitFor([&] { return !window->StartTimer->isActive(); }, 5000);
   return window;
+}
+
+// ---- savegame fixtures and driving helpers ----
+
+// One slot record in which every byte comes from a pattern of `seed` and its offset, so that a
+// byte taken from another slot or another offset shows in a whole-file compare. Over the
+// pattern lie fields that load and patch cleanly: `name` as PlayerName, money 1000 * seed,
+// difficulty seed % 3, the low bytes of car and race and the upgrade levels, and
+// `boughtCars` as the first bought-car entries with their count. The upper bytes of the
+// byte-read fields and everything unnamed keep the pattern.
+inline Bytes SlotRecordFixture(int seed, const std::string& name,
+                               const std::vector<std::int32_t>& boughtCars = {52, 0, 10}) {
+  Bytes record(SlotRecordSize);
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    record[i] = static_cast<std::uint8_t>(seed * 41 + i * 7 + (i >> 8) + 1);
+  }
+  const auto put32 = [&](std::int32_t offset, std::int32_t value) {
+    for (int b = 0; b < 4; ++b) {
+      record[static_cast<std::size_t>(offset + b)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * b));
+    }
+  };
+  for (std::size_t i = 0; i < std::size_t{PlayerNameLength}; ++i) {
+    record[PlayerName + i] = i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0;
+  }
+  put32(Money, 1000 * seed);
+  put32(Difficulty, seed % 3);
+  put32(BoughtCarCount, static_cast<std::int32_t>(boughtCars.size()));
+  for (std::size_t i = 0; i < boughtCars.size(); ++i) {
+    put32(BoughtCars + 4 * static_cast<std::int32_t>(i), boughtCars[i]);
+  }
+  record[CurrentCar] = static_cast<std::uint8_t>(seed);
+  record[CurrentRace] = static_cast<std::uint8_t>(seed);
+  const std::int32_t upgrades[] = {Armor, Power, Offense, ArmorMax, PowerMax, OffenseMax};
+  for (int i = 0; i < 6; ++i) {
+    record[static_cast<std::size_t>(upgrades[i])] = static_cast<std::uint8_t>(10 + seed + i);
+  }
+  return record;
+}
+
+inline Bytes JoinBytes(std::initializer_list<Bytes> parts) {
+  Bytes joined;
+  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+// Empty when `actual` equals `expected`, otherwise where they first differ: a readable
+// failure for QCOMPARE(ByteDifference(...), QString()).
+inline QString ByteDifference(const Bytes& actual, const Bytes& expected) {
+  const std::size_t common = std::min(actual.size(), expected.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (actual[i] != expected[i]) {
+      return QStringLiteral("byte %1 (slot %2, offset %3) is 0x%4, expected 0x%5")
+          .arg(i).arg(i / SlotRecordSize + 1).arg(i % SlotRecordSize)
+          .arg(actual[i], 2, 16, QLatin1Char('0')).arg(expected[i], 2, 16, QLatin1Char('0'));
+    }
+  }
+  if (actual.size() != expected.size()) {
+    return QStringLiteral("%1 bytes, expected %2").arg(actual.size()).arg(expected.size());
+  }
+  return {};
+}
+
+// The names of the entries of `folder` and of its subfolders (as "sub/name"), sorted.
+inline QStringList FolderEntries(const std::string& folder) {
+  QStringList names;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    names.append(QString::fromStdString(it->path().lexically_relative(folder).string()));
+  }
+  names.sort();
+  return names;
+}
+
+// The texts of a list's entries, in order.
+inline QStringList ListEntries(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts.append(list->item(i)->text());
+  return texts;
+}
+
+// A left click on entry `row` of `list`, as the user clicks it (scrolled into view first).
+inline void ClickListRow(QListWidget* list, int row) {
+  QListWidgetItem* item = list->item(row);
+  QVERIFY2(item, "no such entry");
+  list->scrollToItem(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Every dialog shown, one line each: "kind: title | text", with " | folder | filter" for a
+// file dialog, so a test can compare the whole conversation at once.
+inline QStringList DescribeDialogs(const std::vector<ShownDialog>& shown) {
+  QStringList lines;
+  for (const ShownDialog& d : shown) {
+    QString line = d.kind + QStringLiteral(": ") + d.title + QStringLiteral(" | ") + d.text;
+    if (d.kind == QStringLiteral("open") || d.kind == QStringLiteral("save")) {
+      line += QStringLiteral(" | ") + d.folder + QStringLiteral(" | ") + d.filter;
+    }
+    lines.append(line);
+  }
+  return lines;
 }
 
 }  // namespace sw2::test
