@@ -54,7 +54,12 @@ std::u16string SavegameFields::ReadString(FileHandle& file, std::int32_t SlotInd
 
 void SavegameFields::WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b) const {
   FileHandle file = FileHandle::OpenExisting(GetSavegamePath());
-  file.Seek(FieldPosition(SlotIndex, Offset));
+  const std::int64_t position = FieldPosition(SlotIndex, Offset);
+  file.Seek(position);
+  // A slot that is not (or no longer) in the file is refused like a read of it: writing
+  // there would grow the file by a partial record that no game could read.
+  if (position >= 0 && std::int64_t{SlotIndex} * SlotRecordSize > file.Length())
+    throw IoError(kReadBeyondEndCode, "Read beyond end of file");
   file.WriteByte(b);
   file.Close();
 }

@@ -41,6 +41,8 @@ class SavegameFields {
   static std::u16string ReadString(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset,
                                    std::int32_t maxLength);
 
+  // Refuses a slot whose record is not whole in the file ("Read beyond end of file"), so a
+  // stale slot number never grows the savegame.
   void WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b) const;
   // Four WriteByte calls, least significant byte first.
   void WriteInt32(std::int32_t SlotIndex, std::int32_t Offset, std::int32_t val) const;

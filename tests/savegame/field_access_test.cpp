@@ -158,6 +158,21 @@ TEST_F(FieldAccessTest, WriteToSlotZeroWritesNothing) {
   EXPECT_EQ(Saved(), original_);
 }
 
+TEST_F(FieldAccessTest, WriteToASlotBeyondTheFileNeverGrowsIt) {
+  MakeSavegame(2, 300);  // the 300 bytes are no slot
+  for (const std::int32_t slot : {3, 4, 1000}) {
+    try {
+      fields_.WriteInt32(slot, Money, 5);
+      ADD_FAILURE() << "slot " << slot << " written";
+    } catch (const IoError& e) {
+      EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_EQ(Saved(), original_) << slot;
+  }
+  fields_.WriteInt32(2, OffenseMax, -1);  // the last field of the last whole slot is fine
+  EXPECT_EQ(Saved()[2 * 808 - 1], 0xFF);
+}
+
 TEST_F(FieldAccessTest, SavegameIsFoundWhateverItsLetterCase) {
   ::mkdir((dir_ / "DATA").c_str(), 0755);
   test::WriteFile(dir_ / "DATA/SAVEDGAMES.ARS", Bytes(808, 0));
