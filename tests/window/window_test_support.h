@@ -128,7 +128,8 @@ inline std::unique_ptr<TFormMain> StartWindow(const Installation& installation, 
   services.clock = std::move(clock);
   services.executableFolder = installation.exeFolder();
   auto window = std::make_unique<TFormMain>(services);
-  QTest::qWaitFor([&] { return !window->StartTimer->isActive(); }, 5000);
+  if (!QTest::qWaitFor([&] { return !window->StartTimer->isActive(); }, 5000))
+    qFatal("the window's start-up tick never ran");
   return window;
 }
 
