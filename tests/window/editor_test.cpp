@@ -1,0 +1,952 @@
+// The editor's working loop on a real TFormMain: start-up and the game folder, the slot
+// list, loading a slot into the controls, patching the controls back into the savegame
+// (checked byte for byte over the whole file), starting the game, and closing.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "savegame/slot_record.h"
+#include "window/action_button.h"
+#include "window/completing_combo_box.h"
+#include "window/form_exit_splash.h"
+#include "window/picture_panel.h"
+#include "window/popup_list_box.h"
+#include "window/status_panels.h"
+#include "window/upgrade_spin_edit.h"
+#include "window_test_support.h"
+
+using sw2::CompletingComboBox;
+using sw2::TFormMain;
+using sw2::test::Bytes;
+using sw2::test::Installation;
+using sw2::test::ReadFile;
+using sw2::test::ScriptedDialogs;
+using sw2::test::WriteFile;
+
+namespace {
+
+// ---- savegame fixture ----
+
+// The fields of one slot record as a test sets them. Every byte not set here keeps a
+// pattern that differs per slot and per offset, so a byte written to the wrong place shows.
+struct SlotFields {
+  std::string name;  // up to 11 bytes; a shorter one ends with a 0 byte
+  std::string date = "17/05/2023";
+  std::string time = "21:45:09";
+  std::int32_t money = 0;
+  std::int32_t difficulty = 0;
+  std::int32_t boughtCount = 0;
+  std::vector<std::int32_t> boughtCars;  // the first entries; the rest keep the pattern
+  std::uint32_t car = 0;
+  std::uint32_t race = 0;
+  std::uint32_t mission = 0;
+  // In the record's order: Armor, Power, Offense, ArmorMax, PowerMax, OffenseMax.
+  std::uint32_t upgrades[6] = {};
+};
+
+void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int b = 0; b < 4; ++b) bytes.at(at + b) = static_cast<std::uint8_t>(value >> (8 * b));
+}
+
+std::size_t At(int slot, std::int32_t offset) {
+  return static_cast<std::size_t>((slot - 1) * sw2::SlotRecordSize + offset);
+}
+
+void PutText(Bytes& record, std::int32_t offset, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) record.at(static_cast<std::size_t>(offset) + i) = static_cast<std::uint8_t>(text[i]);
+}
+
+Bytes Record(const SlotFields& f, int seed) {
+  Bytes record(sw2::SlotRecordSize);
+  for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<std::uint8_t>(seed * 53 + i * 7 + 0x11);
+  PutText(record, sw2::PlayerName, f.name);
+  if (f.name.size() < sw2::PlayerNameLength) record[sw2::PlayerName + f.name.size()] = 0;
+  PutText(record, sw2::SavedDate, f.date);
+  PutText(record, sw2::SavedTime, f.time);
+  Put32(record, sw2::Money, static_cast<std::uint32_t>(f.money));
+  Put32(record, sw2::Difficulty, static_cast<std::uint32_t>(f.difficulty));
+  Put32(record, sw2::BoughtCarCount, static_cast<std::uint32_t>(f.boughtCount));
+  for (std::size_t i = 0; i < f.boughtCars.size(); ++i)
+    Put32(record, sw2::BoughtCars + 4 * i, static_cast<std::uint32_t>(f.boughtCars[i]));
+  Put32(record, sw2::CurrentCar, f.car);
+  Put32(record, sw2::CurrentRace, f.race);
+  Put32(record, sw2::MissionEnabled, f.mission);
+  const std::int32_t upgradeOffsets[] = {sw2::Armor, sw2::Power, sw2::Offense, sw2::ArmorMax, sw2::PowerMax, sw2::OffenseMax};
+  for (int i = 0; i < 6; ++i) Put32(record, upgradeOffsets[i], f.upgrades[i]);
+  return record;
+}
+
+// Slot 1: a plain slot whose upper bytes of the byte-read fields are all set.
+SlotFields Slot1() {
+  SlotFields f;
+  f.name = "Max Damage";
+  f.money = 123456;
+  f.difficulty = 1;
+  f.boughtCount = 3;
+  f.boughtCars = {0, 5, 52};
+  f.car = 0xA1B2C32C;       // car 44
+  f.race = 0x00FF0004;      // race 05, no mission
+  f.mission = 0x01000000;   // only the upper byte set: on
+  f.upgrades[0] = 0x12340005;
+  f.upgrades[1] = 0x00FF0006;
+  f.upgrades[2] = 0x00000007;
+  f.upgrades[3] = 0x0A0B0C1E;
+  f.upgrades[4] = 0x00000019;
+  f.upgrades[5] = 0xFFFFFF14;
+  return f;
+}
+
+// Slot 2: a full name, more bought cars than a record holds, an unknown car among them.
+SlotFields Slot2() {
+  SlotFields f;
+  f.name = "ABCDEFGHIJK";
+  f.date = "01/01/1999";
+  f.time = "00:00:01";
+  f.money = 16777216;
+  f.difficulty = 2;
+  f.boughtCount = 75;
+  for (int i = 0; i < sw2::BoughtCarCapacity; ++i) f.boughtCars.push_back(i % 54);
+  f.car = 39;
+  f.race = 39;              // race 40, a mission
+  f.mission = 0x0A0B0C00;
+  for (int i = 0; i < 6; ++i) f.upgrades[i] = static_cast<std::uint32_t>(i + 1);
+  return f;
+}
+
+// Slot 3: no name, a negative count, a difficulty outside the list, large upgrade bytes.
+SlotFields Slot3() {
+  SlotFields f;
+  f.name = "";
+  f.date = "03/03/2003";
+  f.time = "03:03:03";
+  f.money = -5;
+  f.difficulty = 7;
+  f.boughtCount = -3;
+  f.car = 0;
+  f.race = 1;
+  f.mission = 0;
+  const std::uint32_t upgrades[6] = {200, 0, 255, 1, 2, 3};
+  std::copy(std::begin(upgrades), std::end(upgrades), f.upgrades);
+  return f;
+}
+
+// Slot 4: a name with a byte above 127, no bought cars, a mission race with mission off.
+SlotFields Slot4() {
+  SlotFields f;
+  f.name = "Zo\xEB";
+  f.date = "31/12/2000";
+  f.time = "23:59:59";
+  f.money = 0;
+  f.difficulty = 0;
+  f.boughtCount = 0;
+  f.car = 51;
+  f.race = 11;              // race 12, a mission
+  f.mission = 0;
+  return f;
+}
+
+Bytes Records(std::initializer_list<Bytes> records) {
+  Bytes joined;
+  for (const Bytes& r : records) joined.insert(joined.end(), r.begin(), r.end());
+  return joined;
+}
+
+// Four slots and 100 bytes after them that are no slot.
+Bytes FixtureSavegame() {
+  Bytes bytes = Records({Record(Slot1(), 1), Record(Slot2(), 2), Record(Slot3(), 3), Record(Slot4(), 4)});
+  bytes[At(2, sw2::PlayerName + sw2::PlayerNameLength)] = 'Z';  // the name is not 0-terminated
+  for (int i = 0; i < 100; ++i) bytes.push_back(static_cast<std::uint8_t>(0xF0 ^ i));
+  return bytes;
+}
+
+// What a patch writes into a slot.
+struct PatchValues {
+  std::int32_t difficulty;
+  std::int32_t money;
+  std::int32_t car;
+  std::vector<std::int32_t> boughtCars;
+  std::int32_t race;  // race number - 1
+  bool mission;
+  // In the order of the spin edits: Armor, ArmorMax, Power, PowerMax, Offense, OffenseMax.
+  std::int32_t upgrades[6];
+};
+
+// The savegame after a patch of `slot` with `v`: whole int32 fields, bought-car entries up to
+// the new count only, and only the low byte of the mission flag.
+Bytes Patched(Bytes file, int slot, const PatchValues& v) {
+  Put32(file, At(slot, sw2::Difficulty), static_cast<std::uint32_t>(v.difficulty));
+  Put32(file, At(slot, sw2::Money), static_cast<std::uint32_t>(v.money));
+  Put32(file, At(slot, sw2::CurrentCar), static_cast<std::uint32_t>(v.car));
+  Put32(file, At(slot, sw2::BoughtCarCount), static_cast<std::uint32_t>(v.boughtCars.size()));
+  for (std::size_t i = 0; i < v.boughtCars.size(); ++i)
+    Put32(file, At(slot, sw2::BoughtCars) + 4 * i, static_cast<std::uint32_t>(v.boughtCars[i]));
+  Put32(file, At(slot, sw2::CurrentRace), static_cast<std::uint32_t>(v.race));
+  file.at(At(slot, sw2::MissionEnabled)) = v.mission ? 1 : 0;
+  const std::int32_t offsets[] = {sw2::Armor, sw2::ArmorMax, sw2::Power, sw2::PowerMax, sw2::Offense, sw2::OffenseMax};
+  for (int i = 0; i < 6; ++i) Put32(file, At(slot, offsets[i]), static_cast<std::uint32_t>(v.upgrades[i]));
+  return file;
+}
+
+// Slot 1 as loaded: what a patch without any edit writes.
+PatchValues Slot1AsLoaded() { return {1, 123456, 44, {0, 5, 52}, 4, true, {5, 30, 6, 25, 7, 20}}; }
+
+// Where two byte runs first differ, for a readable failure; empty when they are equal.
+QString Difference(const Bytes& actual, const Bytes& expected) {
+  for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
+    if (actual[i] != expected[i]) {
+      return QStringLiteral("byte %1 (slot %2, offset %3) is 0x%4, expected 0x%5")
+          .arg(i).arg(i / sw2::SlotRecordSize + 1).arg(i % sw2::SlotRecordSize)
+          .arg(actual[i], 2, 16, QLatin1Char('0')).arg(expected[i], 2, 16, QLatin1Char('0'));
+    }
+  }
+  if (actual.size() != expected.size()) return QStringLiteral("%1 bytes, expected %2").arg(actual.size()).arg(expected.size());
+  return {};
+}
+
+QStringList FolderNames(const std::string& folder) {
+  QStringList names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.append(QString::fromStdString(entry.path().filename().string()));
+  names.sort();
+  return names;
+}
+
+Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// ---- driving the window ----
+
+// A window started on a scratch installation whose config.ini points at the game folder
+// and whose savegame holds `savegame`.
+struct Editor {
+  explicit Editor(const Bytes& savegame = FixtureSavegame(), sw2::ShellLauncher launcher = {}) {
+    installation.PointConfigAtGame();
+    WriteFile(installation.savegame(), savegame);
+    window = sw2::test::StartWindow(installation, dialogs, std::move(launcher));
+  }
+  bool activate() {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+  }
+  Bytes savegame() const { return ReadFile(installation.savegame()); }
+
+  Installation installation;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TFormMain> window;
+};
+
+void ClickRow(QListWidget* list, int row) {
+  QListWidgetItem* item = list->item(row);
+  QVERIFY(item);
+  list->scrollToItem(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+void PickFromList(CompletingComboBox* box, const QString& text) {
+  const int row = box->findText(text, Qt::MatchExactly);
+  QVERIFY2(row >= 0, qPrintable(text));
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  QTRY_VERIFY(list->isVisible());
+  const QModelIndex index = list->model()->index(row, 0);
+  list->scrollTo(index);
+  const QPoint centre = list->visualRect(index).center();
+  QTest::mouseMove(list->viewport(), centre);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+  QTRY_VERIFY(!list->isVisible());
+}
+
+// Types `keys` over the whole text of a box or spin edit; empty `keys` deletes the text.
+void TypeOver(QWidget* widget, const QString& keys) {
+  if (auto* box = qobject_cast<CompletingComboBox*>(widget)) box->lineEdit()->selectAll();
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) spin->selectAll();
+  if (keys.isEmpty()) {
+    QTest::keyClick(widget, Qt::Key_Backspace);
+  } else {
+    QTest::keyClicks(widget, keys);
+  }
+}
+
+QStringList Entries(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts.append(list->item(i)->text());
+  return texts;
+}
+
+QStringList Kinds(const ScriptedDialogs& dialogs) {
+  QStringList kinds;
+  for (const auto& d : dialogs.shown) kinds.append(d.kind);
+  return kinds;
+}
+
+// Puts PATH back as it was when the test ends.
+class PathGuard {
+ public:
+  PathGuard() : saved_(qgetenv("PATH")) {}
+  ~PathGuard() { qputenv("PATH", saved_); }
+
+ private:
+  QByteArray saved_;
+};
+
+const QString kAutoCopy = "savedgames.ars.auto-20200102-030405";  // the stamp of FixedTime
+
+}  // namespace
+
+class EditorTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void startupWithConfiguredGameFolder();
+  void startupAsksForGameFolder_data();
+  void startupAsksForGameFolder();
+  void startupCancelledKeepsConfig();
+  void temporaryFolderThatCannotBeMade();
+
+  void refreshCreatesMissingSavegame();
+  void refreshListsWholeRecords_data();
+  void refreshListsWholeRecords();
+
+  void loadingSlotFillsControls_data();
+  void loadingSlotFillsControls();
+
+  void patchWritesExactlyTheEditedFields();
+  void patchRefusesTextsThatAreNoNumbers_data();
+  void patchRefusesTextsThatAreNoNumbers();
+  void patchBoughtCarsUpToCapacity_data();
+  void patchBoughtCarsUpToCapacity();
+  void patchDifficulty_data();
+  void patchDifficulty();
+  void maximizeAPOWritesOnlyWithPatch();
+  void patchWithoutSlotWritesNothing();
+
+  void startGameInGameFolder_data();
+  void startGameInGameFolder();
+  void startGameWithSystemLauncher();
+
+  void closeRemovesTemporaryFolderThenShowsSplash();
+  void exitSplash();
+};
+
+// ---- start-up ----
+
+void EditorTest::startupWithConfiguredGameFolder() {
+  Installation installation;
+  installation.PointConfigAtGame();
+  const Bytes config = ReadFile(installation.exeFolder() + "config.ini");
+  WriteFile(installation.savegame(), FixtureSavegame());
+  ScriptedDialogs dialogs;
+  auto window = sw2::test::StartWindow(installation, dialogs);
+
+  QCOMPARE(Kinds(dialogs), QStringList());
+  QCOMPARE(ReadFile(installation.exeFolder() + "config.ini"), config);
+  QCOMPARE(QString::fromStdString(window->GamePath()), QString::fromStdString(installation.gameFolder()));
+  QVERIFY(window->isVisible());
+  QCOMPARE(Entries(window->SlotListBox),
+           (QStringList{"Slot 1 > Max Damage", "Slot 2 > ABCDEFGHIJK", "Slot 3 > ", QString("Slot 4 > Zo") + QChar(0xEB)}));
+  QCOMPARE(window->SlotListBox->selectedIndex(), 0);
+  QCOMPARE(window->CurrentSlot, 1);
+  QCOMPARE(window->MoneyComboBox->currentText(), QString("123456"));
+  QCOMPARE(window->StatusBar->panelText(0), QString("Ready..."));
+  QCOMPARE(window->StatusBar->panelText(1), QString::fromStdString(installation.savegame()));
+  QVERIFY(QFileInfo(QString::fromStdString(installation.exeFolder() + "temp")).isDir());
+  QCOMPARE(ReadFile(installation.savegame()), FixtureSavegame());
+}
+
+void EditorTest::startupAsksForGameFolder_data() {
+  QTest::addColumn<QString>("config");  // "-": no config.ini; "<game>" stands for the game folder
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("no config.ini") << "-" << "[General]\nPath=<game>\n";
+  QTest::newRow("path to another folder, other settings kept")
+      << "; Slotwright 2\r\n[Window]\r\nLeft=10\r\n\r\n[General]\r\nLanguage=en\r\nPath=/no/such/folder/\r\n# last\r\n"
+      << "; Slotwright 2\r\n[Window]\r\nLeft=10\r\n\r\n[General]\r\nLanguage=en\r\nPath=<game>\r\n# last\r\n";
+  QTest::newRow("no General section") << "[Window]\r\nLeft=10\r\n"
+                                      << "[Window]\r\nLeft=10\r\n[General]\r\nPath=<game>\r\n";
+  QTest::newRow("empty path") << "[General]\nPath=\nLanguage=en\n" << "[General]\nPath=<game>\nLanguage=en\n";
+}
+
+void EditorTest::startupAsksForGameFolder() {
+  QFETCH(QString, config);
+  QFETCH(QString, expected);
+
+  Installation installation;
+  const std::string configPath = installation.exeFolder() + "config.ini";
+  if (config != "-") installation.WriteConfig(config.toStdString());
+  WriteFile(installation.savegame(), FixtureSavegame());
+  WriteFile(installation.gameFolder() + "setup.exe", {});
+  ScriptedDialogs dialogs;
+  // Any file of the game folder will do; its own name is not looked at.
+  dialogs.fileAnswers.push_back(QString::fromStdString(installation.gameFolder() + "setup.exe"));
+  auto window = sw2::test::StartWindow(installation, dialogs);
+
+  QCOMPARE(Kinds(dialogs), QStringList{"open"});
+  QCOMPARE(dialogs.shown[0].title, QString("Path to your Carma2.exe"));
+  QCOMPARE(dialogs.shown[0].filter, QString("Executable|*.exe"));
+  const QString game = QString::fromStdString(installation.gameFolder());
+  QCOMPARE(QString::fromLatin1(ReadFile(configPath)), expected.replace("<game>", game));
+  QCOMPARE(QString::fromStdString(window->GamePath()), game);
+  QCOMPARE(window->SlotListBox->count(), 4);
+  QCOMPARE(window->StatusBar->panelText(1), QString::fromStdString(installation.savegame()));
+
+  // The next start finds the folder without asking.
+  window.reset();
+  ScriptedDialogs again;
+  window = sw2::test::StartWindow(installation, again);
+  QCOMPARE(Kinds(again), QStringList());
+  QCOMPARE(window->SlotListBox->count(), 4);
+}
+
+void EditorTest::startupCancelledKeepsConfig() {
+  Installation installation;
+  WriteFile(installation.savegame(), FixtureSavegame());
+  // A folder without the game: the dialog comes, and is cancelled.
+  const std::string elsewhere = installation.root / "elsewhere/";
+  std::filesystem::create_directories(elsewhere + "data");
+  const std::string config = "[General]\r\nPath=" + elsewhere + "\r\nLanguage=en\r\n";
+  installation.WriteConfig(config);
+  ScriptedDialogs dialogs;
+  auto window = sw2::test::StartWindow(installation, dialogs);
+
+  QCOMPARE(Kinds(dialogs), QStringList{"open"});
+  QCOMPARE(ReadFile(installation.exeFolder() + "config.ini"), TextBytes(config));
+  QCOMPARE(QString::fromStdString(window->GamePath()), QString::fromStdString(elsewhere));
+  QCOMPARE(ReadFile(installation.savegame()), FixtureSavegame());
+}
+
+void EditorTest::temporaryFolderThatCannotBeMade() {
+  Installation installation;
+  installation.PointConfigAtGame();
+  WriteFile(installation.savegame(), FixtureSavegame());
+  // A file where the temporary folder would go.
+  const std::string temp = installation.exeFolder() + "temp";
+  WriteFile(temp, TextBytes("the user's own file"));
+  ScriptedDialogs dialogs;
+  auto window = sw2::test::StartWindow(installation, dialogs);
+
+  QCOMPARE(dialogs.Errors(), QStringList{"Unable to create temporary folder !"});
+  QCOMPARE(dialogs.shown[0].title, QString("Slotwright 2 v0.2.0.3"));
+  // Start-up goes on.
+  QCOMPARE(window->SlotListBox->count(), 4);
+  QCOMPARE(window->CurrentSlot, 1);
+  QCOMPARE(window->StatusBar->panelText(0), QString("Ready..."));
+
+  // Closing removes no file that merely has the folder's name.
+  window->close();
+  QCOMPARE(ReadFile(temp), TextBytes("the user's own file"));
+}
+
+// ---- the slot list ----
+
+void EditorTest::refreshCreatesMissingSavegame() {
+  Editor e;
+  TFormMain& window = *e.window;
+  ClickRow(window.SlotListBox, 1);
+  QCOMPARE(window.CurrentSlot, 2);
+  std::filesystem::remove(e.installation.savegame());
+
+  QTest::mouseClick(window.RefreshBtn, Qt::LeftButton);
+
+  QVERIFY(sw2::test::FileExists(e.installation.savegame()));
+  QCOMPARE(e.savegame(), Bytes());
+  QCOMPARE(window.SlotListBox->count(), 0);
+  QCOMPARE(window.StatusBar->panelText(0), QString("No savegame found"));
+  QVERIFY(!window.ExportMenu->isEnabled());
+  QVERIFY(!window.DeleteMenu->isEnabled());
+  QVERIFY(window.ImportMenu->isEnabled());
+  QVERIFY(window.RenamePlayer1->isEnabled());
+  QVERIFY(window.ActionExportSlot->isEnabled());
+  QVERIFY(window.ActionDeleteSlot->isEnabled());
+  QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
+  QCOMPARE(window.CurrentSlot, 2);
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+}
+
+void EditorTest::refreshListsWholeRecords_data() {
+  QTest::addColumn<int>("size");
+  QTest::addColumn<QStringList>("slots");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<int>("currentSlot");
+
+  QTest::newRow("three records and a part") << 808 * 3 + 100
+                                            << QStringList{"Slot 1 > Max Damage", "Slot 2 > ABCDEFGHIJK", "Slot 3 > "}
+                                            << "Ready..." << 1;
+  QTest::newRow("one record") << 808 << QStringList{"Slot 1 > Max Damage"} << "Ready..." << 1;
+  QTest::newRow("one byte short of a record") << 807 << QStringList() << "Refreshing..." << 0;
+  QTest::newRow("500 bytes") << 500 << QStringList() << "Refreshing..." << 0;
+  QTest::newRow("empty file") << 0 << QStringList() << "Refreshing..." << 0;
+}
+
+void EditorTest::refreshListsWholeRecords() {
+  QFETCH(int, size);
+
+  Bytes savegame = FixtureSavegame();
+  savegame.resize(static_cast<std::size_t>(size));
+  Editor e(savegame);
+  TFormMain& window = *e.window;
+
+  QTEST(Entries(window.SlotListBox), "slots");
+  QTEST(window.StatusBar->panelText(0), "status");
+  QTEST(window.CurrentSlot, "currentSlot");
+  QVERIFY(window.ExportMenu->isEnabled());
+  QVERIFY(window.DeleteMenu->isEnabled());
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  QCOMPARE(e.savegame(), savegame);
+
+  // The refresh button lists them again the same way.
+  QTest::mouseClick(window.RefreshBtn, Qt::LeftButton);
+  QTEST(Entries(window.SlotListBox), "slots");
+  QTEST(window.StatusBar->panelText(0), "status");
+  QCOMPARE(e.savegame(), savegame);
+}
+
+// ---- loading a slot ----
+
+void EditorTest::loadingSlotFillsControls_data() {
+  QTest::addColumn<int>("slot");
+  QTest::addColumn<QString>("money");
+  QTest::addColumn<QString>("car");
+  QTest::addColumn<int>("carIndex");
+  QTest::addColumn<bool>("carPicture");
+  QTest::addColumn<QString>("race");
+  QTest::addColumn<int>("raceIndex");
+  QTest::addColumn<QList<int>>("upgrades");  // Armor, ArmorMax, Power, PowerMax, Offense, OffenseMax
+  QTest::addColumn<QString>("saved");
+  QTest::addColumn<QString>("boughtCount");
+  QTest::addColumn<QStringList>("bought");  // the entries; "..." stands for the ones not listed
+  QTest::addColumn<int>("boughtEntries");
+  QTest::addColumn<bool>("mission");
+  QTest::addColumn<QString>("difficulty");
+  QTest::addColumn<int>("difficultyIndex");
+  QTest::addColumn<QStringList>("memo");
+
+  QTest::newRow("slot 1: upper bytes set")
+      << 1 << "123456" << "44 Eagle 3 (gold)" << 44 << true << "05 Twin Shrieks" << 4
+      << QList<int>{5, 30, 6, 25, 7, 20} << "17/05/2023 21:45:09" << "3"
+      << QStringList{"00 Eagle 3", "05 Lamb O'Genie", "52 HellRod"} << 3 << true << "1 - Normal" << 1
+      << QStringList{"Date    : 17/05/2023", "Time    : 21:45:09", "Car     : 44 Eagle 3 (gold)",
+                     "Race    : 05 Twin Shrieks", "Money   : 123456", "Armor   : 5 / 30", "Power   : 6 / 25",
+                     "Offense : 7 / 20"};
+  QTest::newRow("slot 2: 75 bought cars, 60 listed")
+      << 2 << "16777216" << "39 Digga" << 39 << false << "40 Mission : Carpocalypse Now!" << 39
+      << QList<int>{1, 4, 2, 5, 3, 6} << "01/01/1999 00:00:01" << "75"
+      << QStringList{"00 Eagle 3", "01 Bugga", "...", "52 HellRod", "Unknown car <53>", "00 Eagle 3", "...",
+                     "05 Lamb O'Genie"}
+      << 60 << true << "2 - Hard" << 2
+      << QStringList{"Date    : 01/01/1999", "Time    : 00:00:01", "Car     : 39 Digga",
+                     "Race    : 40 Mission : Carpocalypse Now!", "Money   : 16777216", "Armor   : 1 / 4",
+                     "Power   : 2 / 5", "Offense : 3 / 6"};
+  QTest::newRow("slot 3: negative count, difficulty 7")
+      << 3 << "-5" << "00 Eagle 3" << 0 << true << "02 Rocky Too" << 1 << QList<int>{200, 1, 0, 2, 255, 3}
+      << "03/03/2003 03:03:03" << "-3" << QStringList() << 0 << false << "" << -1
+      << QStringList{"Date    : 03/03/2003", "Time    : 03:03:03", "Car     : 00 Eagle 3", "Race    : 02 Rocky Too",
+                     "Money   : -5", "Armor   : 200 / 1", "Power   : 0 / 2", "Offense : 255 / 3"};
+  QTest::newRow("slot 4: no bought cars, mission race ticks the box")
+      << 4 << "0" << "51 CopCar" << 51 << true << "12 Mission : Outbreak!" << 11 << QList<int>{0, 0, 0, 0, 0, 0}
+      << "31/12/2000 23:59:59" << "0" << QStringList() << 0 << true << "0 - Easy" << 0
+      << QStringList{"Date    : 31/12/2000", "Time    : 23:59:59", "Car     : 51 CopCar",
+                     "Race    : 12 Mission : Outbreak!", "Money   : 0", "Armor   : 0 / 0", "Power   : 0 / 0",
+                     "Offense : 0 / 0"};
+}
+
+void EditorTest::loadingSlotFillsControls() {
+  QFETCH(int, slot);
+  QFETCH(QStringList, bought);
+  QFETCH(int, boughtEntries);
+  QFETCH(QList<int>, upgrades);
+
+  Editor e;
+  TFormMain& window = *e.window;
+  // Every row comes from another slot first, so that nothing is left over by chance.
+  ClickRow(window.SlotListBox, slot == 3 ? 0 : 2);
+  ClickRow(window.SlotListBox, slot - 1);
+
+  QCOMPARE(window.CurrentSlot, slot);
+  QTEST(window.MoneyComboBox->currentText(), "money");
+  QTEST(window.CarComboBox->currentText(), "car");
+  QTEST(window.CarComboBox->currentIndex(), "carIndex");
+  QTEST(window.SelectedCarNumber, "carIndex");
+  QTEST(window.Panel1->hasPicture(), "carPicture");
+  QTEST(window.RacesComboBox->currentText(), "race");
+  QTEST(window.RacesComboBox->currentIndex(), "raceIndex");
+  QVERIFY(window.Panel2->hasPicture());
+  const sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
+                                         window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  QList<int> shown;
+  for (const auto* spin : spins) {
+    shown.append(spin->value());
+    QCOMPARE(spin->text(), QString::number(spin->value()));
+  }
+  QCOMPARE(shown, upgrades);
+  QTEST(window.EditDateTimeGameSaved->text(), "saved");
+  QTEST(window.BoughtCarsCountLabel->text(), "boughtCount");
+  QCOMPARE(window.ListBoxBoughtCars->count(), boughtEntries);
+  const QStringList listed = Entries(window.ListBoxBoughtCars);
+  if (!bought.contains("...")) {
+    QCOMPARE(listed, bought);
+  } else {
+    // Slot 2 lists car i % 54 at entry i.
+    QCOMPARE(listed.mid(0, 2), bought.mid(0, 2));
+    QCOMPARE(listed.mid(52, 3), bought.mid(3, 3));
+    QCOMPARE(listed.last(), bought.last());
+  }
+  QTEST(window.MissionEnabledCheckBox->isChecked(), "mission");
+  QTEST(window.DifficultyComboBox->currentText(), "difficulty");
+  QTEST(window.DifficultyComboBox->currentIndex(), "difficultyIndex");
+  QTEST(window.DebugMemo->toPlainText().split('\n'), "memo");
+
+  // Loading reads only.
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  QCOMPARE(e.savegame(), FixtureSavegame());
+  QCOMPARE(FolderNames(e.installation.gameFolder() + "data"), QStringList{"savedgames.ars"});
+}
+
+// ---- patching ----
+
+void EditorTest::patchWritesExactlyTheEditedFields() {
+  Editor e;
+  TFormMain& window = *e.window;
+  ClickRow(window.SlotListBox, 1);
+
+  TypeOver(window.MoneyComboBox, "999");
+  TypeOver(window.DifficultyComboBox, "0");
+  QCOMPARE(window.DifficultyComboBox->currentText(), QString("0 - Easy"));
+  PickFromList(window.RacesComboBox, "12 Mission : Outbreak!");
+  TypeOver(window.ArmorEdit, "9");
+  TypeOver(window.ArmorMaxEdit, "12");
+  TypeOver(window.PowerEdit, "-1");
+  TypeOver(window.PowerMaxEdit, "99");
+  TypeOver(window.OffenseEdit, "");
+  TypeOver(window.OffenseMaxEdit, "+7");
+
+  // The bought cars through the list's commands: 00, then 52, 05 and 39 added, 39 removed
+  // again, the rest sorted.
+  window.ResettoEagleonly1->trigger();
+  for (const QString car : {"52 HellRod", "05 Lamb O'Genie", "39 Digga"}) {
+    PickFromList(window.CarComboBox, car);
+    window.Addcurrenttoownedcars1->trigger();
+  }
+  QCOMPARE(Entries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "52 HellRod", "05 Lamb O'Genie", "39 Digga"}));
+  ClickRow(window.ListBoxBoughtCars, 3);
+  window.Removecurrentcar1->trigger();
+  window.Sortcars1->trigger();
+  QCOMPARE(Entries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "05 Lamb O'Genie", "52 HellRod"}));
+  PickFromList(window.CarComboBox, "44 Eagle 3 (gold)");
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  // Slot 2 was ticked (0x0A0B0C00): only the low byte of the flag is written.
+  const Bytes expected = Patched(FixtureSavegame(), 2, {0, 999, 44, {0, 5, 52}, 11, true, {9, 12, -1, 99, 0, 7}});
+  QCOMPARE(Difference(e.savegame(), expected), QString());
+  QCOMPARE(e.savegame()[At(2, sw2::MissionEnabled) + 1], std::uint8_t{0x0C});
+  // The first change of the run kept the savegame as it was beside it.
+  const std::string data = e.installation.gameFolder() + "data/";
+  QCOMPARE(FolderNames(data), (QStringList{"savedgames.ars", kAutoCopy}));
+  QCOMPARE(Difference(ReadFile(data + kAutoCopy.toStdString()), FixtureSavegame()), QString());
+
+  // A second patch, with the mission unticked, writes again; the copy stays the first one.
+  QTest::mouseClick(window.MissionEnabledCheckBox, Qt::LeftButton);
+  QVERIFY(!window.MissionEnabledCheckBox->isChecked());
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+  Bytes unticked = expected;
+  unticked[At(2, sw2::MissionEnabled)] = 0;
+  QCOMPARE(Difference(e.savegame(), unticked), QString());
+  QCOMPARE(FolderNames(data), (QStringList{"savedgames.ars", kAutoCopy}));
+  QCOMPARE(Difference(ReadFile(data + kAutoCopy.toStdString()), FixtureSavegame()), QString());
+}
+
+void EditorTest::patchRefusesTextsThatAreNoNumbers_data() {
+  QTest::addColumn<int>("slot");
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("error");
+
+  QTest::newRow("difficulty x") << 1 << "DifficultyComboBox" << "x" << "''x'' is not a valid integer value.";
+  QTest::newRow("difficulty -1, read by its first character")
+      << 1 << "DifficultyComboBox" << "-1" << "''-'' is not a valid integer value.";
+  QTest::newRow("difficulty emptied") << 1 << "DifficultyComboBox" << "" << "'''' is not a valid integer value.";
+  QTest::newRow("money 12x") << 1 << "MoneyComboBox" << "12x" << "''12x'' is not a valid integer value.";
+  QTest::newRow("money above int32") << 1 << "MoneyComboBox" << "2147483648"
+                                     << "''2147483648'' is not a valid integer value.";
+  QTest::newRow("car 7x") << 1 << "CarComboBox" << "7x" << "''7x'' is not a valid integer value.";
+  QTest::newRow("unknown bought car") << 2 << "" << "" << "''Un'' is not a valid integer value.";
+  QTest::newRow("race emptied") << 1 << "RacesComboBox" << "" << "'''' is not a valid integer value.";
+  QTest::newRow("race ab") << 1 << "RacesComboBox" << "ab" << "''ab'' is not a valid integer value.";
+}
+
+void EditorTest::patchRefusesTextsThatAreNoNumbers() {
+  QFETCH(int, slot);
+  QFETCH(QString, control);
+  QFETCH(QString, keys);
+
+  Editor e;
+  TFormMain& window = *e.window;
+  ClickRow(window.SlotListBox, slot - 1);
+  // Other fields are edited too: none of them may reach the file.
+  TypeOver(window.ArmorEdit, "1");
+  if (control.isEmpty()) {
+    QVERIFY(Entries(window.ListBoxBoughtCars).contains("Unknown car <53>"));
+  } else {
+    window.ActionGiveAllCars->trigger();
+    TypeOver(window.findChild<QWidget*>(control), keys);
+  }
+  e.dialogs.shown.clear();
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QFETCH(QString, error);
+  QCOMPARE(e.dialogs.Errors(), QStringList{error});
+  QCOMPARE(Kinds(e.dialogs), QStringList{"error"});
+  QCOMPARE(e.dialogs.shown[0].title, QString("Slotwright 2 v0.2.0.3"));
+  QCOMPARE(Difference(e.savegame(), FixtureSavegame()), QString());
+}
+
+void EditorTest::patchBoughtCarsUpToCapacity_data() {
+  QTest::addColumn<int>("added");  // cars added after all 53
+  QTest::addColumn<bool>("written");
+
+  QTest::newRow("60 fill the record") << 7 << true;
+  QTest::newRow("61 are refused") << 8 << false;
+  QTest::newRow("65 are refused") << 12 << false;
+}
+
+void EditorTest::patchBoughtCarsUpToCapacity() {
+  QFETCH(int, added);
+  QFETCH(bool, written);
+
+  Editor e;
+  TFormMain& window = *e.window;
+  window.Giveallcars1->trigger();
+  QCOMPARE(window.ListBoxBoughtCars->count(), 53);
+  PickFromList(window.CarComboBox, "07 Street Machine");
+  for (int i = 0; i < added; ++i) window.Addcurrentcartoowned1->trigger();
+  QCOMPARE(window.BoughtCarsCountLabel->text(), QString::number(53 + added));
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  if (written) {
+    PatchValues v = Slot1AsLoaded();
+    v.car = 7;
+    v.boughtCars.clear();
+    for (int car = 0; car < 53; ++car) v.boughtCars.push_back(car);
+    for (int i = 0; i < added; ++i) v.boughtCars.push_back(7);
+    QCOMPARE(Kinds(e.dialogs), QStringList());
+    // The sixtieth entry ends right before the car, which gets its own value.
+    QCOMPARE(Difference(e.savegame(), Patched(FixtureSavegame(), 1, v)), QString());
+  } else {
+    QCOMPARE(Kinds(e.dialogs), QStringList{"message"});
+    QCOMPARE(e.dialogs.shown[0].title, QString("Slotwright 2 v0.2.0.3"));
+    QCOMPARE(Difference(e.savegame(), FixtureSavegame()), QString());
+    QCOMPARE(window.ListBoxBoughtCars->count(), 53 + added);
+  }
+}
+
+void EditorTest::patchDifficulty_data() {
+  QTest::addColumn<QString>("how");  // "type" or "pick"
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("value");
+
+  QTest::newRow("typed 2 completes to 2 - Hard") << "type" << "2" << "2 - Hard" << 2;
+  QTest::newRow("picked 0 - Easy") << "pick" << "0 - Easy" << "0 - Easy" << 0;
+  QTest::newRow("typed 9") << "type" << "9" << "9" << 9;
+  QTest::newRow("only the first character counts") << "type" << "1x" << "1x" << 1;
+}
+
+void EditorTest::patchDifficulty() {
+  QFETCH(QString, how);
+  QFETCH(QString, input);
+  QFETCH(int, value);
+
+  Editor e;
+  TFormMain& window = *e.window;
+  if (how == "pick") {
+    PickFromList(window.DifficultyComboBox, input);
+  } else {
+    TypeOver(window.DifficultyComboBox, input);
+  }
+  QTEST(window.DifficultyComboBox->currentText(), "shown");
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  PatchValues v = Slot1AsLoaded();
+  v.difficulty = value;
+  QCOMPARE(Difference(e.savegame(), Patched(FixtureSavegame(), 1, v)), QString());
+}
+
+void EditorTest::maximizeAPOWritesOnlyWithPatch() {
+  Editor e;
+  TFormMain& window = *e.window;
+
+  QTest::mouseClick(window.MaximizeAPOBtn, Qt::LeftButton);
+
+  const sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
+                                         window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  for (const auto* spin : spins) QCOMPARE(spin->text(), QString("30"));
+  QCOMPARE(Difference(e.savegame(), FixtureSavegame()), QString());
+  QCOMPARE(FolderNames(e.installation.gameFolder() + "data"), QStringList{"savedgames.ars"});
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  PatchValues v = Slot1AsLoaded();
+  std::fill(std::begin(v.upgrades), std::end(v.upgrades), 30);
+  QCOMPARE(Difference(e.savegame(), Patched(FixtureSavegame(), 1, v)), QString());
+}
+
+void EditorTest::patchWithoutSlotWritesNothing() {
+  Bytes savegame = FixtureSavegame();
+  savegame.resize(500);
+  Editor e(savegame);
+  TFormMain& window = *e.window;
+  QCOMPARE(window.CurrentSlot, 0);
+  TypeOver(window.DifficultyComboBox, "1");
+  TypeOver(window.MoneyComboBox, "100");
+  PickFromList(window.CarComboBox, "05 Lamb O'Genie");
+  PickFromList(window.RacesComboBox, "01 Nice Beaver");
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QCOMPARE(e.dialogs.Errors(), QStringList{"I/O error 131."});
+  QCOMPARE(Difference(e.savegame(), savegame), QString());
+}
+
+// ---- starting the game ----
+
+void EditorTest::startGameInGameFolder_data() {
+  QTest::addColumn<QString>("executable");
+  QTest::newRow("carma2.exe") << "carma2.exe";
+  QTest::newRow("CARMA2.EXE, letter case of a copied disk") << "CARMA2.EXE";
+}
+
+void EditorTest::startGameInGameFolder() {
+  QFETCH(QString, executable);
+
+  QList<QPair<QString, QString>> launched;
+  const auto launcher = [&launched](const std::string& file, const std::string& folder) {
+    launched.append({QString::fromStdString(file), QString::fromStdString(folder)});
+    return 42;
+  };
+  Installation installation;
+  installation.PointConfigAtGame();
+  WriteFile(installation.savegame(), FixtureSavegame());
+  std::filesystem::rename(installation.gameFolder() + "carma2.exe", installation.gameFolder() + executable.toStdString());
+  ScriptedDialogs dialogs;
+  auto window = sw2::test::StartWindow(installation, dialogs, launcher);
+  QCOMPARE(Kinds(dialogs), QStringList());
+  QVERIFY(launched.isEmpty());
+
+  QTest::mouseClick(window->StartCarmageddonBtn, Qt::LeftButton);
+
+  const QString game = QString::fromStdString(installation.gameFolder());
+  QCOMPARE(launched, (QList<QPair<QString, QString>>{{game + executable, game}}));
+  QCOMPARE(Kinds(dialogs), QStringList());
+  QCOMPARE(ReadFile(installation.savegame()), FixtureSavegame());
+}
+
+void EditorTest::startGameWithSystemLauncher() {
+  Installation installation;
+  installation.PointConfigAtGame();
+  WriteFile(installation.savegame(), FixtureSavegame());
+  // A stand-in for wine, first on PATH, tells where it was started and with what.
+  const std::string bin = installation.root / "bin/";
+  const std::string report = installation.root / "wine-report";
+  std::filesystem::create_directories(bin);
+  WriteFile(bin + "wine", TextBytes("#!/bin/sh\npwd -P > '" + report + ".part'\nprintf '%s\\n' \"$1\" >> '" + report +
+                                    ".part'\nmv '" + report + ".part' '" + report + "'\n"));
+  std::filesystem::permissions(bin + "wine", std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_exec | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+  PathGuard path;
+  qputenv("PATH", QByteArray::fromStdString(bin) + ":" + qgetenv("PATH"));
+
+  ScriptedDialogs dialogs;
+  sw2::FormServices services;  // no launcher given: the program's own
+  services.dialogs = &dialogs;
+  services.clock = sw2::test::FixedTime;
+  services.executableFolder = installation.exeFolder();
+  TFormMain window(services);
+  QVERIFY(QTest::qWaitFor([&] { return !window.StartTimer->isActive(); }, 5000));
+
+  QTest::mouseClick(window.StartCarmageddonBtn, Qt::LeftButton);
+
+  QTRY_VERIFY_WITH_TIMEOUT(sw2::test::FileExists(report), 5000);
+  const QStringList lines = QString::fromLocal8Bit(ReadFile(report)).split('\n');
+  const std::string game = std::filesystem::canonical(installation.gameFolder()).string();
+  QCOMPARE(lines.value(0), QString::fromStdString(game));
+  QCOMPARE(lines.value(1), QString::fromStdString(installation.gameFolder() + "carma2.exe"));
+  QCOMPARE(Kinds(dialogs), QStringList());
+}
+
+// ---- closing ----
+
+void EditorTest::closeRemovesTemporaryFolderThenShowsSplash() {
+  Editor e;
+  TFormMain& window = *e.window;
+  const std::string temp = e.installation.exeFolder() + "temp/";
+  QCOMPARE(QString::fromStdString(window.TempDir()), QString::fromStdString(temp));
+  std::filesystem::create_directories(temp + "slot/inner");
+  WriteFile(temp + "slot/inner/part", TextBytes("x"));
+  WriteFile(temp + ".hidden", TextBytes("y"));
+
+  // What the user sees at the moment the splash comes up.
+  bool windowShownThen = true;
+  bool tempThereThen = true;
+  QString splashTitle;
+  e.dialogs.onModal = [&](QDialog& splash) {
+    windowShownThen = window.isVisible();
+    tempThereThen = std::filesystem::exists(temp);
+    splashTitle = splash.windowTitle();
+  };
+
+  QVERIFY(window.close());
+
+  QCOMPARE(Kinds(e.dialogs), QStringList{"modal"});
+  QCOMPARE(e.dialogs.shown[0].title, QString("FormExitSplash"));
+  QVERIFY(!windowShownThen);
+  QVERIFY(!tempThereThen);
+  QCOMPARE(splashTitle, QString());
+  QVERIFY(!window.isVisible());
+  QVERIFY(!std::filesystem::exists(temp));
+  // The game's files are left alone.
+  QCOMPARE(e.savegame(), FixtureSavegame());
+  QVERIFY(std::filesystem::exists(e.installation.exeFolder() + "config.ini"));
+}
+
+void EditorTest::exitSplash() {
+  sw2::TFormExitSplash splash;
+  QCOMPARE(splash.objectName(), QString("FormExitSplash"));
+  QCOMPARE(splash.size(), QSize(423, 303));
+  QCOMPARE(splash.Label2->text(), QString("SLOTWRIGHT 2"));
+  QCOMPARE(splash.Label2->pos(), QPoint(40, 232));
+  QCOMPARE(splash.ExitTimer->interval(), 1500);
+  QVERIFY(splash.ExitTimer->isActive());
+  // From here on only clicks close it.
+  splash.ExitTimer->stop();
+  splash.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&splash));
+
+  for (QLabel* label : {splash.Label2, splash.Label1, splash.Label3}) {
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    QVERIFY2(splash.isVisible(), qPrintable(label->objectName()));
+  }
+
+  QPoint surface(5, 5);
+  QVERIFY(!splash.childAt(surface));
+  QTest::mouseClick(&splash, Qt::LeftButton, {}, surface);
+  QVERIFY(!splash.isVisible());
+}
+
+SW2_WINDOW_TEST_MAIN(EditorTest)
+
+#include "editor_test.moc"

@@ -1,0 +1,421 @@
+// The main window as the user first sees it: every control in its place with its caption,
+// tooltip and items, the action list, the popup menus, the buttons and the Tab order.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "window/action_button.h"
+#include "window/completing_combo_box.h"
+#include "window/layout.h"
+#include "window/picture_panel.h"
+#include "window/popup_list_box.h"
+#include "window/status_panels.h"
+#include "window/upgrade_spin_edit.h"
+#include "window_test_support.h"
+
+using sw2::TFormMain;
+using sw2::test::Installation;
+using sw2::test::ScriptedDialogs;
+
+namespace {
+
+// The items of a drop-down box, in order.
+QStringList ItemsOf(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items.append(box->itemText(i));
+  return items;
+}
+
+// The control that owns `widget`: the widget itself when it is one of the window's named
+// controls, else the nearest such ancestor (the field inside a drop-down box or a spin edit).
+QWidget* ControlOf(QWidget* widget, const TFormMain& window) {
+  while (widget && widget->parentWidget() != &window) widget = widget->parentWidget();
+  return widget;
+}
+
+// A menu's entries, a separator as "-".
+QStringList EntriesOf(const QMenu* menu) {
+  QStringList entries;
+  for (const QAction* action : menu->actions()) entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+  return entries;
+}
+
+// A window on a scratch installation whose game folder has no savegame yet; the start-up
+// tick has not run.
+struct NewWindow {
+  NewWindow() {
+    installation.PointConfigAtGame();
+    sw2::FormServices services;
+    services.dialogs = &dialogs;
+    services.launcher = [](const std::string&, const std::string&) { return 42; };
+    services.clock = sw2::test::FixedTime;
+    services.executableFolder = installation.exeFolder();
+    window = std::make_unique<TFormMain>(services);
+  }
+  // Lets the start-up tick run and shows the window, active, as the user gets it.
+  bool startAndActivate() {
+    if (!QTest::qWaitFor([&] { return !window->StartTimer->isActive(); }, 5000)) return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+  }
+
+  Installation installation;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TFormMain> window;
+};
+
+}  // namespace
+
+class FormLayoutTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void windowAfterCreation();
+  void controlsInPlace_data();
+  void controlsInPlace();
+  void labelsShowTheirCaptions_data();
+  void labelsShowTheirCaptions();
+  void boxesHoldTheirItems();
+  void moneyAndDifficultyTakeTenTypedCharacters();
+  void actionListHoldsTheCommands();
+  void popupMenusListTheirEntries();
+  void buttonsShowCaptionsAndTakeNoFocus();
+  void tabVisitsTheEditorsInOrder();
+  void menuEntriesDisableWithoutTheirAction();
+};
+
+void FormLayoutTest::windowAfterCreation() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+
+  // The executable these tests run as carries the version record, as the program does.
+  QCOMPARE(window.windowTitle(), QString("Slotwright 2 v0.2.0.3"));
+  QCOMPARE(window.ApplicationTitle(), QString("Slotwright 2 v0.2.0.3"));
+  QCOMPARE(window.size(), QSize(579, 439));
+  QCOMPARE(window.minimumSize(), QSize(579, 439));
+  QCOMPARE(window.maximumSize(), QSize(579, 439));
+  QCOMPARE(window.StatusBar->panelText(0), QString("Ready..."));
+  QVERIFY(window.StartTimer->isActive());
+  QVERIFY(w.dialogs.shown.empty());
+
+  // Before the start-up tick fills them, the boxes and the date field show their own names.
+  QCOMPARE(window.RacesComboBox->currentText(), QString("RacesComboBox"));
+  QCOMPARE(window.CarComboBox->currentText(), QString("CarComboBox"));
+  QCOMPARE(window.MoneyComboBox->currentText(), QString("MoneyComboBox"));
+  QCOMPARE(window.DifficultyComboBox->currentText(), QString("DifficultyComboBox"));
+  QCOMPARE(window.EditDateTimeGameSaved->text(), QString("EditDateTimeGameSaved"));
+  QVERIFY(window.EditDateTimeGameSaved->isReadOnly());
+  QCOMPARE(window.BoughtCarsCountLabel->text(), QString("0"));
+  QVERIFY(!window.MissionEnabledCheckBox->isChecked());
+  QCOMPARE(window.Panel1->caption(), QString("Missing image"));
+  QCOMPARE(window.Panel2->caption(), QString("Missing image"));
+  QVERIFY(!window.Panel1->hasPicture());
+  QVERIFY(!window.Panel2->hasPicture());
+  const sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
+                                         window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  for (const auto* spin : spins) QCOMPARE(spin->text(), QString("30"));
+
+  // The information memo lies right of the client area, so it is never seen; its
+  // placeholder line is gone.
+  QCOMPARE(window.DebugMemo->geometry(), QRect(624, 8, 245, 217));
+  QVERIFY(!window.rect().intersects(window.DebugMemo->geometry()));
+  QCOMPARE(window.DebugMemo->toPlainText(), QString());
+  QVERIFY(window.DebugMemo->isReadOnly());
+  QCOMPARE(window.DebugMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  QVERIFY(!(window.DebugMemo->focusPolicy() & Qt::TabFocus));
+  QCOMPARE(window.DebugMemo->font().pixelSize(), 11);
+
+  QCOMPARE(window.font().pixelSize(), 10);
+  for (const auto* spin : spins) QCOMPARE(spin->font().pixelSize(), 11);
+  // The read-only date field stands out in the light 3D colour.
+  const QPalette dateColours = window.EditDateTimeGameSaved->palette();
+  QCOMPARE(dateColours.color(QPalette::Base), dateColours.color(QPalette::Light));
+
+  // The window shows itself once the start-up tick has run.
+  QVERIFY(!window.isVisible());
+  QVERIFY(w.startAndActivate());
+  QVERIFY(window.isVisible());
+  QCOMPARE(window.size(), QSize(579, 439));
+}
+
+void FormLayoutTest::controlsInPlace_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("toolTip");
+
+  using namespace sw2::layout;
+  QTest::newRow("SlotListBox") << "SlotListBox" << "sw2::PopupListBox" << kSlotListBox << "Slots";
+  QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << "QCheckBox" << kMissionEnabledCheckBox << "";
+  QTest::newRow("RacesComboBox") << "RacesComboBox" << "sw2::CompletingComboBox" << kRacesComboBox << "Race";
+  QTest::newRow("Panel2") << "Panel2" << "sw2::PicturePanel" << kPanel2 << "";
+  QTest::newRow("RaceImage") << "RaceImage" << "QWidget" << QRect(1, 1, 193, 150) << "Race preview";
+  QTest::newRow("ListBoxBoughtCars") << "ListBoxBoughtCars" << "sw2::PopupListBox" << kListBoxBoughtCars << "";
+  QTest::newRow("CarComboBox") << "CarComboBox" << "sw2::CompletingComboBox" << kCarComboBox << "Car";
+  QTest::newRow("Panel1") << "Panel1" << "sw2::PicturePanel" << kPanel1 << "";
+  QTest::newRow("CarDisplayer") << "CarDisplayer" << "QWidget" << QRect(1, 1, 193, 150) << "Car preview";
+  QTest::newRow("EditDateTimeGameSaved") << "EditDateTimeGameSaved" << "QLineEdit" << kEditDateTimeGameSaved << "";
+  QTest::newRow("MoneyComboBox") << "MoneyComboBox" << "sw2::CompletingComboBox" << kMoneyComboBox << "Money";
+  QTest::newRow("ArmorEdit") << "ArmorEdit" << "sw2::UpgradeSpinEdit" << kArmorEdit << "Armor";
+  QTest::newRow("ArmorMaxEdit") << "ArmorMaxEdit" << "sw2::UpgradeSpinEdit" << kArmorMaxEdit << "Max Armor";
+  QTest::newRow("PowerEdit") << "PowerEdit" << "sw2::UpgradeSpinEdit" << kPowerEdit << "Power";
+  QTest::newRow("PowerMaxEdit") << "PowerMaxEdit" << "sw2::UpgradeSpinEdit" << kPowerMaxEdit << "Max Power";
+  QTest::newRow("OffenseEdit") << "OffenseEdit" << "sw2::UpgradeSpinEdit" << kOffenseEdit << "Offense";
+  QTest::newRow("OffenseMaxEdit") << "OffenseMaxEdit" << "sw2::UpgradeSpinEdit" << kOffenseMaxEdit << "Max Offense";
+  QTest::newRow("DifficultyComboBox") << "DifficultyComboBox" << "sw2::CompletingComboBox" << kDifficultyComboBox
+                                      << "Difficulty";
+  QTest::newRow("SpeedButton1") << "SpeedButton1" << "sw2::ActionButton" << kSpeedButton1 << "";
+  QTest::newRow("RefreshBtn") << "RefreshBtn" << "sw2::ActionButton" << kRefreshBtn << "";
+  QTest::newRow("MaximizeAPOBtn") << "MaximizeAPOBtn" << "sw2::ActionButton" << kMaximizeAPOBtn << "Maximize APO";
+  QTest::newRow("PatchBtn") << "PatchBtn" << "sw2::ActionButton" << kPatchBtn << "Apply Changes";
+  QTest::newRow("StartCarmageddonBtn") << "StartCarmageddonBtn" << "sw2::ActionButton" << kStartCarmageddonBtn << "";
+  QTest::newRow("ExportCurrentSlotBtn") << "ExportCurrentSlotBtn" << "sw2::ActionButton" << kExportCurrentSlotBtn << "";
+  QTest::newRow("ImportSlotBtn") << "ImportSlotBtn" << "sw2::ActionButton" << kImportSlotBtn << "";
+  QTest::newRow("StatusBar") << "StatusBar" << "sw2::StatusPanels" << kStatusBar << "";
+  QTest::newRow("DebugMemo") << "DebugMemo" << "QPlainTextEdit" << kDebugMemo << "Information";
+}
+
+void FormLayoutTest::controlsInPlace() {
+  QFETCH(QString, name);
+  QFETCH(QString, kind);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, toolTip);
+
+  NewWindow w;
+  auto* control = w.window->findChild<QWidget*>(name);
+  QVERIFY2(control, qPrintable(name));
+  QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+  QCOMPARE(control->geometry(), geometry);
+  // The picture areas lie inside their panels; everything else directly on the window.
+  const QString parentName = name == "RaceImage" ? "Panel2" : name == "CarDisplayer" ? "Panel1" : "FormMain";
+  QCOMPARE(control->parentWidget()->objectName(), parentName);
+  // Tooltips where the program gives one, none elsewhere (the refresh button in particular).
+  if (toolTip.isEmpty()) {
+    QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->toolTip()));
+  } else {
+    QCOMPARE(control->toolTip(), toolTip);
+  }
+}
+
+void FormLayoutTest::labelsShowTheirCaptions_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QPoint>("position");
+  QTest::addColumn<QString>("caption");
+
+  using namespace sw2::layout;
+  QTest::newRow("Label10") << "Label10" << kLabel10 << "Slots";
+  QTest::newRow("Label7") << "Label7" << kLabel7 << "Current race";
+  QTest::newRow("Label5") << "Label5" << kLabel5 << "Bought cars : ";
+  QTest::newRow("BoughtCarsCountLabel") << "BoughtCarsCountLabel" << kBoughtCarsCountLabel << "0";
+  QTest::newRow("Label8") << "Label8" << kLabel8 << "Current car";
+  QTest::newRow("Label9") << "Label9" << kLabel9 << "Game saved on";
+  QTest::newRow("Label6") << "Label6" << kLabel6 << "Money";
+  QTest::newRow("Label2") << "Label2" << kLabel2 << "Armor";
+  QTest::newRow("Label3") << "Label3" << kLabel3 << "Power";
+  QTest::newRow("Label4") << "Label4" << kLabel4 << "Offense";
+  QTest::newRow("Label12") << "Label12" << kLabel12 << "Difficulty";
+  QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << kMissionEnabledCheckBox.topLeft()
+                                          << "Mission enabled";
+}
+
+void FormLayoutTest::labelsShowTheirCaptions() {
+  QFETCH(QString, name);
+  QFETCH(QPoint, position);
+  QFETCH(QString, caption);
+
+  NewWindow w;
+  auto* control = w.window->findChild<QWidget*>(name);
+  QVERIFY2(control, qPrintable(name));
+  QCOMPARE(control->pos(), position);
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    QCOMPARE(label->text(), caption);
+    // A label is as large as its caption needs, so none is cut.
+    QVERIFY(label->width() >= label->sizeHint().width());
+  } else {
+    QCOMPARE(qobject_cast<QCheckBox*>(control)->text(), caption);
+  }
+}
+
+void FormLayoutTest::boxesHoldTheirItems() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+  QCOMPARE(ItemsOf(window.MoneyComboBox), (QStringList{"65536", "16777216", "2130706432"}));
+  QCOMPARE(ItemsOf(window.DifficultyComboBox), (QStringList{"0 - Easy", "1 - Normal", "2 - Hard"}));
+  // The car and race lists come with the start-up tick.
+  QCOMPARE(window.CarComboBox->count(), 0);
+  QCOMPARE(window.RacesComboBox->count(), 0);
+
+  QVERIFY(w.startAndActivate());
+  QCOMPARE(window.CarComboBox->count(), 53);
+  QCOMPARE(window.CarComboBox->itemText(0), QString("00 Eagle 3"));
+  QCOMPARE(window.CarComboBox->itemText(52), QString("52 HellRod"));
+  QCOMPARE(window.RacesComboBox->count(), 40);
+  QCOMPARE(window.RacesComboBox->itemText(0), QString("01 Nice Beaver"));
+  QCOMPARE(window.RacesComboBox->itemText(39), QString("40 Mission : Carpocalypse Now!"));
+  QCOMPARE(ItemsOf(window.MoneyComboBox), (QStringList{"65536", "16777216", "2130706432"}));
+}
+
+void FormLayoutTest::moneyAndDifficultyTakeTenTypedCharacters() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+  QVERIFY(w.startAndActivate());
+
+  for (sw2::CompletingComboBox* box : {window.MoneyComboBox, window.DifficultyComboBox}) {
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, "98765432101");
+    QCOMPARE(box->currentText(), QString("9876543210"));
+  }
+  // The car box has no such limit.
+  window.CarComboBox->lineEdit()->selectAll();
+  QTest::keyClicks(window.CarComboBox, "9876543210ab");
+  QCOMPARE(window.CarComboBox->currentText(), QString("9876543210ab"));
+}
+
+void FormLayoutTest::actionListHoldsTheCommands() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+
+  QStringList listed;
+  for (const QAction* action : window.MainActionList) {
+    listed.append(action->property("category").toString() + ": " + action->text());
+    QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+  }
+  QCOMPARE(listed, (QStringList{"Cars: Add current car to owned", "Cars: Give all cars", "Cars: Reset to eagle only",
+                                "Cars: Sort cars", "Cars: Remove current car", "Slots: Rename player",
+                                "Slots: Delete slot", "Slots: Export slot", "Slots: Import slot",
+                                "Slots: Refresh all", "Slots: Backup save game"}));
+
+  // Each is reachable by its name and is the one the window holds in its member.
+  const QList<QPair<const char*, QAction*>> named = {
+      {"ActionCarsAddCurrentToOwned", window.ActionCarsAddCurrentToOwned},
+      {"ActionGiveAllCars", window.ActionGiveAllCars},
+      {"ActionResetToEagleOnly", window.ActionResetToEagleOnly},
+      {"ActionSortCars", window.ActionSortCars},
+      {"ActionRemoveCurrentCar", window.ActionRemoveCurrentCar},
+      {"ActionRenamePlayer", window.ActionRenamePlayer},
+      {"ActionDeleteSlot", window.ActionDeleteSlot},
+      {"ActionExportSlot", window.ActionExportSlot},
+      {"ActionImportSlot", window.ActionImportSlot},
+      {"ActionRefreshAll", window.ActionRefreshAll},
+      {"ActionBackupARSFile", window.ActionBackupARSFile},
+  };
+  for (qsizetype i = 0; i < named.size(); ++i) {
+    QCOMPARE(window.findChild<QAction*>(named[i].first), named[i].second);
+    QCOMPARE(window.MainActionList[i], named[i].second);
+  }
+}
+
+void FormLayoutTest::popupMenusListTheirEntries() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+
+  QCOMPARE(window.findChild<QMenu*>("SlotBoxMenu"), window.SlotBoxMenu);
+  QCOMPARE(EntriesOf(window.SlotBoxMenu),
+           (QStringList{"Rename player", "-", "Export slot", "Import slot", "-", "Delete slot"}));
+  QCOMPARE(window.findChild<QMenu*>("ListBoxBoughtCarsMenu"), window.ListBoxBoughtCarsMenu);
+  QCOMPARE(EntriesOf(window.ListBoxBoughtCarsMenu),
+           (QStringList{"Reset to eagle only", "Add current car to owned", "Remove current car", "Give all cars",
+                        "Sort cars"}));
+  QCOMPARE(window.findChild<QMenu*>("CarDisplayerPopupMenu"), window.CarDisplayerPopupMenu);
+  QCOMPARE(EntriesOf(window.CarDisplayerPopupMenu), QStringList{"Add current car to owned"});
+
+  // The entries are the named members, in that order.
+  const QList<QAction*> slotEntries = {window.RenamePlayer1, window.N1, window.ExportMenu,
+                                       window.ImportMenu, window.S1, window.DeleteMenu};
+  QCOMPARE(window.SlotBoxMenu->actions(), slotEntries);
+  const QList<QAction*> carEntries = {window.ResettoEagleonly1, window.Addcurrenttoownedcars1,
+                                      window.Removecurrentcar1, window.Giveallcars1, window.Sortcars1};
+  QCOMPARE(window.ListBoxBoughtCarsMenu->actions(), carEntries);
+  QCOMPARE(window.CarDisplayerPopupMenu->actions(), QList<QAction*>{window.Addcurrentcartoowned1});
+}
+
+void FormLayoutTest::buttonsShowCaptionsAndTakeNoFocus() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+
+  const QList<QPair<sw2::ActionButton*, QString>> buttons = {
+      {window.SpeedButton1, "Backup save game"}, {window.RefreshBtn, "Refresh all"},
+      {window.MaximizeAPOBtn, "Maximize\nAPO"},   {window.PatchBtn, "Let's\nPatch\nThis"},
+      {window.StartCarmageddonBtn, "Start\nGame"}, {window.ExportCurrentSlotBtn, "Export slot"},
+      {window.ImportSlotBtn, "Import slot"},
+  };
+  for (const auto& [button, caption] : buttons) {
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+  }
+  QCOMPARE(window.SpeedButton1->boundAction(), window.ActionBackupARSFile);
+  QCOMPARE(window.RefreshBtn->boundAction(), window.ActionRefreshAll);
+  QCOMPARE(window.ExportCurrentSlotBtn->boundAction(), window.ActionExportSlot);
+  QCOMPARE(window.ImportSlotBtn->boundAction(), window.ActionImportSlot);
+
+  // A click leaves the keyboard focus where it was.
+  QVERIFY(w.startAndActivate());
+  window.SlotListBox->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.SlotListBox));
+  QTest::mouseClick(window.MaximizeAPOBtn, Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.SlotListBox));
+}
+
+void FormLayoutTest::tabVisitsTheEditorsInOrder() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+  QVERIFY(w.startAndActivate());
+
+  window.SlotListBox->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.SlotListBox));
+
+  QStringList visited{ControlOf(QApplication::focusWidget(), window)->objectName()};
+  for (int step = 0; step < 14; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* control = ControlOf(QApplication::focusWidget(), window);
+    QVERIFY(control);
+    visited.append(control->objectName());
+  }
+  QCOMPARE(visited, (QStringList{"SlotListBox", "MoneyComboBox", "CarComboBox", "RacesComboBox", "ArmorEdit",
+                                 "PowerEdit", "OffenseEdit", "ArmorMaxEdit", "PowerMaxEdit", "OffenseMaxEdit",
+                                 "ListBoxBoughtCars", "EditDateTimeGameSaved", "MissionEnabledCheckBox",
+                                 "DifficultyComboBox", "SlotListBox"}));
+
+  // Backwards the same way round.
+  QStringList back{"SlotListBox"};
+  for (int step = 0; step < 3; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    back.append(ControlOf(QApplication::focusWidget(), window)->objectName());
+  }
+  QCOMPARE(back, (QStringList{"SlotListBox", "DifficultyComboBox", "MissionEnabledCheckBox", "EditDateTimeGameSaved"}));
+}
+
+void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+  QVERIFY(w.startAndActivate());
+
+  window.ExportMenu->setEnabled(false);
+  window.DeleteMenu->setEnabled(false);
+  QVERIFY(!window.ExportMenu->isEnabled());
+  QVERIFY(!window.DeleteMenu->isEnabled());
+  QVERIFY(window.ActionExportSlot->isEnabled());
+  QVERIFY(window.ActionDeleteSlot->isEnabled());
+  QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
+  QVERIFY(window.ImportMenu->isEnabled());
+
+  // The button still runs its command: the export asks where to save.
+  w.dialogs.shown.clear();
+  QTest::mouseClick(window.ExportCurrentSlotBtn, Qt::LeftButton);
+  QCOMPARE(w.dialogs.Texts("save").size(), 1);
+
+  // And the entry follows a new caption of its action while it stays disabled.
+  window.ActionExportSlot->setText("Export");
+  QCOMPARE(window.ExportMenu->text(), QString("Export"));
+  QVERIFY(!window.ExportMenu->isEnabled());
+}
+
+SW2_WINDOW_TEST_MAIN(FormLayoutTest)
+
+#include "form_layout_test.moc"
