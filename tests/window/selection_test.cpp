@@ -297,7 +297,7 @@ void SelectionTest::refreshComboKnowsOnlyItsOwnNames() {
   window.CarComboBox->replaceItems({"only"});
   window.RacesComboBox->replaceItems({"only"});
 
-  for (const QString& name : {"Cars", "CARS", "Races", "car", "", "races "}) {
+  for (const char* name : {"Cars", "CARS", "Races", "car", "", "races "}) {
     QVERIFY(window.RefreshCombo(name));
   }
   QCOMPARE(window.CarComboBox->count(), 1);
