@@ -1,0 +1,31 @@
+// Starts the editor on the installation folder given, waits until slot 1 is loaded with
+// both preview pictures shown, and ends the process right there: the whole process up to
+// that moment is what the start-up benchmark times (closing the window would add the exit
+// splash).
+#include <QApplication>
+#include <QTimer>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "window/form_main.h"
+#include "window/picture_panel.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder holding config.ini>\n", argv[0]);
+    return 2;
+  }
+  sw2::FormServices services;
+  services.executableFolder = std::string(argv[1]) + "/";
+  sw2::TFormMain window(services);
+  window.show();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (window.CurrentSlot == 1 && window.Panel1->hasPicture() && window.Panel2->hasPicture()) ::_exit(0);
+  });
+  poll.start(0);
+  QTimer::singleShot(10000, [] { ::_exit(1); });
+  return application.exec();
+}

@@ -1,0 +1,90 @@
+// "Refresh all" plus loading slot 1 on a savegame of 1,000 slots, against reading the
+// same file into memory once. The editor reads one byte per call by design; this shows
+// what that costs.
+#include <benchmark/benchmark.h>
+
+#include "ratio_reporter.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "savegame/demo_savegame.h"
+#include "savegame/slot_record.h"
+#include "window/dialogs.h"
+#include "window/form_main.h"
+
+namespace {
+
+std::string g_folder;
+std::string g_savegame;
+
+// Answers nothing; the benchmark's installation needs no dialog.
+class SilentDialogs : public sw2::Dialogs {
+ public:
+  void ShowError(const QString&, const QString& message) override { qFatal("error: %s", qPrintable(message)); }
+  void ShowMessage(const QString&, const QString&) override {}
+  void ShowInformation(const QString&, const QString&) override {}
+  std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> OpenFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
+  std::optional<QString> SaveFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
+  void ShowModal(QDialog&) override {}
+};
+
+void BM_RefreshAllAndLoadSlot1(benchmark::State& state) {
+  SilentDialogs dialogs;
+  sw2::FormServices services;
+  services.dialogs = &dialogs;
+  services.executableFolder = g_folder + "/";
+  sw2::TFormMain window(services);
+  window.StartTimerTimer();  // reads config.ini and runs the first refresh
+  for (auto _ : state) {
+    window.ActionRefreshAll->trigger();
+    benchmark::DoNotOptimize(window.CurrentSlot);
+  }
+  if (window.SlotListBox == nullptr || window.CurrentSlot != 1) state.SkipWithError("slot 1 not loaded");
+}
+BENCHMARK(BM_RefreshAllAndLoadSlot1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSavegameIntoMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ifstream in(g_savegame, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_ReadSavegameIntoMemory)->Unit(benchmark::kMillisecond);
+
+void MakeSavegameOf1000Slots() {
+  namespace fs = std::filesystem;
+  g_folder = (fs::temp_directory_path() / "sw2-refresh-bench").string();
+  fs::remove_all(g_folder);
+  fs::create_directories(g_folder + "/game/data");
+  std::ofstream(g_folder + "/game/carma2.exe").flush();
+  const auto demo = sw2::MakeDemoSavegame();
+  g_savegame = g_folder + "/game/data/savedgames.ars";
+  std::ofstream out(g_savegame, std::ios::binary);
+  for (int slot = 0; slot < 1000; ++slot) {
+    // The demo's slots in turn, so that names and cars vary.
+    const auto* record = demo.data() + (slot % (demo.size() / sw2::SlotRecordSize)) * sw2::SlotRecordSize;
+    out.write(reinterpret_cast<const char*>(record), sw2::SlotRecordSize);
+  }
+  std::ofstream(g_folder + "/config.ini") << "[General]\nPath=" << g_folder << "/game/\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  MakeSavegameOf1000Slots();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter("BM_RefreshAllAndLoadSlot1", "BM_ReadSavegameIntoMemory", 0);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(g_folder);
+  return 0;
+}
