@@ -1,0 +1,407 @@
+#include "catalogue/picture_scaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define SW2_SCALING_SSE2 1
+#endif
+
+// Where the processor has AVX2, the common enlarging case takes eight targets at a time.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define SW2_SCALING_AVX2 1
+#endif
+
+// The row loops are written for the compiler to vectorise; where the toolchain can pick the
+// widest vectors the processor has at run time, it builds them twice.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define SW2_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SW2_VECTOR_CLONES
+#endif
+
+namespace sw2 {
+namespace {
+
+constexpr std::uint32_t kOne = 1u << AxisResampler::kWeightBits;
+constexpr std::uint32_t kHalf = kOne / 2;
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+std::uint8_t Rounded(std::uint32_t sum) { return static_cast<std::uint8_t>((sum + kHalf) >> AxisResampler::kWeightBits); }
+
+#if SW2_SCALING_SSE2
+void StorePixel(std::uint8_t* bytes, std::uint32_t pixel) { std::memcpy(bytes, &pixel, sizeof pixel); }
+#endif
+
+// 16-bit lanes throughout: 8-bit values times weights that sum to 256 never overflow them.
+SW2_VECTOR_CLONES
+void BlendTwoRowsPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t weightA, std::uint16_t weightB,
+                  std::uint8_t* out, std::size_t bytes) {
+  const std::uint16_t half = kHalf;
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const auto sum = static_cast<std::uint16_t>(std::uint16_t{a[i]} * weightA + std::uint16_t{b[i]} * weightB + half);
+    out[i] = static_cast<std::uint8_t>(sum >> AxisResampler::kWeightBits);
+  }
+}
+
+#if SW2_SCALING_AVX2
+// The same sums as a + ((b - a) * weightB + 128) / 256, rounded down, which is what
+// _mm256_mulhrs_epi16 gives for (b - a) times weightB * 128: one multiplication per value
+// instead of two. weightB is below 256 when two rows are blended, so weightB * 128 fits.
+__attribute__((target("avx2"))) void BlendTwoRowsAvx2(const std::uint8_t* a, const std::uint8_t* b,
+                                                      std::uint16_t weightB, std::uint8_t* out, std::size_t bytes) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i factor = _mm256_set1_epi16(static_cast<short>(weightB << 7));
+  std::size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i aLow = _mm256_unpacklo_epi8(va, zero);
+    const __m256i aHigh = _mm256_unpackhi_epi8(va, zero);
+    const __m256i low = _mm256_add_epi16(aLow, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(vb, zero), aLow), factor));
+    const __m256i high = _mm256_add_epi16(aHigh, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vb, zero), aHigh), factor));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+  }
+  if (i < bytes) BlendTwoRowsPlain(a + i, b + i, static_cast<std::uint16_t>(kOne - weightB), weightB, out + i, bytes - i);
+}
+#endif
+
+void BlendTwoRows(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t weightA, std::uint16_t weightB,
+                  std::uint8_t* out, std::size_t bytes) {
+#if SW2_SCALING_AVX2
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  if (hasAvx2) return BlendTwoRowsAvx2(a, b, weightB, out, bytes);
+#endif
+  BlendTwoRowsPlain(a, b, weightA, weightB, out, bytes);
+}
+
+SW2_VECTOR_CLONES
+void StartSums(const std::uint8_t* a, std::uint16_t weight, std::uint16_t* sums, std::size_t bytes) {
+  const std::uint16_t half = kHalf;
+  for (std::size_t i = 0; i < bytes; ++i) sums[i] = static_cast<std::uint16_t>(std::uint16_t{a[i]} * weight + half);
+}
+
+SW2_VECTOR_CLONES
+void AddToSums(const std::uint8_t* a, std::uint16_t weight, std::uint16_t* sums, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + std::uint16_t{a[i]} * weight);
+}
+
+SW2_VECTOR_CLONES
+void FinishSums(const std::uint16_t* sums, std::uint8_t* out, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(sums[i] >> AxisResampler::kWeightBits);
+}
+
+}  // namespace
+
+AxisResampler::AxisResampler(int sourceSize, int targetSize) : sourceSize_(sourceSize) {
+  const auto targets = static_cast<std::size_t>(targetSize);
+  first_.resize(targets);
+  count_.resize(targets);
+  const double step = static_cast<double>(sourceSize) / targetSize;
+  // Shrinking: a target pixel covers `step` source pixels, at most ceil(step) + 1 of them
+  // partly. Enlarging or keeping the size: two neighbours.
+  maxTaps_ = sourceSize > targetSize ? static_cast<int>(std::ceil(step)) + 1 : 2;
+  weights_.assign(targets * static_cast<std::size_t>(maxTaps_), 0);
+
+  std::vector<double> exact(static_cast<std::size_t>(maxTaps_));
+  for (int t = 0; t < targetSize; ++t) {
+    std::uint16_t* weights = weights_.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(maxTaps_);
+    int first = 0;
+    int count = 0;
+    if (sourceSize > targetSize) {
+      const double begin = t * step;
+      const double end = std::min((t + 1) * step, static_cast<double>(sourceSize));
+      first = static_cast<int>(begin);
+      double total = 0.0;
+      for (int s = first; s < sourceSize && s < end && count < maxTaps_; ++s) {
+        const double overlap = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
+        exact[static_cast<std::size_t>(count++)] = overlap;
+        total += overlap;
+      }
+      // Fixed point by rounding the running total, so that no weight goes negative and those
+      // of one target add up to exactly one: a plain area keeps its exact colour.
+      const double scale = kOne / total;
+      double runningTotal = 0.0;
+      std::uint32_t previous = 0;
+      for (int k = 0; k < count; ++k) {
+        runningTotal += exact[static_cast<std::size_t>(k)];
+        const std::uint32_t rounded = k + 1 == count ? kOne : static_cast<std::uint32_t>(runningTotal * scale + 0.5);
+        weights[k] = static_cast<std::uint16_t>(rounded - previous);
+        previous = rounded;
+      }
+    } else {
+      // Pixel centres line up: target centre t + 0.5 sits at source position (t + 0.5) * step.
+      const double position = std::clamp((t + 0.5) * step - 0.5, 0.0, sourceSize - 1.0);
+      first = std::min(static_cast<int>(position), sourceSize - 1);
+      const auto right = static_cast<std::uint16_t>((position - first) * kOne + 0.5);
+      weights[0] = static_cast<std::uint16_t>(kOne - right);
+      weights[1] = right;
+      count = first + 1 < sourceSize ? 2 : 1;
+    }
+    // Taps that rounded to nothing at either end are dropped.
+    while (count > 1 && weights[count - 1] == 0) --count;
+    while (count > 1 && weights[0] == 0) {
+      std::memmove(weights, weights + 1, sizeof(std::uint16_t) * static_cast<std::size_t>(count - 1));
+      weights[count - 1] = 0;
+      ++first;
+      --count;
+    }
+    first_[static_cast<std::size_t>(t)] = first;
+    count_[static_cast<std::size_t>(t)] = count;
+  }
+}
+
+// Resizes one row along its width. The preview sizes need at most two source pixels per
+// target when enlarging and at most four when shrinking after the decoder's own reduction;
+// those cases read whole vectors, which is what the row padding is for.
+class PictureScaler::RowResampler {
+ public:
+  RowResampler(int sourceWidth, int targetWidth) : axis_(sourceWidth, targetWidth) {
+#if SW2_SCALING_SSE2
+    taps_ = axis_.maxTaps() <= 2 ? 2 : axis_.maxTaps() <= 4 ? 4 : 0;
+    if (taps_ != 0 && !axis_.isIdentity()) {
+      // Per target: where its pixels start, and each weight repeated for the 4 bytes of a pixel.
+      offsets_.resize(static_cast<std::size_t>(targetWidth));
+      vectorWeights_.resize(static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(taps_) * 4);
+      for (int t = 0; t < targetWidth; ++t) {
+        offsets_[static_cast<std::size_t>(t)] = static_cast<std::uint32_t>(axis_.first(t)) * 4;
+        for (int k = 0; k < taps_; ++k) {
+          const std::uint16_t weight = k < axis_.maxTaps() ? axis_.weights(t)[k] : 0;
+          std::fill_n(vectorWeights_.begin() + (t * taps_ + k) * 4, 4, weight);
+        }
+      }
+    }
+#endif
+#if SW2_SCALING_AVX2
+    if (taps_ == 2 && !axis_.isIdentity() && __builtin_cpu_supports("avx2")) PrepareEightAtATime();
+#endif
+  }
+
+  void Resize(const std::uint8_t* source, std::uint8_t* target) const {
+    if (axis_.isIdentity()) {
+      const auto bytes = static_cast<std::size_t>(axis_.targetSize()) * 4;
+      std::memcpy(target, source, bytes);
+      for (std::size_t x = 3; x < bytes; x += 4) target[x] = 0xFF;
+      return;
+    }
+#if SW2_SCALING_AVX2
+    if (groups_ != 0) {
+      ResizeTwoTapsEightAtATime(source, target);
+      return ResizeTwoTaps(source, target, groups_ * 8);
+    }
+#endif
+#if SW2_SCALING_SSE2
+    if (taps_ == 2) return ResizeTwoTaps(source, target, 0);
+    if (taps_ == 4) return ResizeFourTaps(source, target);
+#endif
+    ResizeAnyTaps(source, target);
+  }
+
+ private:
+  void ResizeAnyTaps(const std::uint8_t* source, std::uint8_t* target) const {
+    for (int t = 0; t < axis_.targetSize(); ++t) {
+      const std::uint8_t* pixel = source + static_cast<std::size_t>(axis_.first(t)) * 4;
+      const std::uint16_t* weights = axis_.weights(t);
+      std::uint32_t b = 0, g = 0, r = 0;
+      for (int k = 0, count = axis_.count(t); k < count; ++k, pixel += 4) {
+        b += pixel[0] * std::uint32_t{weights[k]};
+        g += pixel[1] * std::uint32_t{weights[k]};
+        r += pixel[2] * std::uint32_t{weights[k]};
+      }
+      target[0] = Rounded(b);
+      target[1] = Rounded(g);
+      target[2] = Rounded(r);
+      target[3] = 0xFF;
+      target += 4;
+    }
+  }
+
+#if SW2_SCALING_SSE2
+  // Two source pixels from first(t) on, in 16-bit lanes, times their weights; two targets
+  // at a time, to share the rounding and packing.
+  void ResizeTwoTaps(const std::uint8_t* source, std::uint8_t* target, int from) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(static_cast<short>(kHalf));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    const std::uint32_t* offsets = offsets_.data();
+    const auto* weights = reinterpret_cast<const __m128i*>(vectorWeights_.data()) + from;
+    const int targets = axis_.targetSize();
+    int t = from;
+    for (; t + 1 < targets; t += 2, weights += 2) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offsets[t]));
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offsets[t + 1]));
+      const __m128i aProducts = _mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_loadu_si128(weights));
+      const __m128i bProducts = _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), _mm_loadu_si128(weights + 1));
+      __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(aProducts, bProducts), _mm_unpackhi_epi64(aProducts, bProducts));
+      sums = _mm_srli_epi16(_mm_add_epi16(sums, half), AxisResampler::kWeightBits);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(target + t * 4), _mm_or_si128(_mm_packus_epi16(sums, sums), opaque));
+    }
+    if (t < targets) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offsets[t]));
+      __m128i sums = _mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_loadu_si128(weights));
+      sums = _mm_add_epi16(sums, _mm_srli_si128(sums, 8));
+      sums = _mm_srli_epi16(_mm_add_epi16(sums, half), AxisResampler::kWeightBits);
+      StorePixel(target + t * 4, static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums))) | kOpaque);
+    }
+  }
+
+  // The same with four source pixels per target.
+  void ResizeFourTaps(const std::uint8_t* source, std::uint8_t* target) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(static_cast<short>(kHalf));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    const std::uint32_t* offsets = offsets_.data();
+    const auto* weights = reinterpret_cast<const __m128i*>(vectorWeights_.data());
+    const int targets = axis_.targetSize();
+    int t = 0;
+    for (; t + 1 < targets; t += 2, weights += 4) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + offsets[t]));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + offsets[t + 1]));
+      const __m128i aSums = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_loadu_si128(weights)),
+                                          _mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_loadu_si128(weights + 1)));
+      const __m128i bSums = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), _mm_loadu_si128(weights + 2)),
+                                          _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), _mm_loadu_si128(weights + 3)));
+      // Each holds taps 0 + 2 in its low half and 1 + 3 in its high half.
+      __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(aSums, bSums), _mm_unpackhi_epi64(aSums, bSums));
+      sums = _mm_srli_epi16(_mm_add_epi16(sums, half), AxisResampler::kWeightBits);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(target + t * 4), _mm_or_si128(_mm_packus_epi16(sums, sums), opaque));
+    }
+    if (t < targets) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + offsets[t]));
+      __m128i sums = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_loadu_si128(weights)),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_loadu_si128(weights + 1)));
+      sums = _mm_add_epi16(sums, _mm_srli_si128(sums, 8));
+      sums = _mm_srli_epi16(_mm_add_epi16(sums, half), AxisResampler::kWeightBits);
+      StorePixel(target + t * 4, static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums))) | kOpaque);
+    }
+  }
+
+  int taps_ = 0;
+  std::vector<std::uint32_t> offsets_;
+  std::vector<std::uint16_t> vectorWeights_;
+#endif
+
+#if SW2_SCALING_AVX2
+  // Enlarging, eight neighbouring targets draw on at most nine neighbouring source pixels:
+  // two loads of eight cover them, and one permutation per load picks each target's left and
+  // right pixel. Per group: the eight picks, and the weights laid out as the in-lane unpacks
+  // below leave the pixels (0, 1, 4, 5 and 2, 3, 6, 7), left then right.
+  void PrepareEightAtATime() {
+    const int groups = axis_.targetSize() / 8;
+    picks_.resize(static_cast<std::size_t>(groups) * 8);
+    groupWeights_.resize(static_cast<std::size_t>(groups) * 64);
+    constexpr int kUnpackOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+    for (int g = 0; g < groups; ++g) {
+      const int base = axis_.first(g * 8);
+      for (int j = 0; j < 8; ++j) {
+        const int pick = axis_.first(g * 8 + j) - base;
+        if (pick > 7) return;  // not enlarging after all: leave it to the two-at-a-time path
+        picks_[static_cast<std::size_t>(g * 8 + j)] = pick;
+      }
+      for (int side = 0; side < 2; ++side) {
+        for (int slot = 0; slot < 8; ++slot) {
+          const int t = g * 8 + kUnpackOrder[slot];
+          const std::uint16_t weight = axis_.weights(t)[side];
+          std::fill_n(groupWeights_.begin() + g * 64 + side * 32 + slot * 4, 4, weight);
+        }
+      }
+    }
+    groups_ = groups;
+  }
+
+  __attribute__((target("avx2"))) void ResizeTwoTapsEightAtATime(const std::uint8_t* source,
+                                                                 std::uint8_t* target) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(static_cast<short>(kHalf));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+    // Locals, because the stores through `target` could otherwise change the members for
+    // all the compiler knows, and it would read them again for every group.
+    const std::uint32_t* offsets = offsets_.data();
+    const auto* picks = reinterpret_cast<const __m256i*>(picks_.data());
+    const auto* weights = reinterpret_cast<const __m256i*>(groupWeights_.data());
+    const int groups = groups_;
+    for (int g = 0; g < groups; ++g, ++picks, weights += 4) {
+      const std::uint8_t* base = source + offsets[static_cast<std::size_t>(g) * 8];
+      const __m256i pick = _mm256_loadu_si256(picks);
+      const __m256i left = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base)), pick);
+      const __m256i right = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 4)), pick);
+      __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(left, zero), _mm256_loadu_si256(weights)),
+                                     _mm256_mullo_epi16(_mm256_unpacklo_epi8(right, zero), _mm256_loadu_si256(weights + 2)));
+      __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(left, zero), _mm256_loadu_si256(weights + 1)),
+                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(right, zero), _mm256_loadu_si256(weights + 3)));
+      low = _mm256_srli_epi16(_mm256_add_epi16(low, half), AxisResampler::kWeightBits);
+      high = _mm256_srli_epi16(_mm256_add_epi16(high, half), AxisResampler::kWeightBits);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + g * 32),
+                          _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
+    }
+  }
+
+  int groups_ = 0;
+  std::vector<std::int32_t> picks_;
+  std::vector<std::uint16_t> groupWeights_;
+#endif
+
+  AxisResampler axis_;
+};
+
+PictureScaler::PictureScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                             std::uint8_t* target)
+    : columns_(std::make_unique<RowResampler>(sourceWidth, targetWidth)),
+      rows_(sourceHeight, targetHeight),
+      target_(target),
+      targetRowBytes_(static_cast<std::size_t>(targetWidth) * 4) {
+  if (!rows_.isIdentity()) {
+    recentRows_.resize(targetRowBytes_ * static_cast<std::size_t>(rows_.maxTaps()));
+    if (rows_.maxTaps() > 2) sums_.resize(targetRowBytes_);
+  }
+}
+
+PictureScaler::~PictureScaler() = default;
+
+void PictureScaler::AddRow(const std::uint8_t* row) {
+  const int sourceRow = nextSourceRow_++;
+  if (rows_.isIdentity()) {
+    columns_->Resize(row, target_ + static_cast<std::size_t>(sourceRow) * targetRowBytes_);
+    return;
+  }
+  const auto slots = static_cast<std::size_t>(rows_.maxTaps());
+  const auto recent = [&](int r) { return recentRows_.data() + (static_cast<std::size_t>(r) % slots) * targetRowBytes_; };
+  columns_->Resize(row, recent(sourceRow));
+
+  // Every target row whose last source row this was. Rows' first and last source rows grow
+  // with the target row, so the ones it needs are still among the recent ones.
+  const std::size_t bytes = targetRowBytes_;
+  for (; nextTargetRow_ < rows_.targetSize(); ++nextTargetRow_) {
+    const int t = nextTargetRow_;
+    const int first = rows_.first(t);
+    const int count = rows_.count(t);
+    if (first + count - 1 > sourceRow) break;
+    const std::uint16_t* weights = rows_.weights(t);
+    std::uint8_t* out = target_ + static_cast<std::size_t>(t) * bytes;
+    if (count == 1) {
+      std::memcpy(out, recent(first), bytes);
+    } else if (count == 2) {
+      BlendTwoRows(recent(first), recent(first + 1), weights[0], weights[1], out, bytes);
+    } else {
+      StartSums(recent(first), weights[0], sums_.data(), bytes);
+      for (int k = 1; k < count; ++k) AddToSums(recent(first + k), weights[k], sums_.data(), bytes);
+      FinishSums(sums_.data(), out, bytes);
+    }
+  }
+}
+
+void ScalePicture(const std::uint8_t* source, int sourceWidth, int sourceHeight, std::size_t sourceStride,
+                  std::uint8_t* target, int targetWidth, int targetHeight) {
+  PictureScaler scaler(sourceWidth, sourceHeight, targetWidth, targetHeight, target);
+  const std::size_t rowBytes = static_cast<std::size_t>(sourceWidth) * 4;
+  std::vector<std::uint8_t> padded(rowBytes + PictureScaler::kRowPadding, 0);
+  for (int y = 0; y < sourceHeight; ++y) {
+    std::memcpy(padded.data(), source + static_cast<std::size_t>(y) * sourceStride, rowBytes);
+    scaler.AddRow(padded.data());
+  }
+}
+
+}  // namespace sw2
