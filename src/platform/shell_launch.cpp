@@ -47,9 +47,9 @@ std::optional<std::string> FindOnPath(const std::string& name) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t colon = searchPath.find(':', start);
-    std::string folder = searchPath.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (folder.empty()) folder = ".";  // an empty entry means the current folder
-    if (folder.front() != '/') folder = CurrentFolder() + "/" + folder;
+    const std::string entry = searchPath.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    std::string folder = entry.empty() ? std::string(".") : entry;  // an empty entry means the current folder
+    if (folder.front() != '/') folder.insert(0, CurrentFolder() + "/");
     const std::string candidate = folder + "/" + name;
     if (IsExecutableFile(candidate)) return candidate;
     if (colon == std::string::npos) return std::nullopt;
