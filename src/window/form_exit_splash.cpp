@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "window/centre_on_screen.h"
 #include "window/layout.h"
 
 namespace sw2 {
@@ -34,6 +35,7 @@ TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QString());
   setFixedSize(layout::kSplashWidth, layout::kSplashHeight);
+  CentreOnScreen(*this);
   QPalette background = palette();
   background.setColor(QPalette::Window, QColor(0xAB, 0xAB, 0xAB));
   setPalette(background);

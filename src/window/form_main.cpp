@@ -11,6 +11,7 @@
 #include "platform/executable_path.h"
 #include "platform/shell_launch.h"
 #include "window/action_button.h"
+#include "window/centre_on_screen.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/layout.h"
@@ -70,6 +71,7 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
   // A tool window of fixed size whose caption bar offers only the close button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(layout::kClientWidth, layout::kClientHeight);
+  CentreOnScreen(*this);
   setFont(VerdanaFont(layout::kFontPixels));
   QPalette background = palette();
   background.setColor(QPalette::Window, kAppWorkspace);
