@@ -25,7 +25,9 @@
 using sw2::CompletingComboBox;
 using sw2::TFormMain;
 using sw2::test::Bytes;
+using sw2::test::ClickListRow;
 using sw2::test::Installation;
+using sw2::test::PickFromList;
 using sw2::test::ReadFile;
 using sw2::test::ScriptedDialogs;
 using sw2::test::WriteFile;
@@ -241,27 +243,6 @@ struct Editor {
   std::unique_ptr<TFormMain> window;
 };
 
-void ClickRow(QListWidget* list, int row) {
-  QListWidgetItem* item = list->item(row);
-  QVERIFY(item);
-  list->scrollToItem(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-void PickFromList(CompletingComboBox* box, const QString& text) {
-  const int row = box->findText(text, Qt::MatchExactly);
-  QVERIFY2(row >= 0, qPrintable(text));
-  box->showPopup();
-  QAbstractItemView* list = box->view();
-  QTRY_VERIFY(list->isVisible());
-  const QModelIndex index = list->model()->index(row, 0);
-  list->scrollTo(index);
-  const QPoint centre = list->visualRect(index).center();
-  QTest::mouseMove(list->viewport(), centre);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-  QTRY_VERIFY(!list->isVisible());
-}
-
 // Types `keys` over the whole text of a box or spin edit; empty `keys` deletes the text.
 void TypeOver(QWidget* widget, const QString& keys) {
   if (auto* box = qobject_cast<CompletingComboBox*>(widget)) box->lineEdit()->selectAll();
@@ -447,7 +428,7 @@ void EditorTest::temporaryFolderThatCannotBeMade() {
 void EditorTest::refreshCreatesMissingSavegame() {
   Editor e;
   TFormMain& window = *e.window;
-  ClickRow(window.SlotListBox, 1);
+  ClickListRow(window.SlotListBox, 1);
   QCOMPARE(window.CurrentSlot, 2);
   std::filesystem::remove(e.installation.savegame());
 
@@ -564,8 +545,8 @@ void EditorTest::loadingSlotFillsControls() {
   Editor e;
   TFormMain& window = *e.window;
   // Every row comes from another slot first, so that nothing is left over by chance.
-  ClickRow(window.SlotListBox, slot == 3 ? 0 : 2);
-  ClickRow(window.SlotListBox, slot - 1);
+  ClickListRow(window.SlotListBox, slot == 3 ? 0 : 2);
+  ClickListRow(window.SlotListBox, slot - 1);
 
   QCOMPARE(window.CurrentSlot, slot);
   QTEST(window.MoneyComboBox->currentText(), "money");
@@ -612,7 +593,7 @@ void EditorTest::loadingSlotFillsControls() {
 void EditorTest::patchWritesExactlyTheEditedFields() {
   Editor e;
   TFormMain& window = *e.window;
-  ClickRow(window.SlotListBox, 1);
+  ClickListRow(window.SlotListBox, 1);
 
   TypeOver(window.MoneyComboBox, "999");
   TypeOver(window.DifficultyComboBox, "0");
@@ -633,7 +614,7 @@ void EditorTest::patchWritesExactlyTheEditedFields() {
     window.Addcurrenttoownedcars1->trigger();
   }
   QCOMPARE(Entries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "52 HellRod", "05 Lamb O'Genie", "39 Digga"}));
-  ClickRow(window.ListBoxBoughtCars, 3);
+  ClickListRow(window.ListBoxBoughtCars, 3);
   window.Removecurrentcar1->trigger();
   window.Sortcars1->trigger();
   QCOMPARE(Entries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "05 Lamb O'Genie", "52 HellRod"}));
@@ -689,7 +670,7 @@ void EditorTest::patchRefusesTextsThatAreNoNumbers() {
 
   Editor e;
   TFormMain& window = *e.window;
-  ClickRow(window.SlotListBox, slot - 1);
+  ClickListRow(window.SlotListBox, slot - 1);
   // Other fields are edited too: none of them may reach the file.
   TypeOver(window.ArmorEdit, "1");
   if (control.isEmpty()) {

@@ -15,6 +15,7 @@
 using sw2::CompletingComboBox;
 using sw2::TFormMain;
 using sw2::test::Installation;
+using sw2::test::PickFromList;
 using sw2::test::ScriptedDialogs;
 
 namespace {
@@ -36,21 +37,6 @@ struct StartedWindow {
   ScriptedDialogs dialogs;
   std::unique_ptr<TFormMain> window;
 };
-
-// Picks item `text` the way the user does: the drop-down list opened, the item clicked.
-void PickFromList(CompletingComboBox* box, const QString& text) {
-  const int row = box->findText(text, Qt::MatchExactly);
-  QVERIFY2(row >= 0, qPrintable(text));
-  box->showPopup();
-  QAbstractItemView* list = box->view();
-  QTRY_VERIFY(list->isVisible());
-  const QModelIndex index = list->model()->index(row, 0);
-  list->scrollTo(index);
-  const QPoint centre = list->visualRect(index).center();
-  QTest::mouseMove(list->viewport(), centre);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-  QTRY_VERIFY(!list->isVisible());
-}
 
 // Replaces the box's text by typing `keys` over all of it; an empty `keys` deletes it.
 void TypeOver(CompletingComboBox* box, const QString& keys) {

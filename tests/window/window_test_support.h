@@ -4,6 +4,7 @@
 // savegame) to start a real TFormMain in.
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 
 #include "savegame/slot_record.h"
 #include "support/test_files.h"
+#include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
 
@@ -220,6 +222,21 @@ inline void ClickListRow(QListWidget* list, int row) {
   QVERIFY2(item, "no such entry");
   list->scrollToItem(item);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Picks item `text` of `box` the way the user does: the drop-down list opened, the item clicked.
+inline void PickFromList(CompletingComboBox* box, const QString& text) {
+  const int row = box->findText(text, Qt::MatchExactly);
+  QVERIFY2(row >= 0, qPrintable(text));
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  QTRY_VERIFY(list->isVisible());
+  const QModelIndex index = list->model()->index(row, 0);
+  list->scrollTo(index);
+  const QPoint centre = list->visualRect(index).center();
+  QTest::mouseMove(list->viewport(), centre);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+  QTRY_VERIFY(!list->isVisible());
 }
 
 // Every dialog shown, one line each: "kind: title | text", with " | folder | filter" for a
