@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "savegame/demo_savegame.h"
@@ -50,8 +49,10 @@ BENCHMARK(BM_RefreshAllAndLoadSlot1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSavegameIntoMemory(benchmark::State& state) {
   for (auto _ : state) {
-    std::ifstream in(g_savegame, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(g_savegame, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     benchmark::DoNotOptimize(bytes.data());
   }
 }
