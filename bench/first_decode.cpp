@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "catalogue/preview_picture.h"
+#include "full_size_decode.h"
 #include "platform/named_resources.h"
 
 namespace {
@@ -23,25 +24,6 @@ long PageFaultsSoFar() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_minflt + usage.ru_majflt;
-}
-
-void DecodeFullSize(std::span<const std::uint8_t> jpeg) {
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_BGRX;
-  jpeg_start_decompress(&info);
-  const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
-  const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(stride * info.output_height);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels.get() + info.output_scanline * stride;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
 }
 
 }  // namespace
