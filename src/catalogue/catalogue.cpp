@@ -35,6 +35,8 @@ std::vector<std::u16string> LoadCatalogue(std::string_view name) {
 
 std::u16string CatalogueKey(const std::u16string& text) { return LeftChars(text, 2); }
 
+std::int32_t CatalogueKeyNumber(const std::u16string& text) { return StrToInt(CatalogueKey(text)); }
+
 std::u16string NumberToKey(std::int32_t number) {
   return PadLeft(FromUtf8(std::to_string(number)), u'0', 2);
 }
@@ -60,7 +62,7 @@ std::optional<CarFollowUp> FollowSelectedCar(const std::u16string& boxText, int 
 
 std::optional<RaceFollowUp> FollowSelectedRace(const std::u16string& boxText) {
   if (boxText.empty()) return std::nullopt;
-  const std::int32_t number = StrToInt(CatalogueKey(boxText));
+  const std::int32_t number = CatalogueKeyNumber(boxText);
   return RaceFollowUp{number % 4 == 0, "Race" + ToUtf8(NumberToKey(number - 1))};
 }
 

@@ -22,6 +22,10 @@ std::vector<std::u16string> SplitCatalogueLines(std::string_view bytes);
 // it is shorter.
 std::u16string CatalogueKey(const std::u16string& text);
 
+// The number an item or typed text stands for: its key read with the one text-to-integer
+// conversion. Throws ConversionError for a key that is no number (e.g. "Un").
+std::int32_t CatalogueKeyNumber(const std::u16string& text);
+
 // The key of a number: its decimal text, with a leading zero when that is one character
 // long (7 gives "07"; 10, 123 and -1 stay as they are).
 std::u16string NumberToKey(std::int32_t number);

@@ -304,16 +304,16 @@ void TFormMain::ConnectWidgets() {
 }
 
 void TFormMain::Guarded(const std::function<void()>& handler) {
-  QString message;
+  std::string message;
   try {
     handler();
     return;
   } catch (const std::exception& failure) {
-    message = QString::fromUtf8(failure.what());
+    message = failure.what();
   } catch (...) {
-    message = QStringLiteral("Unexpected failure");
+    message = "Unexpected failure";
   }
-  services_.dialogs->ShowError(applicationTitle_, QString::fromStdString(FormatErrorBoxMessage(message.toStdString())));
+  services_.dialogs->ShowError(applicationTitle_, QString::fromStdString(FormatErrorBoxMessage(message)));
 }
 
 void TFormMain::SetStatus(const QString& s) { StatusBar->setPanelText(0, s); }

@@ -1,8 +1,8 @@
 // The bought-car list commands, which change the list on screen only, and the player
 // rename, which writes the new name into the savegame at once.
+#include "catalogue/catalogue.h"
 #include "platform/errors.h"
 #include "savegame/slot_record.h"
-#include "util/integer_conversion.h"
 #include "util/vbs.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
@@ -14,6 +14,12 @@ namespace sw2 {
 void TFormMain::UpdateBoughtCarsCount() {
   BoughtCarsCountLabel->setText(QString::number(ListBoxBoughtCars->count()));
   BoughtCarsCountLabel->adjustSize();
+}
+
+QStringList TFormMain::BoughtCarEntries() const {
+  QStringList entries;
+  for (int i = 0; i < ListBoxBoughtCars->count(); ++i) entries.append(ListBoxBoughtCars->item(i)->text());
+  return entries;
 }
 
 void TFormMain::ActionCarsAddCurrentToOwnedExecute() {
@@ -45,8 +51,7 @@ void TFormMain::ActionRemoveCurrentCarExecute() {
 }
 
 void TFormMain::ActionSortCarsExecute() {
-  QStringList entries;
-  for (int i = 0; i < ListBoxBoughtCars->count(); ++i) entries.append(ListBoxBoughtCars->item(i)->text());
+  QStringList entries = BoughtCarEntries();
   std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
   });
@@ -58,7 +63,7 @@ void TFormMain::ListBoxBoughtCarsClick() {
   const int selected = ListBoxBoughtCars->selectedIndex();
   if (selected < 0 || selected >= ListBoxBoughtCars->count()) throw ListIndexError(selected);
   const QString entry = ListBoxBoughtCars->item(selected)->text();
-  const std::int32_t number = StrToInt(LeftChars(entry.toStdU16String(), 2));
+  const std::int32_t number = CatalogueKeyNumber(entry.toStdU16String());
   CarComboBox->setItemIndexQuietly(number);
   CarComboBoxChange();
   ListBoxBoughtCars->setFocus();

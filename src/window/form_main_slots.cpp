@@ -2,10 +2,10 @@
 // patching the controls back into it.
 #include <filesystem>
 
+#include "catalogue/catalogue.h"
 #include "platform/errors.h"
 #include "savegame/slot_record.h"
 #include "util/integer_conversion.h"
-#include "util/vbs.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
@@ -17,7 +17,7 @@ namespace {
 
 std::int32_t Convert(const QString& text) { return StrToInt(text.toStdU16String()); }
 
-QString Key(const QString& text) { return QString::fromStdU16String(LeftChars(text.toStdU16String(), 2)); }
+std::int32_t KeyNumber(const QString& text) { return CatalogueKeyNumber(text.toStdU16String()); }
 
 }  // namespace
 
@@ -147,13 +147,13 @@ void TFormMain::PatchBtnClick() {
   // Every value is converted before the first byte is written: a text that is no number
   // stops the patch with nothing written, so a slot is never left half-patched with a
   // bought-car count that does not match its entries.
-  const std::int32_t difficulty = Convert(QString::fromStdU16String(LeftChars(DifficultyComboBox->currentText().toStdU16String(), 1)));
+  const std::int32_t difficulty = Convert(DifficultyComboBox->currentText().left(1));
   const std::int32_t money = Convert(MoneyComboBox->currentText());
   CheckSelectedCar();
   const std::int32_t car = SelectedCarNumber;
   std::vector<std::int32_t> boughtCars;
-  for (int i = 0; i < ListBoxBoughtCars->count(); ++i) boughtCars.push_back(Convert(Key(ListBoxBoughtCars->item(i)->text())));
-  const std::int32_t race = Convert(Key(RacesComboBox->currentText())) - 1;
+  for (const QString& entry : BoughtCarEntries()) boughtCars.push_back(KeyNumber(entry));
+  const std::int32_t race = KeyNumber(RacesComboBox->currentText()) - 1;
   const bool mission = MissionEnabledCheckBox->isChecked();
   const std::int32_t upgrades[] = {ArmorEdit->value(), ArmorMaxEdit->value(), PowerEdit->value(),
                                    PowerMaxEdit->value(), OffenseEdit->value(), OffenseMaxEdit->value()};

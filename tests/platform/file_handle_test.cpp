@@ -6,22 +6,15 @@
 
 #include "platform/errors.h"
 #include "platform/file_handle.h"
+#include "support/error_text.h"
 #include "support/test_files.h"
 
 namespace sw2 {
 namespace {
 
+using test::MessageOf;
 using test::Bytes;
 using test::ScratchDir;
-
-std::string MessageOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 TEST(FileHandleTest, ReadsWritesAndMovesByteByByte) {
   ScratchDir dir;

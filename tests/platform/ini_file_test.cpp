@@ -13,11 +13,13 @@
 
 #include "platform/errors.h"
 #include "platform/ini_file.h"
+#include "support/error_text.h"
 #include "support/test_files.h"
 
 namespace sw2 {
 namespace {
 
+using test::MessageOf;
 using test::ScratchDir;
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -34,15 +36,6 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string MessageOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 struct ReadCase {
