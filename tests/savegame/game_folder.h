@@ -14,6 +14,7 @@
 
 #include "platform/errors.h"
 #include "savegame/field_access.h"
+#include "savegame/savegame_store.h"
 #include "savegame/slot_record.h"
 #include "support/test_files.h"
 
@@ -89,6 +90,7 @@ class GameFolder {
   ScratchDir dir_;
   std::vector<std::string> reported_;
   SavegameFields fields_{dir_.path(), [this](const std::string& path) { reported_.push_back(path); }};
+  SavegameStore store_{fields_};
 };
 
 }  // namespace sw2::test

@@ -18,10 +18,7 @@ namespace {
 using test::Bytes;
 using test::ErrorText;
 
-class SavegameStoreTest : public ::testing::Test, public test::GameFolder {
- protected:
-  SavegameStore store_{fields_};
-};
+class SavegameStoreTest : public ::testing::Test, public test::GameFolder {};
 
 std::string MessageOf(const std::function<void()>& step) {
   try {
