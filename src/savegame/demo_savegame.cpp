@@ -60,15 +60,14 @@ std::vector<Slot> MakeDemoSlots() {
       {"Rusty Nail", "15/03/1999", "19:02:33", 19800, 0, {0, 4, 9}, 9, 3, 4, 3, 2, 10, 10, 10},
       {"Dex Tarmac", "16/03/1999", "22:10:47", 131000, 2, {0, 11, 18, 26, 33, 41}, 41, 38, 26, 30, 22, 30, 30, 30},
       {"Vera Skid", "17/03/1999", "20:15:09", 51750, 1, {0, 7, 13, 21, 30}, 30, 11, 14, 10, 15, 20, 20, 20},
+      {"Odd Record", "18/03/1999", "10:30:00", 500, 1, {0}, 0, 0, 0, 0, 0, 5, 5, 5},
       {"Dex Tarmac", "18/03/1999", "23:59:12", 150000, 2, {0, 11, 18, 26, 33, 41, 52}, 52, 39, 30, 30, 30, 30, 30, 30,
        true},
   };
   std::vector<Slot> slots;
   for (const DemoSave& save : saves) slots.push_back(MakeSlot(save));
   // A record the game would not load: everything but its mark is a player's save.
-  Slot unmarked = MakeSlot({"Odd Record", "19/03/1999", "10:30:00", 500, 1, {0}, 0, 0, 0, 0, 0, 5, 5, 5});
-  unmarked.SetInt32(GameMark, 0);
-  slots.push_back(unmarked);
+  slots[5].SetInt32(GameMark, 0);
   return slots;
 }
 

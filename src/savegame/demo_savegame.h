@@ -11,9 +11,9 @@ namespace sw2 {
 // The records of the demo savegame, oldest save first, as the game appends them: several saves
 // per player in time order, each with the game's mark, a car file name, races finished up to
 // the current race (a mission race has MissionEnabled set), bought cars that include the
-// current car and levels within their maxima; the newest save of one player has completed the
-// game. The last record lacks the game's mark (a record the game skips). Bytes the game would
-// not write are 0.
+// current car and levels within their maxima; the newest save has completed the game. One
+// record, the one before it, lacks the game's mark (a record the game skips). Bytes the game
+// would not write are 0.
 std::vector<Slot> MakeDemoSlots();
 
 // MakeDemoSlots() one after the other: the file's bytes.

@@ -28,8 +28,7 @@ TEST(DemoSavegameTest, IsWrittenTheWayTheGameWritesItsSaves) {
   for (std::size_t n = 0; n < slots.size(); ++n) {
     const Slot& slot = slots[n];
     SCOPED_TRACE(n + 1);
-    const bool last = n + 1 == slots.size();
-    EXPECT_EQ(slot.HasGameMark(), !last) << "only the last record lacks the game's mark";
+    EXPECT_EQ(slot.HasGameMark(), n + 2 != slots.size()) << "only the record before the newest lacks the mark";
     EXPECT_FALSE(slot.PlayerName().empty());
     EXPECT_FALSE(slot.CarFileName().empty());
     EXPECT_GT(SortableTime(slot), previous) << "saves are appended in time order";
@@ -63,7 +62,7 @@ TEST(DemoSavegameTest, IsWrittenTheWayTheGameWritesItsSaves) {
   EXPECT_EQ(completed, 1);
   EXPECT_GE(std::count_if(savesPerPlayer.begin(), savesPerPlayer.end(), [](const auto& p) { return p.second >= 2; }), 2)
       << "players save more than once";
-  EXPECT_TRUE(slots[slots.size() - 2].GameCompleted()) << "the newest loadable save completed the game";
+  EXPECT_TRUE(slots.back().GameCompleted()) << "the newest save completed the game";
 }
 
 }  // namespace
