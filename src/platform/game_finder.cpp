@@ -182,7 +182,7 @@ class Search {
       std::vector<Pending> children;
       for (const Entry& entry : listing.entries) {
         if (!entry.folder || (atDriveC && !IsInstallFolder(entry.name))) continue;
-        const std::string path = folder.path == "/" ? "/" + entry.name : folder.path + "/" + entry.name;
+        const std::string path = (folder.path == "/" ? std::string() : folder.path) + "/" + entry.name;
         // A Wine prefix met on the way is searched as one, however deep it lies.
         if (!folder.inPrefix && EqualIgnoringAsciiCase(entry.name, "drive_c")) {
           children.push_back({path, 0, true});
@@ -201,7 +201,7 @@ class Search {
   std::string ForPeople(const std::string& path) const {
     const std::string home = WithoutSlash(home_);
     if (!home.empty() && home != "/" && (path == home || path.rfind(home + "/", 0) == 0))
-      return "~" + path.substr(home.size());
+      return path.substr(home.size()).insert(0, 1, '~');
     return path;
   }
 

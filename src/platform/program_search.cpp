@@ -33,8 +33,8 @@ std::optional<std::string> FindProgramOnPath(const std::string& name, const std:
   std::size_t start = 0;
   for (;;) {
     const std::size_t colon = folders.find(':', start);
-    std::string folder = folders.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (folder.empty()) folder = ".";
+    const std::string entry = folders.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    std::string folder = entry.empty() ? std::string(".") : entry;  // an empty entry means the current folder
     if (folder.front() != '/') folder.insert(0, CurrentFolder() + "/");
     const std::string candidate = folder + "/" + name;
     if (IsExecutableFile(candidate)) return candidate;
