@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -112,7 +113,10 @@ Listing ReadFolder(int fd, std::size_t maxEntries) {
 class Search {
  public:
   Search(const GameSearchLimits& limits, std::string home)
-      : limits_(limits), home_(std::move(home)), entriesLeft_(limits.maxEntries) {}
+      : limits_(limits),
+        home_(std::move(home)),
+        entriesLeft_(limits.maxEntries),
+        deadline_(std::chrono::steady_clock::now() + limits.maxTime) {}
 
   std::vector<GameInstall> results;
 
@@ -122,12 +126,12 @@ class Search {
     struct stat info {};
     if (::stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
     for (const std::string& library : SteamLibraries(RealPathOr(root))) {
-      if (entriesLeft_ == 0) return;
+      if (!BudgetLeft()) return;
       const std::string steamapps = ResolveCaseInsensitive(WithSlash(library), "steamapps");
       const std::vector<AppManifest> manifests = ReadAppManifests(steamapps, std::min(limits_.maxManifests, entriesLeft_));
       Spend(manifests.size());
       for (const AppManifest& manifest : manifests) {
-        if (entriesLeft_ == 0) return;
+        if (!BudgetLeft()) return;
         const std::string folder = ResolveCaseInsensitive(steamapps + "/", "common/" + manifest.installDir);
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;
@@ -155,7 +159,7 @@ class Search {
     std::size_t placeLeft = std::min(limits_.maxEntriesPerPlace, entriesLeft_);
     std::deque<Pending> pending{{WithoutSlash(root), 0, rootIsDriveC}};
     bool isRoot = true;
-    while (!pending.empty() && placeLeft > 0) {
+    while (!pending.empty() && placeLeft > 0 && BudgetLeft()) {
       const Pending folder = std::move(pending.front());
       pending.pop_front();
       // The root may be reached through a link (a prefix set up as one); below it, a link
@@ -195,7 +199,7 @@ class Search {
     }
   }
 
-  bool BudgetLeft() const { return entriesLeft_ > 0; }
+  bool BudgetLeft() const { return entriesLeft_ > 0 && std::chrono::steady_clock::now() < deadline_; }
 
   // `path` with the home folder shown as ~.
   std::string ForPeople(const std::string& path) const {
@@ -216,6 +220,7 @@ class Search {
   GameSearchLimits limits_;
   std::string home_;
   std::size_t entriesLeft_;
+  std::chrono::steady_clock::time_point deadline_;
   std::set<std::pair<dev_t, ino_t>> visited_;
   std::set<std::string> found_;
 };

@@ -20,8 +20,10 @@
 // limited number of folder entries in all, goes a limited number of levels deep, does not
 // descend into folders with very many entries nor into a game folder it found, and never
 // follows a symbolic link to a folder while descending (so links out of the searched places
-// and link loops are harmless). Folders are searched level by level, so a shallow install
-// is found before the budget goes to deep trees. Nothing is written.
+// and link loops are harmless), and stops when its time is up. Folders are searched level by
+// level, so a shallow install is found before the budget goes to deep trees. Nothing is
+// written.
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,6 +45,10 @@ struct GameSearchLimits {
   int maxDepth = 4;                        // levels below a searched place, or below a Wine prefix's drive_c
   int maxDepthInPrefix = 5;                // levels below drive_c/ (GOG Galaxy's Program Files (x86)/GOG Galaxy/Games/<game>)
   std::size_t maxManifests = 2000;         // manifests read in one Steam library
+  // Wall-clock time for the whole search. The entry budget takes a few tens of milliseconds
+  // on a warm disk; this one is for a cold disk or a network home, where each folder costs a
+  // seek: the search then ends with what it has found so far.
+  std::chrono::milliseconds maxTime{300};
 };
 
 // True when `folder` holds carma2.exe (a file) and a data/ folder, in any letter case.

@@ -30,6 +30,14 @@ void PrintTo(const Found& found, std::ostream* out) {
   *out << "{" << found.folder << ", " << found.source << ", " << found.steamAppId << "}";
 }
 
+// The default limits, but with time enough that a busy test machine never cuts a search
+// short; the time limit has a case of its own.
+GameSearchLimits Unhurried() {
+  GameSearchLimits limits;
+  limits.maxTime = std::chrono::minutes(1);
+  return limits;
+}
+
 void MakeFolder(const std::string& path) { fs::create_directories(path); }
 void Link(const std::string& target, const std::string& link) { fs::create_symlink(target, link); }
 
@@ -42,7 +50,7 @@ struct SearchCase {
 };
 
 std::vector<Found> Search(const ScratchDir& scratch, const std::map<std::string, std::string>& extra,
-                          const GameSearchLimits& limits = {}) {
+                          const GameSearchLimits& limits = Unhurried()) {
   std::map<std::string, std::string> environment{{"HOME", scratch / "home"}};
   for (auto [name, value] : extra) {
     if (const std::size_t at = value.find("{s}"); at != std::string::npos) value.replace(at, 3, scratch.path());
@@ -188,10 +196,10 @@ TEST(GameFinder, WithoutHomeOnlyWinePrefixIsSearched) {
   fake::MakeWinePrefix(scratch / "prefix");
   fake::MakeGameFolder(scratch / "prefix/drive_c/GOG Games/Carmageddon 2");
   const std::vector<GameInstall> found =
-      FindGameInstalls(test::FakeEnvironment({{"WINEPREFIX", scratch / "prefix"}}));
+      FindGameInstalls(test::FakeEnvironment({{"WINEPREFIX", scratch / "prefix"}}), Unhurried());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].folder, scratch / "prefix/drive_c/GOG Games/Carmageddon 2/");
-  EXPECT_TRUE(FindGameInstalls(test::FakeEnvironment({})).empty());
+  EXPECT_TRUE(FindGameInstalls(test::FakeEnvironment({}), Unhurried()).empty());
 }
 
 // The bounds are what keeps start-up quick on a big home; each must stop the search where it
@@ -212,19 +220,22 @@ TEST(GameFinder, StaysWithinItsBounds) {
     return result;
   };
   using Strings = std::vector<std::string>;
-  EXPECT_EQ(folders({}), Strings{"many/zz/Carmageddon 2/"});
-  GameSearchLimits deeper;
+  EXPECT_EQ(folders(Unhurried()), Strings{"many/zz/Carmageddon 2/"});
+  GameSearchLimits deeper = Unhurried();
   deeper.maxDepth = 5;
   EXPECT_EQ(folders(deeper), (Strings{"many/zz/Carmageddon 2/", "a/b/c/d/Carmageddon 2/"}));
-  GameSearchLimits smallFolders;
+  GameSearchLimits smallFolders = Unhurried();
   smallFolders.maxFolderEntries = 200;
   EXPECT_EQ(folders(smallFolders), Strings{});
-  GameSearchLimits smallBudget;
+  GameSearchLimits smallBudget = Unhurried();
   smallBudget.maxEntries = 250;
   EXPECT_EQ(folders(smallBudget), Strings{});
-  GameSearchLimits smallPlace;
+  GameSearchLimits smallPlace = Unhurried();
   smallPlace.maxEntriesPerPlace = 250;
   EXPECT_EQ(folders(smallPlace), Strings{});
+  GameSearchLimits noTime = Unhurried();
+  noTime.maxTime = std::chrono::milliseconds(0);
+  EXPECT_EQ(folders(noTime), Strings{});
 }
 
 TEST(GameFinder, TellsAGameFolderRegardlessOfLetterCase) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "fake_home.h"
+#include "platform/game_finder.h"
 #include "support/fake_environment.h"
 #include "support/test_files.h"
 
@@ -124,6 +125,35 @@ TEST(GameLaunchPlan, ChoosesTheWayTheGameRuns) {
     EXPECT_EQ(environment, expectedEnvironment);
     EXPECT_EQ(plan.workingFolder, Expand(c.workingFolder, scratch.path()));
     EXPECT_EQ(plan.candidates, c.way == Way::kSteam ? (Strings{"steam", "xdg-open"}) : (Strings{"wine", "xdg-open"}));
+  }
+}
+
+// What the search finds, the launch must recognise: a Steam find starts through Steam with
+// the same app id, a find in any prefix starts in that prefix.
+TEST(GameLaunchPlan, AgreesWithWhereTheSearchFoundTheGame) {
+  test::ScratchDir scratch;
+  const std::string home = scratch / "home";
+  fake::MakeHome(home, "steam");
+  fake::MakeHome(home, "wine");
+  fake::MakeWinePrefix(home + "/Games/gog/carmageddon-2");
+  fake::MakeGameFolder(home + "/Games/gog/carmageddon-2/drive_c/GOG Games/Carmageddon 2");
+  fake::MakeWinePrefix(home + "/.local/share/bottles/bottles/gog");
+  fake::MakeGameFolder(home + "/.local/share/bottles/bottles/gog/drive_c/Program Files/Carma2");
+  GameSearchLimits unhurried;
+  unhurried.maxTime = std::chrono::minutes(1);
+  const std::vector<GameInstall> installs = FindGameInstalls(test::FakeEnvironment({{"HOME", home}}), unhurried);
+  ASSERT_EQ(installs.size(), 4u);
+  for (const GameInstall& install : installs) {
+    SCOPED_TRACE(install.source + " " + install.folder);
+    const GameLaunchPlan plan = PlanGameLaunch(install.folder, test::FakeEnvironment({{"PATH", ""}}));
+    if (!install.steamAppId.empty()) {
+      EXPECT_EQ(plan.way, Way::kSteam);
+      EXPECT_EQ(plan.arguments.back(), "steam://rungameid/" + install.steamAppId);
+    } else {
+      EXPECT_EQ(plan.way, Way::kWinePrefix);
+      ASSERT_EQ(plan.environment.size(), 1u);
+      EXPECT_EQ(install.folder.rfind(plan.environment[0].second + "/drive_c/", 0), 0u);
+    }
   }
 }
 
