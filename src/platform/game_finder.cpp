@@ -120,8 +120,8 @@ class Search {
 
   std::vector<GameInstall> results;
 
-  // Every library of the Steam installation at `root`.
-  // ~/.steam/steam is mostly a link to where Steam really is; the games are shown there.
+  // Every library of the Steam installation at `root`, taken at its real path: ~/.steam/steam
+  // is mostly a link to where Steam really is, and the games are shown there.
   void Steam(const std::string& root, const std::string& source) {
     struct stat info {};
     if (::stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
