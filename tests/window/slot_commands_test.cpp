@@ -420,7 +420,8 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(log.texts, QStringList());
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
     QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
-    QCOMPARE(FolderEntries(s.installation.exeFolder() + "temp"), QStringList());
+    QVERIFY(std::filesystem::is_directory(s.window->TempDir()));
+    QCOMPARE(FolderEntries(s.window->TempDir()), QStringList());
     QCOMPARE(ListEntries(s.window->SlotListBox), FourEntries());
   }
 
@@ -434,7 +435,7 @@ class SlotCommandsTest : public QObject {
     QFETCH(QString, failure);
     Session s(FourSlots());
     ClickListRow(s.window->SlotListBox, 1);
-    const std::string temp = s.installation.exeFolder() + "temp/";
+    const std::string temp = s.window->TempDir();
     QString error;
     std::optional<FileSizeLimit> limit;
     std::function<void(const QString&)> atStep;
