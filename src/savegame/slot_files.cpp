@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "savegame/replacement_file.h"
+#include "savegame/file_bytes.h"
 #include "savegame/slot_record.h"
 
 namespace sw2 {
@@ -53,7 +53,8 @@ void ExportSlot(const SavegameFields& fields, std::int32_t SlotToExport, const s
   std::error_code ignored;
   if (std::filesystem::equivalent(TargetFile, savegamePath, ignored))
     throw Error("A slot cannot be exported over the savegame itself: " + TargetFile);
-  detail::ReplaceFile(TargetFile, record);
+  // A name in a folder the user picked: a link found there is replaced, never written through.
+  ReplaceFileWhole(TargetFile, record, LinkPolicy::kReplaceLink);
 }
 
 void ImportSlot(const SavegameFields& fields, const std::string& GetFromFile) {
@@ -61,7 +62,7 @@ void ImportSlot(const SavegameFields& fields, const std::string& GetFromFile) {
   const std::string savegamePath = fields.GetSavegamePath();
   if (!PathExists(savegamePath)) {
     // Created whole: a failure leaves no savegame rather than an empty or half-written one.
-    detail::ReplaceFile(savegamePath, record);
+    ReplaceFileWhole(savegamePath, record, LinkPolicy::kFollowLink);
     return;
   }
   FileHandle savegame = FileHandle::OpenExisting(savegamePath);
@@ -76,7 +77,7 @@ void ImportSlot(const SavegameFields& fields, const std::string& GetFromFile) {
   detail::Bytes content = detail::ReadWholeFile(savegamePath);
   const auto gridEnd = static_cast<std::ptrdiff_t>(SlotCount(static_cast<std::int64_t>(content.size())) * SlotRecordSize);
   content.insert(content.begin() + gridEnd, record.begin(), record.end());
-  detail::ReplaceFile(savegamePath, content);
+  ReplaceFileWhole(savegamePath, content, LinkPolicy::kFollowLink);
 }
 
 void DeleteSlot(const SavegameFields& fields, const std::string& TempDir, std::int32_t count, std::int32_t sel,
@@ -94,7 +95,7 @@ void DeleteSlot(const SavegameFields& fields, const std::string& TempDir, std::i
 
   const std::string savegamePath = fields.GetSavegamePath();
   FileHandle old = FileHandle::OpenExisting(savegamePath);
-  detail::ReplacementFile rebuilt(savegamePath);
+  ReplacementFile rebuilt(savegamePath, LinkPolicy::kFollowLink);
   for (std::int32_t i = 0; i < count; ++i) {
     SetStatus("Importing savegame in slot number " + slotNumber(i) + "...");
     if (i == sel) continue;

@@ -5,7 +5,11 @@
 // observer (the status bar) sees it. Failures raise an IoError with the file handle's texts.
 //
 // Whatever fails, the user's files are left whole: an exchange file, a backup or the savegame is
-// either kept exactly as it was or replaced by its complete new content, never left half written.
+// either kept exactly as it was or replaced by its complete new content, never left half written
+// (platform/atomic_file.h). A replaced file keeps its permissions, owner and group. The savegame
+// may be a symbolic link: the file it points to is replaced. Any other file written here is one
+// whose name the user picked or the program made up, and a link under that name is replaced by
+// the new file, never written through.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +26,7 @@ namespace sw2 {
 // index -1 (nothing selected) with "I/O error 131"; in each case an existing target stays as it
 // was, as it does when writing the target fails (e.g. "Disk full"). A target that is the
 // savegame itself is refused ("A slot cannot be exported over the savegame itself: <path>").
+// A symbolic link at `TargetFile` is replaced by the exchange file; what it points to stays.
 void ExportSlot(const SavegameFields& fields, std::int32_t SlotToExport, const std::string& TargetFile);
 
 // Adds the first 808 bytes of `GetFromFile` to the savegame as its new last slot; the
@@ -36,7 +41,7 @@ void ImportSlot(const SavegameFields& fields, const std::string& GetFromFile);
 
 // Deletes the slot at list index `sel` of the `count` slots the list showed when the command
 // started. Every slot is first extracted to a working file TempDir + <list index> (TempDir
-// ends in '/'), then the new savegame is built beside the old one from those files, leaving
+// ends in '/'; each file is created new, as ExportSlot does), then the new savegame is built beside the old one from those files, leaving
 // out `sel`, flushed to the disk and renamed over the old one; at no moment is a slot only in
 // TempDir. Reports, in this order: "Extracting savegame in slot number <n>..." for n = 1..count,
 // "Deleting savegame in slot number <sel + 1>...", "Importing savegame in slot number <n>..."

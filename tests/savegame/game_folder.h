@@ -2,7 +2,6 @@
 // A scratch game folder for the whole-slot and backup tests: data/ is open to every user so
 // that steps run unprivileged can work in it, and every record has its own bytes, so that a
 // record that moved, got lost or came back shows in a byte comparison.
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_size_signal.h"
 #include "savegame/field_access.h"
 #include "savegame/slot_record.h"
 #include "support/test_files.h"
@@ -49,10 +49,11 @@ inline std::string ErrorText(const std::function<void()>& step) {
   return "no error";
 }
 
-// For RunInChild: any file this process writes fails with EFBIG at `bytes` bytes.
+// For RunInChild: any file this process writes fails with EFBIG at `bytes` bytes, the signal
+// that would end the process ignored as main() ignores it.
 inline std::function<void()> FileSizeLimit(rlim_t bytes) {
   return [bytes] {
-    ::signal(SIGXFSZ, SIG_IGN);
+    IgnoreFileSizeSignal();
     const rlimit limit{bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
   };
