@@ -11,21 +11,25 @@
 namespace sw2 {
 namespace {
 
-bool IsRealFolder(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+// Every step below names an entry relative to an open folder and never follows a link, so a
+// folder swapped for a link while the removal runs leads nowhere outside the tree: the open
+// descriptor still means the folder that was looked at.
+
+int OpenFolderAt(int parentFd, const char* name) {
+  for (;;) {
+    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
 }
 
-// The names in `folder` apart from "." and "..", or none when it cannot be listed. The
-// folder is opened without following a link, so a folder swapped for a link meanwhile is
-// not listed.
-std::vector<std::string> ListEntries(const std::string& folder) {
+// The names in the open folder apart from "." and "..", or none when it cannot be listed.
+std::vector<std::string> ListEntries(int folderFd) {
   std::vector<std::string> names;
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return names;
-  DIR* listing = ::fdopendir(fd);
+  const int listingFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listingFd < 0) return names;
+  DIR* listing = ::fdopendir(listingFd);
   if (listing == nullptr) {
-    ::close(fd);
+    ::close(listingFd);
     return names;
   }
   while (const dirent* entry = ::readdir(listing)) {
@@ -38,18 +42,42 @@ std::vector<std::string> ListEntries(const std::string& folder) {
 
 // Linux has no read-only attribute; what stands for it is a missing owner write bit. It
 // matters for folders: their entries cannot be removed without it. Never follows a link.
-void MakeOwnerWritable(const std::string& path, const struct stat& info) {
+void MakeFileOwnerWritable(int folderFd, const std::string& name, const struct stat& info) {
   if ((info.st_mode & S_IWUSR) != 0) return;
-  const mode_t mode = (info.st_mode & 07777) | S_IWUSR;
-  if (::fchmodat(AT_FDCWD, path.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0) return;
-  if (errno != EOPNOTSUPP && errno != ENOSYS) return;
-  // Without /proc the C library cannot chmod without following; go through an open file
-  // instead, opened without following and checked to be the entry that was looked at.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat opened {};
-  if (::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino) ::fchmod(fd, mode);
-  ::close(fd);
+  ::fchmodat(folderFd, name.c_str(), (info.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
+}
+
+void EmptyFolder(int folderFd) {
+  for (const std::string& name : ListEntries(folderFd)) {
+    struct stat info {};
+    if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(info.st_mode)) {
+      ::unlinkat(folderFd, name.c_str(), 0);  // the link goes; its target, folder or file, stays untouched
+    } else if (S_ISDIR(info.st_mode)) {
+      if (name.front() == '.') continue;  // hidden folders (.cache, .git) are not ours to remove
+      const int childFd = OpenFolderAt(folderFd, name.c_str());
+      if (childFd < 0) {
+        // Swapped for a link or a file since it was looked at: remove that as an entry.
+        if (errno == ELOOP || errno == ENOTDIR) ::unlinkat(folderFd, name.c_str(), 0);
+        continue;
+      }
+      struct stat opened {};
+      if (::fstat(childFd, &opened) == 0 && (opened.st_mode & S_IWUSR) == 0)
+        ::fchmod(childFd, (opened.st_mode & 07777) | S_IWUSR);
+      EmptyFolder(childFd);
+      ::close(childFd);
+      // Fails on a link swapped in meanwhile (ENOTDIR) and on what is left inside.
+      ::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR);
+    } else {
+      MakeFileOwnerWritable(folderFd, name, info);
+      ::unlinkat(folderFd, name.c_str(), 0);
+    }
+  }
+}
+
+bool IsRealFolderAt(int parentFd, const std::string& name) {
+  struct stat info {};
+  return ::fstatat(parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -58,25 +86,25 @@ bool DeleteDirectory(const std::string& Dir) {
   std::string folder = Dir;
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   // An empty name would join to "/<entry>": the root folder is never emptied.
-  if (folder.empty() || !IsRealFolder(folder)) return false;
+  if (folder.empty()) return false;
 
-  for (const std::string& name : ListEntries(folder)) {
-    const std::string path = folder + "/" + name;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) continue;
-    if (S_ISLNK(info.st_mode)) {
-      ::unlink(path.c_str());  // the link goes; its target, folder or file, stays untouched
-    } else if (S_ISDIR(info.st_mode)) {
-      if (name.front() == '.') continue;  // hidden folders (.cache, .git) are not ours to remove
-      MakeOwnerWritable(path, info);
-      DeleteDirectory(path);
-    } else {
-      MakeOwnerWritable(path, info);
-      ::unlink(path.c_str());
-    }
+  const std::size_t slash = folder.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : folder.substr(0, slash));
+  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  if (name == "." || name == "..") return false;
+  const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return false;
+  const int folderFd = OpenFolderAt(parentFd, name.c_str());
+  if (folderFd < 0) {  // missing, a file, or a link: nothing of ours to remove
+    ::close(parentFd);
+    return false;
   }
-  ::rmdir(folder.c_str());
-  return !IsRealFolder(folder);
+  EmptyFolder(folderFd);
+  ::close(folderFd);
+  ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+  const bool gone = !IsRealFolderAt(parentFd, name);
+  ::close(parentFd);
+  return gone;
 }
 
 }  // namespace sw2

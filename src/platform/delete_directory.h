@@ -13,6 +13,8 @@ namespace sw2 {
 // A read-only entry is made writable by its owner first, so that a read-only folder's
 // content can go too. Symbolic links are removed as links: what they point to is neither
 // entered, changed nor removed. An entry that cannot be removed is passed over silently.
+// Every step works relative to the open folder it was found in and never follows a link, so a
+// folder swapped for a link while the removal runs leads nowhere outside the tree.
 //
 // `Dir` itself must be a real folder: for a missing path, a file, a symbolic link or an
 // empty or root path nothing is touched and the result is false.

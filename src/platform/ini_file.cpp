@@ -1,18 +1,17 @@
 #include "platform/ini_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/file_handle.h"
 
@@ -50,12 +49,23 @@ enum class LineKind { kBlank, kComment, kSection, kSetting, kOther };
 // in without disturbing anything around it.
 struct Line {
   std::size_t begin = 0;       // first byte of the line
-  std::size_t contentEnd = 0;  // where the line break (CR LF or LF) starts, or the end of the file
+  std::size_t contentEnd = 0;  // where the line break (CR LF, LF or CR) starts, or the end of the file
   std::size_t next = 0;        // first byte of the following line
   LineKind kind = LineKind::kOther;
   std::string_view name;   // section name or key, trimmed
   std::string_view value;  // setting's text after '=', untrimmed
 };
+
+// The length of the line break at `pos`: 2 for CR LF, 1 for LF or a lone CR, 0 at the end.
+std::size_t LineEndLength(const std::string& content, std::size_t pos) {
+  if (pos >= content.size()) return 0;
+  if (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n') return 2;
+  return 1;
+}
+
+std::string EndingOf(const std::string& content, const Line& line) {
+  return content.substr(line.contentEnd, line.next - line.contentEnd);
+}
 
 std::vector<Line> SplitLines(const std::string& content) {
   std::vector<Line> lines;
@@ -65,10 +75,10 @@ std::vector<Line> SplitLines(const std::string& content) {
   while (pos < content.size()) {
     Line line;
     line.begin = pos;
-    const std::size_t lf = content.find('\n', pos);
-    line.next = lf == std::string::npos ? content.size() : lf + 1;
-    line.contentEnd = lf == std::string::npos ? content.size() : lf;
-    if (line.contentEnd > line.begin && content[line.contentEnd - 1] == '\r') --line.contentEnd;
+    // CR LF, LF and a lone CR each end a line: files come from editors of every system.
+    const std::size_t end = content.find_first_of("\r\n", pos);
+    line.contentEnd = end == std::string::npos ? content.size() : end;
+    line.next = LineEndLength(content, line.contentEnd) + line.contentEnd;
 
     const std::string_view text = Trim(std::string_view(content).substr(line.begin, line.contentEnd - line.begin));
     if (text.empty()) {
@@ -123,65 +133,6 @@ std::optional<std::string> ReadContent(const std::string& path, bool forWriting)
   return content;
 }
 
-// Writes all of `content`; gives 0 or the errno of the failure.
-int WriteAll(int fd, const std::string& content) {
-  const char* p = content.data();
-  std::size_t left = content.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;  // nothing stored for a non-empty write: the device is full
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-// Fills the new file, closes it and puts it in place of `target`; gives 0 or the errno of
-// the failure. `fd` becomes -1 once it is closed.
-int FillAndRename(int& fd, const std::string& temporary, const std::string& target, const std::string& content,
-                  const struct stat* oldInfo) {
-  // The replacement keeps the old file's permissions (a new one gets the usual ones).
-  if (oldInfo != nullptr && ::fchmod(fd, oldInfo->st_mode & 07777) != 0) return errno;
-  if (const int error = WriteAll(fd, content)) return error;
-  if (::fsync(fd) != 0) return errno;
-  const int closing = fd;
-  fd = -1;  // closed from here on, whatever close() reports
-  if (::close(closing) != 0 && errno != EINTR) return errno;
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return errno;
-  return 0;
-}
-
-// Replaces the file at `target` by one holding `content`. `path` is the caller's name for
-// it, used in error texts. Until the final rename the old file is untouched, so any failure
-// leaves it as it was.
-void ReplaceFile(const std::string& path, const std::string& target, const std::string& content,
-                 const struct stat* oldInfo) {
-  static std::atomic<unsigned> counter{0};
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST && errno != EINTR) throw MakeIoError(errno, path);
-    if (fd < 0 && attempt > 100) throw MakeIoError(EEXIST, path);
-  }
-  if (const int error = FillAndRename(fd, temporary, target, content, oldInfo)) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temporary.c_str());
-    throw MakeIoError(error, path);
-  }
-  // Make the rename itself durable; the new content is complete either way.
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
-}
-
 bool HasLineBreak(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
 }
@@ -214,24 +165,14 @@ void WriteIniValue(const std::string& path, const std::string& section, const st
     throw std::invalid_argument("WriteIniValue: unusable key \"" + key + "\"");
   if (HasLineBreak(value)) throw Error("A line break cannot be stored in " + path);
 
-  // Replacing a symbolic link by a file would cut the link; write where it points instead.
-  std::string target = path;
-  struct stat linkInfo {};
-  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
-  }
-
-  const std::optional<std::string> old = ReadContent(target, true);
-  struct stat oldInfo {};
-  const bool existed = old && ::stat(target.c_str(), &oldInfo) == 0;
+  const std::optional<std::string> old = ReadContent(path, true);
   std::string content = old.value_or(std::string());
 
   const bool needsQuotes = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
   const std::string setting = key + "=" + (needsQuotes ? "\"" + value + "\"" : value);
-  const std::size_t firstLf = content.find('\n');
+  const std::size_t firstEnd = content.find_first_of("\r\n");
   const std::string lineEnd =
-      (firstLf != std::string::npos && firstLf > 0 && content[firstLf - 1] == '\r') ? "\r\n" : "\n";
+      firstEnd == std::string::npos ? "\n" : content.substr(firstEnd, LineEndLength(content, firstEnd));
 
   const std::vector<Line> lines = SplitLines(content);
   std::optional<std::size_t> replace;
@@ -258,13 +199,20 @@ void WriteIniValue(const std::string& path, const std::string& section, const st
     content.replace(line.begin, line.contentEnd - line.begin, setting);
   } else if (insertAfter) {
     const Line& line = lines[*insertAfter];
-    const bool hasBreak = line.next > line.contentEnd;
-    content.insert(line.next, (hasBreak ? "" : lineEnd) + setting + lineEnd);
+    const std::string before = EndingOf(content, line);
+    // Taking the ending of the line before also keeps a lone CR from meeting an LF that follows
+    // and turning into one CR LF, which would swallow an empty line.
+    const std::string end = before.empty() ? lineEnd : before;
+    content.insert(line.next, (before.empty() ? end : "") + setting + end);
   } else {
-    if (!content.empty() && content.back() != '\n') content += lineEnd;
-    content += "[" + section + "]" + lineEnd + setting + lineEnd;
+    const std::string before = lines.empty() ? std::string() : EndingOf(content, lines.back());
+    const std::string end = before.empty() ? lineEnd : before;
+    if (!lines.empty() && before.empty()) content += end;  // a lone byte order mark needs none
+    content += "[" + section + "]" + end + setting + end;
   }
-  ReplaceFile(path, target, content, existed ? &oldInfo : nullptr);
+  // A link to the settings file stays a link: the file it points to gets the new content.
+  ReplaceFileWhole(path, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+                   LinkPolicy::kFollowLink);
 }
 
 }  // namespace sw2

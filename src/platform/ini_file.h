@@ -2,8 +2,8 @@
 // The editor's settings file (config.ini): sections of `key=value` lines.
 //
 // Names of sections and keys match regardless of ASCII letter case. Values are paths, so a
-// backslash is an ordinary character, never an escape. Lines end in CR LF or LF; lines
-// starting with ';' or '#' are comments.
+// backslash is an ordinary character, never an escape. CR LF, LF and a lone CR each end a
+// line, for reading and writing alike; lines starting with ';' or '#' are comments.
 #include <string>
 
 namespace sw2 {
@@ -18,13 +18,15 @@ std::string ReadIniValue(const std::string& path, const std::string& section, co
 // Sets `key` in `section` to `value`, written as given (`Path=/home/me/games/carma2/`).
 // The first existing line of the key is replaced where it stands; a missing key is added
 // after the last setting of the section's first occurrence; a missing section is added at
-// the end; a missing file is created. Every other byte of the file is kept as it was, and
-// added lines end the way the file's first line does (LF in a new file).
+// the end; a missing file is created. Every other byte of the file is kept as it was. An added
+// line ends the way the line before it does; after a last line without a break, the way the
+// file's first line does (LF in a new file).
 // A value that reading would otherwise alter (blanks at either end, enclosing quotes) is
 // written inside double quotes, so that ReadIniValue gives back exactly `value`.
 //
-// The new content goes to a file beside the old one that then replaces it, so a failure
-// never leaves a half-written file behind. Failures raise an IoError that names the cause
+// The file is replaced whole (platform/atomic_file.h), so a failure never leaves a
+// half-written file behind; a symbolic link to the file stays a link, and the file it points to
+// gets the new content, keeping its permissions, owner and group. Failures raise an IoError that names the cause
 // ("Invalid file name - <path>" for a missing folder, "File access denied" for a read-only
 // file or folder, "Disk full"). A value holding a line break cannot be stored and raises an
 // Error before anything is touched; a section or key that could not be read back (empty,

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "savegame/replacement_file.h"
+#include "savegame/file_bytes.h"
 
 namespace sw2 {
 namespace {

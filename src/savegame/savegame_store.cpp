@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/file_handle.h"
-#include "savegame/replacement_file.h"
+#include "platform/atomic_file.h"
 #include "savegame/slot_record.h"
 
 namespace sw2 {
@@ -61,7 +61,7 @@ SavegameBytes SavegameStore::ReadAll() {
 bool SavegameStore::CreateIfMissing() {
   const std::string path = fields_.GetSavegamePath();
   if (StampOf(path).exists) return false;
-  detail::ReplaceFile(path, {});
+  ReplaceFileWhole(path, {});
   seen_ = StampOf(path);
   return true;
 }
@@ -92,7 +92,7 @@ void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes curre
   if (seen_ && current.stamp != *seen_) throw OutsideChangeError(SlotCount(current.stamp.size));
   SavegameBytes replacement = change(std::move(current.bytes));
   if (beforeWrite) beforeWrite();
-  detail::ReplaceFile(path, replacement);
+  ReplaceFileWhole(path, replacement);
   seen_ = StampOf(path);
 }
 

@@ -5,14 +5,17 @@
 #include <filesystem>
 
 #include "platform/file_handle.h"
-#include "savegame/replacement_file.h"
+#include "platform/atomic_file.h"
+#include "savegame/file_bytes.h"
 #include "savegame/slot_record.h"
 
 namespace sw2 {
 namespace {
 
+// An exchange or working file: a name the user picked or the program made up, so a link found
+// under it is replaced, never written through.
 void WriteRecordFile(const std::string& path, const Slot& slot) {
-  detail::ReplaceFile(path, detail::Bytes(slot.bytes().begin(), slot.bytes().end()));
+  ReplaceFileWhole(path, slot.bytes(), LinkPolicy::kReplaceLink);
 }
 
 }  // namespace

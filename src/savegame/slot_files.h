@@ -6,7 +6,11 @@
 // Failures raise an IoError with the file handle's texts.
 //
 // Whatever fails, the user's files are left whole: an exchange file, a backup or the savegame is
-// either kept exactly as it was or replaced by its complete new content, never left half written.
+// either kept exactly as it was or replaced by its complete new content, never left half written
+// (platform/atomic_file.h). A replaced file keeps its permissions, owner and group. The savegame
+// may be a symbolic link: the file it points to is replaced. Any other file written here is one
+// whose name the user picked or the program made up, and a link under that name is replaced by
+// the new file, never written through.
 #include <cstdint>
 #include <functional>
 #include <string>

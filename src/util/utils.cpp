@@ -57,38 +57,46 @@ std::u16string FromUtf8(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
+    const auto lead = static_cast<std::uint8_t>(text[i++]);
+    if (lead < 0x80) {
+      out += static_cast<char16_t>(lead);
+      continue;
+    }
     int extra = 0;
     char32_t c = 0;
-    if (lead < 0x80) {
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
+    // The range the second byte must lie in is what rules out overlong forms (E0, F0),
+    // surrogates (ED) and code points above U+10FFFF (F4); C0, C1 and F5..FF lead nothing.
+    std::uint8_t low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
       extra = 1;
       c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
       extra = 2;
       c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
       extra = 3;
       c = lead & 0x07;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
     } else {
       AppendUtf16(out, 0xFFFD);
-      ++i;
       continue;
     }
-    bool ok = i + static_cast<std::size_t>(extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) ok = false;
+    bool whole = true;
+    for (int k = 0; k < extra; ++k) {
+      const auto next = i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{0};
+      if (i >= text.size() || next < low || next > high) {
+        whole = false;  // the byte that does not fit is read again as the start of what follows
+        break;
+      }
       c = (c << 6) | (next & 0x3F);
-    }
-    if (!ok) {
-      AppendUtf16(out, 0xFFFD);
       ++i;
-      continue;
+      low = 0x80;
+      high = 0xBF;
     }
-    AppendUtf16(out, c);
-    i += static_cast<std::size_t>(extra) + 1;
+    AppendUtf16(out, whole ? c : char32_t{0xFFFD});
   }
   return out;
 }

@@ -41,7 +41,7 @@ struct FormServices {
   ShellLauncher launcher;      // default: the system's launcher
   Clock clock;                 // default: local time
   std::string executablePath;    // its version goes into the title; default: this process's executable
-  std::string executableFolder;  // config.ini, temp/ and exchange/ are here; default: the executable's folder
+  std::string executableFolder;  // config.ini, exchange/ and the run folder are here; default: the executable's folder
 };
 
 class TFormMain : public QWidget {
@@ -199,6 +199,7 @@ class TFormMain : public QWidget {
   std::unique_ptr<AutoBackup> autoBackup_;
   std::string executableFolder_;
   std::string tempDir_;
+  bool tempDirMade_ = false;  // by this run: only then does closing remove it
   QString applicationTitle_;
 };
 

@@ -2,11 +2,13 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/path_case.h"
+#include "platform/run_folder.h"
 #include "platform/version_info.h"
 #include "window/dialogs.h"
 #include "window/form_exit_splash.h"
@@ -29,10 +31,17 @@ void TFormMain::FormCreate() {
   setWindowTitle(applicationTitle_);
   SetStatus(QStringLiteral("Ready..."));
   DebugMemo->clear();
-  tempDir_ = executableFolder_ + "temp/";
-  std::error_code ignored;
-  std::filesystem::create_directories(tempDir_, ignored);
-  if (!std::filesystem::is_directory(tempDir_, ignored)) throw Error("Unable to create temporary folder !");
+  // A folder of this run's own, never one found on the disk: closing removes it with its
+  // content, and nothing the user keeps may be in it. The parent is where it may be made.
+  const std::string runFolderParent = executableFolder_;
+  if (const std::optional<std::string> folder = CreateRunFolder(runFolderParent)) {
+    tempDir_ = *folder;
+    tempDirMade_ = true;
+    return;
+  }
+  // What needs the folder fails there, naming this path; closing leaves it alone.
+  tempDir_ = runFolderParent + "slotwright2-run-XXXXXX/";
+  throw Error("Unable to create temporary folder !");
 }
 
 void TFormMain::StartTimerTimer() {
@@ -67,7 +76,7 @@ void TFormMain::StartCarmageddonBtnClick() { StartGame(); }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
   hide();
-  DeleteDirectory(tempDir_);
+  if (tempDirMade_) DeleteDirectory(tempDir_);
   TFormExitSplash splash;
   services_.dialogs->ShowModal(splash);
   event->accept();

@@ -1,11 +1,16 @@
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/delete_directory.h"
@@ -145,6 +150,47 @@ TEST(DeleteDirectoryTest, OnlyAnExistingRealFolderIsRemoved) {
   EXPECT_TRUE(test::FileExists(dir / "file.txt"));
   EXPECT_TRUE(test::FileExists(dir / "link"));
   EXPECT_EQ(CheckOutside(dir / "outside"), "ok");
+}
+
+TEST(DeleteDirectoryTest, AFolderSwappedForALinkMidwayLeadsNowhereOutside) {
+  // While the removal runs, another thread keeps exchanging a subfolder of the tree with a
+  // link to a folder outside that holds files of the same names. Whatever the removal meets,
+  // nothing outside may go.
+  constexpr int kFiles = 200;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  int rounds = 0;
+  int swaps = 0;
+  for (; rounds < 40 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+    ScratchDir dir;
+    Make(dir / "outside");
+    Make(dir / "tree");
+    Make(dir / "tree/sub");
+    for (int i = 0; i < kFiles; ++i) {
+      Text(dir / ("outside/f" + std::to_string(i)), "keep");
+      Text(dir / ("tree/sub/f" + std::to_string(i)), "go");
+    }
+    Make(dir / "side");
+    Link(dir / "outside", dir / "side/swap");
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+      while (!stop) {
+        if (::renameat2(AT_FDCWD, (dir / "tree/sub").c_str(), AT_FDCWD, (dir / "side/swap").c_str(),
+                        RENAME_EXCHANGE) == 0)
+          ++swaps;
+      }
+    });
+    DeleteDirectory(dir / "tree");
+    stop = true;
+    swapper.join();
+
+    std::vector<std::string> missing;
+    for (int i = 0; i < kFiles; ++i) {
+      if (!test::FileExists(dir / ("outside/f" + std::to_string(i)))) missing.push_back("f" + std::to_string(i));
+    }
+    ASSERT_EQ(missing, std::vector<std::string>{}) << "round " << rounds << ": removed outside the tree";
+  }
+  EXPECT_GT(swaps, 0) << "the folder was never swapped: the test proved nothing";
 }
 
 }  // namespace

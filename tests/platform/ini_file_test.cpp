@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cctype>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -127,6 +129,155 @@ TEST(IniFileTest, WritingChangesOnlyTheSettingAndKeepsEveryOtherByte) {
     EXPECT_EQ(ReadText(dir / "config.ini"), c.after) << c.what;
     EXPECT_EQ(ReadIniValue(dir / "config.ini", c.section, c.key, "default"), c.value) << c.what;
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"config.ini"}) << c.what << ": left something behind";
+  }
+}
+
+TEST(IniFileTest, CarriageReturnLineFeedAndALoneCarriageReturnEachEndALine) {
+  const std::vector<WriteCase> cases = {
+      {"section ending in a lone CR at the end of the file", "[General]\r", "General", "Path", "/p/",
+       "[General]\rPath=/p/\r"},
+      {"key replaced among CR lines", "[General]\rPath=/old/\rLanguage=en\r", "General", "Path", "/p/",
+       "[General]\rPath=/p/\rLanguage=en\r"},
+      {"key added after a last line without a break", "[General]\rLanguage=en", "General", "Path", "/p/",
+       "[General]\rLanguage=en\rPath=/p/\r"},
+      {"section added after CR lines", "[Other]\rx=1\r", "General", "Path", "/p/", "[Other]\rx=1\r[General]\rPath=/p/\r"},
+      {"the added line ends like the line before it", "; c\r[General]\n\n[Other]\n", "General", "Path", "/p/",
+       "; c\r[General]\nPath=/p/\n\n[Other]\n"},
+      {"a CR after a section does not join the next line", "[Other]\rPath=/a/\r[General]\rPath=/old/\r", "General",
+       "Path", "/p/", "[Other]\rPath=/a/\r[General]\rPath=/p/\r"},
+      {"mixed endings kept where they are", "[General]\r\nA=1\rB=2\nPath=/old/\r\n", "General", "Path", "/p/",
+       "[General]\r\nA=1\rB=2\nPath=/p/\r\n"},
+  };
+  for (const WriteCase& c : cases) {
+    ScratchDir dir;
+    WriteText(dir / "config.ini", c.before);
+    WriteIniValue(dir / "config.ini", c.section, c.key, c.value);
+    EXPECT_EQ(ReadText(dir / "config.ini"), c.after) << c.what;
+    EXPECT_EQ(ReadIniValue(dir / "config.ini", c.section, c.key, "default"), c.value) << c.what;
+  }
+  ScratchDir dir;
+  WriteText(dir / "config.ini", "[General]\r\rPath=C:\\x\\\rLanguage=en");
+  EXPECT_EQ(ReadIniValue(dir / "config.ini", "General", "Path", "default"), "C:\\x\\");
+  EXPECT_EQ(ReadIniValue(dir / "config.ini", "General", "Language", "default"), "en");
+}
+
+// ---- randomized round trips ----
+
+struct TextLine {
+  std::string text;
+  std::string ending;  // "", "\r\n", "\n" or "\r"
+  bool operator==(const TextLine&) const = default;
+};
+
+// The lines of an INI file's text after its byte order mark, each with its own ending.
+std::vector<TextLine> LinesOf(const std::string& content) {
+  std::vector<TextLine> lines;
+  std::size_t pos = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (pos < content.size()) {
+    const std::size_t end = std::min(content.find_first_of("\r\n", pos), content.size());
+    std::size_t next = end;
+    if (end < content.size()) next += content.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    lines.push_back({content.substr(pos, end - pos), content.substr(end, next - end)});
+    pos = next;
+  }
+  return lines;
+}
+
+// True when `after` is `before` with nothing changed but: one line replaced by `setting` (its
+// ending kept) or `setting` added as a line of its own, `header` added once, and a break added
+// to the last line.
+bool OnlyTheSettingChanged(const std::vector<TextLine>& before, const std::vector<TextLine>& after,
+                           const std::string& setting, const std::string& header) {
+  std::function<bool(std::size_t, std::size_t, bool, bool, bool)> fits = [&](std::size_t i, std::size_t j, bool set,
+                                                                            bool headed, bool ended) {
+    if (i == before.size() && j == after.size()) return set;
+    if (j == after.size()) return false;
+    const TextLine& a = after[j];
+    if (i < before.size()) {
+      const TextLine& b = before[i];
+      if (b == a && fits(i + 1, j + 1, set, headed, ended)) return true;
+      if (!set && a.text == setting && a.ending == b.ending && fits(i + 1, j + 1, true, headed, ended)) return true;
+      if (!ended && i + 1 == before.size() && b.ending.empty() && b.text == a.text && !a.ending.empty() &&
+          fits(i + 1, j + 1, set, headed, true))
+        return true;
+    }
+    if (!set && a.text == setting && fits(i, j + 1, true, headed, ended)) return true;
+    if (!headed && a.text == header && fits(i, j + 1, set, true, ended)) return true;
+    return false;
+  };
+  return fits(0, 0, false, false, false);
+}
+
+TEST(IniFileTest, RandomFilesKeepEveryOtherLineAndReadBackTheWrittenValue) {
+  std::mt19937 random(8);
+  const auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(1, 100)(random) <= percent; };
+  const std::vector<std::string> sections = {"General", "general", "GENERAL", "Other", "Window"};
+  const std::vector<std::string> keys = {"Path", "path", "PATH", "Language", "x"};
+  const std::vector<std::string> endings = {"\r\n", "\n", "\r"};
+  const std::vector<std::string> pieces = {"a", "Z", "/", "\\", " ", "\t", "\"", "'", "=", ";", "#", "[", "]",
+                                           "C:", "games", "\xC3\xA9", "carma2"};
+  const auto text = [&](int maxPieces) {
+    std::string t;
+    for (int n = std::uniform_int_distribution<int>(0, maxPieces)(random); n > 0; --n) t += pick(pieces);
+    return t;
+  };
+  const auto blanks = [&] { return chance(30) ? std::string(" ") : std::string(); };
+
+  ScratchDir dir;
+  const std::string path = dir / "config.ini";
+  for (int round = 0; round < 200; ++round) {
+    std::string before = chance(10) ? "\xEF\xBB\xBF" : "";
+    const int lineCount = std::uniform_int_distribution<int>(0, 12)(random);
+    for (int n = 0; n < lineCount; ++n) {
+      const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+      if (kind < 3) {
+        before += blanks() + "[" + blanks() + pick(sections) + blanks() + "]" + blanks();
+      } else if (kind < 7) {
+        before += blanks() + pick(keys) + blanks() + "=" + text(4);
+      } else if (kind == 7) {
+        before += (chance(50) ? ";" : "#") + text(4);
+      } else if (kind == 8) {
+        before += blanks();
+      } else {
+        before += "x" + text(3);
+      }
+      if (n + 1 < lineCount || chance(70)) before += pick(endings);
+    }
+    const std::string section = pick(sections);
+    const std::string key = pick(keys);
+    const std::string value = text(6);
+    WriteText(path, before);
+    std::vector<std::pair<std::string, std::string>> others;
+    for (const std::string& s : sections)
+      for (const std::string& k : keys) others.emplace_back(s, k);
+    std::vector<std::string> othersBefore;
+    for (const auto& [s, k] : others) othersBefore.push_back(ReadIniValue(path, s, k, "<none>"));
+
+    WriteIniValue(path, section, key, value);
+
+    const std::string after = ReadText(path);
+    SCOPED_TRACE("round " + std::to_string(round) + ", [" + section + "] " + key + " = '" + value + "' into '" +
+                 before + "' gave '" + after + "'");
+    ASSERT_EQ(ReadIniValue(path, section, key, "<none>"), value);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      const auto& [s, k] = others[i];
+      const auto same = [](const std::string& a, const std::string& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+      };
+      if (same(s, section) && same(k, key)) continue;
+      ASSERT_EQ(ReadIniValue(path, s, k, "<none>"), othersBefore[i]) << "[" << s << "] " << k;
+    }
+    ASSERT_EQ(after.compare(0, 3, "\xEF\xBB\xBF") == 0, before.compare(0, 3, "\xEF\xBB\xBF") == 0);
+    // Written in quotes where reading would otherwise drop blanks or a pair of quotes.
+    const bool quoted = !value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
+                                           value.back() == '\t' ||
+                                           (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    const std::string setting = key + "=" + (quoted ? "\"" + value + "\"" : value);
+    ASSERT_TRUE(OnlyTheSettingChanged(LinesOf(before), LinesOf(after), setting, "[" + section + "]"));
   }
 }
 

@@ -2,7 +2,6 @@
 // A scratch game folder for the whole-slot and backup tests: data/ is open to every user so
 // that steps run unprivileged can work in it, and every record has its own bytes, so that a
 // record that moved, got lost or came back shows in a byte comparison.
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_size_signal.h"
 #include "savegame/field_access.h"
 #include "savegame/savegame_store.h"
 #include "savegame/slot_record.h"
@@ -50,10 +50,11 @@ inline std::string ErrorText(const std::function<void()>& step) {
   return "no error";
 }
 
-// For RunInChild: any file this process writes fails with EFBIG at `bytes` bytes.
+// For RunInChild: any file this process writes fails with EFBIG at `bytes` bytes, the signal
+// that would end the process ignored as main() ignores it.
 inline std::function<void()> FileSizeLimit(rlim_t bytes) {
   return [bytes] {
-    ::signal(SIGXFSZ, SIG_IGN);
+    IgnoreFileSizeSignal();
     const rlimit limit{bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
   };
@@ -75,6 +76,7 @@ class GameFolder {
     const Bytes content = Concat(parts);
     WriteFile(SavePath(), content);
     ::chmod(SavePath().c_str(), 0666);
+    store_.ReadAll();  // as the editor lists the slots
     return content;
   }
   Bytes Saved() const { return ReadFile(SavePath()); }

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "game_folder.h"
+#include "savegame/slot_files.h"
 
 namespace sw2 {
 namespace {
@@ -122,52 +123,66 @@ TEST_F(SavegameStoreTest, AReadOnlySavegameIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(Saved(), content);
 }
 
-// A patch killed at any moment leaves the old file or the complete new one, byte for byte.
+// A patch or an import killed at any moment leaves the old file or the complete new one, byte
+// for byte.
 TEST_F(SavegameStoreTest, KilledMidwayLeavesTheOldOrTheNewFile) {
   // Large enough that a write takes a while, so kills land in the middle of it.
   const Bytes oldContent = MakeSavegame(1000);
-  const Bytes newContent = [&] {
-    Bytes changed = oldContent;
-    for (std::size_t i = 0; i < changed.size(); i += 808) changed[i + Money] ^= 0xFF;
-    return changed;
-  }();
-  // Kills are spread over the time an undisturbed change takes.
-  const auto changeOnce = [&] {
-    SavegameStore store(fields_);
-    store.ReadAll();
-    store.Change([&](SavegameBytes) { return newContent; });
+  struct Kind {
+    const char* what;
+    std::function<void(SavegameStore&)> change;
+    Bytes expected;
   };
-  const auto started = std::chrono::steady_clock::now();
-  changeOnce();
-  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-  std::mt19937 random(20261216);
-  std::uniform_int_distribution<long> killAfter(0, took.count() * 5 / 4 + 100);
-  int sawOld = 0;
-  int sawNew = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-  while (std::chrono::steady_clock::now() < deadline) {
+  Slot patched(test::Record(500));
+  patched.SetMoney(-1);
+  patched.SetBoughtCars(std::vector<std::int32_t>(60, 7));
+  const Kind kinds[] = {
+      {"patch", [&](SavegameStore& s) { s.Change([&](SavegameBytes c) { return WithSlot(std::move(c), 500, patched); }); },
+       WithSlot(oldContent, 500, patched)},
+      {"import", [](SavegameStore& s) { ImportSlot(s, Slot(test::Record(9))); },
+       test::Concat({oldContent, test::Record(9)})},
+  };
+  for (const Kind& kind : kinds) {
+    const auto changeOnce = [&] {
+      SavegameStore store(fields_);
+      store.ReadAll();
+      kind.change(store);
+    };
+    // Kills are spread over a few times what an undisturbed change takes.
     test::WriteFile(SavePath(), oldContent);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      changeOnce();
-      ::_exit(0);
+    const auto started = std::chrono::steady_clock::now();
+    changeOnce();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_EQ(Saved(), kind.expected) << kind.what;
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<long> killAfter(0, took.count() * 4 + 2000);
+    int sawOld = 0;
+    int sawNew = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      test::WriteFile(SavePath(), oldContent);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        changeOnce();
+        ::_exit(0);
+      }
+      ::usleep(static_cast<useconds_t>(killAfter(random)));
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      const Bytes now = Saved();
+      if (now == oldContent) {
+        ++sawOld;
+      } else {
+        ASSERT_EQ(now, kind.expected) << kind.what << ": a broken savegame after a kill";
+        ++sawNew;
+      }
     }
-    ::usleep(static_cast<useconds_t>(killAfter(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const Bytes now = Saved();
-    if (now == oldContent) {
-      ++sawOld;
-    } else {
-      ASSERT_EQ(now, newContent) << "a broken savegame after a kill";
-      ++sawNew;
-    }
+    EXPECT_GT(sawOld, 0) << kind.what;
+    EXPECT_GT(sawNew, 0) << kind.what;
+    std::cout << kind.what << " killed: " << sawOld << " left the old file, " << sawNew << " the new one\n";
   }
-  EXPECT_GT(sawOld, 0);
-  EXPECT_GT(sawNew, 0);
-  std::cout << "kills: " << sawOld << " left the old file, " << sawNew << " the new one\n";
 }
 
 }  // namespace

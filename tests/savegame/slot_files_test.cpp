@@ -1,5 +1,7 @@
 #include "savegame/slot_files.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +198,111 @@ TEST_F(SlotFilesTest, ImportThatFailsMidwayLeavesTheSavegameAsItWas) {
   }
 }
 
+TEST_F(SlotFilesTest, AFileSizeLimitEndsAnImportWithAnErrorNotTheProcess) {
+  const std::string source = *this / "in.sw2";
+  test::WriteFile(source, Record(8));
+  // With whole records or a trailing part, the file is rebuilt beside the old one.
+  for (const std::size_t tail : {std::size_t{0}, std::size_t{100}}) {
+    const Bytes original = MakeSavegame(2, tail);
+    const rlim_t limit = original.size() + 300;
+    const auto import = [&] {
+      ImportSlot(store_, source);
+      return std::string("imported");
+    };
+    // Without IgnoreFileSizeSignal the signal ends the process in the middle of the write.
+    const std::string killed = test::RunInChild(
+        [limit] {
+          const rlimit lowered{limit, limit};
+          if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0) throw std::runtime_error("setrlimit failed");
+        },
+        import);
+    EXPECT_EQ(killed, "killed by signal " + std::to_string(SIGXFSZ)) << tail;
+    EXPECT_EQ(Saved(), original) << "even a killed import leaves the old savegame whole";
+    EXPECT_EQ(test::RunInChild(test::FileSizeLimit(limit), import), "exception: I/O error 27") << tail;
+    EXPECT_EQ(Saved(), original) << tail;
+    ImportSlot(store_, *this / "in.sw2");  // clears what the killed child left
+    EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"}) << tail;
+  }
+}
+
+TEST_F(SlotFilesTest, ALinkUnderTheExportNameIsReplacedNotWrittenThrough) {
+  MakeSavegame(3);
+  test::WriteFile(*this / "elsewhere.txt", Tail(30));
+  const std::string target = *this / "slot.sw2";
+  ASSERT_EQ(::symlink((*this / "elsewhere.txt").c_str(), target.c_str()), 0);
+  ExportSlot(store_, 2, target);
+  struct stat info {};
+  ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(test::ReadFile(target), Record(3));
+  EXPECT_EQ(test::ReadFile(*this / "elsewhere.txt"), Tail(30));
+}
+
+TEST_F(SlotFilesTest, ASavegameThatIsALinkStaysALinkToTheChangedFile) {
+  struct Case {
+    const char* what;
+    std::size_t tail;
+    std::function<void()> change;
+    Bytes expected;
+  };
+  const std::string source = *this / "in.sw2";
+  test::WriteFile(source, Record(8));
+  const Case cases[] = {
+      {"import, whole records", 0, [&] { ImportSlot(store_, source); }, Concat({Record(1), Record(2), Record(3), Record(8)})},
+      {"import, rebuilt", 9, [&] { ImportSlot(store_, source); },
+       Concat({Record(1), Record(2), Record(3), Record(8), Tail(9)})},
+      {"delete", 0, [&] { DeleteSlot(store_, *this / "", 3, 0, [](const std::string&) {}); },
+       Concat({Record(2), Record(3)})},
+  };
+  const std::string real = *this / "real.ars";
+  for (const Case& c : cases) {
+    ::unlink(SavePath().c_str());
+    MakeSavegame(3, c.tail);
+    ::unlink(real.c_str());
+    ASSERT_EQ(::rename(SavePath().c_str(), real.c_str()), 0);
+    ASSERT_EQ(::symlink("../real.ars", SavePath().c_str()), 0);
+    c.change();
+    struct stat info {};
+    ASSERT_EQ(::lstat(SavePath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.what;
+    EXPECT_EQ(test::ReadFile(real), c.expected) << c.what;
+  }
+}
+
+TEST_F(SlotFilesTest, RebuiltFilesKeepTheirOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+  const std::string source = *this / "in.sw2";
+  test::WriteFile(source, Record(8));
+  const std::string exchange = *this / "kept.sw2";
+  const auto give = [](const std::string& path) {
+    ASSERT_EQ(::chown(path.c_str(), 12345, 12345), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"delete", SavePath(), [&] { DeleteSlot(store_, *this / "", 3, 1, [](const std::string&) {}); }},
+      {"import into a savegame with a trailing part", SavePath(), [&] { ImportSlot(store_, source); }},
+      {"export over an exchange file", exchange, [&] { ExportSlot(store_, 0, exchange); }},
+  };
+  for (const Case& c : cases) {
+    MakeSavegame(3, 10);
+    test::WriteFile(exchange, Record(9));
+    give(c.file);
+    const Bytes before = test::ReadFile(c.file);
+    c.change();
+    struct stat info {};
+    ASSERT_EQ(::stat(c.file.c_str(), &info), 0);
+    EXPECT_NE(test::ReadFile(c.file), before) << c.what << ": nothing was replaced";
+    EXPECT_EQ(info.st_uid, 12345u) << c.what;
+    EXPECT_EQ(info.st_gid, 12345u) << c.what;
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << c.what;
+  }
+}
+
 // ---- DeleteSlot -----------------------------------------------------------------------------
 
 class DeleteSlotTest : public SlotFilesTest {
@@ -288,6 +395,18 @@ TEST_F(DeleteSlotTest, ADeleteThatFailsLeavesTheOldSavegameWhole) {
     ::mkdir(TempDir().c_str(), 0777);
     ::chmod(TempDir().c_str(), 0777);
   }
+}
+
+TEST_F(DeleteSlotTest, LinksPlantedUnderTheWorkingFileNamesAreNotWrittenThrough) {
+  MakeSavegame(4);
+  for (int i = 0; i < 4; ++i) {
+    const std::string outside = *this / ("outside" + std::to_string(i));
+    test::WriteFile(outside, Tail(40));
+    ASSERT_EQ(::symlink(outside.c_str(), (TempDir() + std::to_string(i)).c_str()), 0);
+  }
+  Delete(4, 1);
+  EXPECT_EQ(Saved(), Concat({Record(1), Record(3), Record(4)}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(test::ReadFile(*this / ("outside" + std::to_string(i))), Tail(40)) << i;
 }
 
 TEST_F(DeleteSlotTest, AWorkingFileThatCannotBeDeletedDoesNotBringTheSlotBack) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -79,7 +80,9 @@ std::string RunInChild(const std::function<void()>& prepare, const std::function
   while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
   ::close(fds[0]);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (result.empty() && WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
   return result;
 }
 

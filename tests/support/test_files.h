@@ -37,7 +37,8 @@ bool FileExists(const std::string& path);
 std::string RunUnprivileged(const std::function<std::string()>& step);
 
 // Runs `step` in a child process after `prepare` (e.g. lowering a resource limit) and
-// returns what it returned, or "exception: <message>".
+// returns what it returned, or "exception: <message>", or "killed by signal <n>" when the
+// child ended by a signal before it could answer.
 std::string RunInChild(const std::function<void()>& prepare, const std::function<std::string()>& step);
 
 }  // namespace sw2::test

@@ -105,5 +105,38 @@ TEST(Utf8Test, RoundTripsTextAndReplacesBrokenInput) {
   EXPECT_EQ(FromLatin1("\xE9M"), u"\u00e9M");
 }
 
+TEST(Utf8Test, OnlyWellFormedSequencesGiveCharacters) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::u16string text;
+  };
+  const std::u16string r = u"\uFFFD";
+  const Case cases[] = {
+      {"one to four bytes", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"A\u00e9\u20ac\U0001F600"},
+      {"the edges of each length", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80",
+       u"\u007f\u0080\u07ff\u0800\uffff\U00010000"},
+      {"last code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+      {"just below the surrogates", "\xED\x9F\xBF", u"\uD7FF"},
+      {"just above the surrogates", "\xEE\x80\x80", u"\uE000"},
+      {"overlong NUL", "\xC0\x80", r + r},
+      {"overlong two bytes", "\xC1\xBF", r + r},
+      {"overlong three bytes", "\xE0\x9F\xBF", r + r + r},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", r + r + r + r},
+      {"first surrogate", "\xED\xA0\x80", r + r + r},
+      {"last surrogate", "\xED\xBF\xBF", r + r + r},
+      {"a surrogate pair in six bytes", "\xED\xA0\xBD\xED\xB8\x80", r + r + r + r + r + r},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"lead byte F5", "\xF5\x80\x80\x80", r + r + r + r},
+      {"bytes that never occur", "\xFE\xFF", r + r},
+      {"a lone continuation byte", "a\x80" "b", u"a" + r + u"b"},
+      {"cut short before a letter", "\xE2\x82" "A", r + u"A"},
+      {"cut short at the end", "x\xF0\x9F\x98", u"x" + r},
+      {"cut short before another sequence", "\xE2\xC3\xA9", r + u"\u00e9"},
+      {"two lead bytes", "\xC3\xC3", r + r},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FromUtf8(c.bytes), c.text) << c.what;
+}
+
 }  // namespace
 }  // namespace sw2

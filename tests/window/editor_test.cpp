@@ -1,6 +1,12 @@
 // The editor's working loop on a real TFormMain: start-up and the game folder, the slot
 // list, loading a slot into the controls, patching the controls back into the savegame
 // (checked byte for byte over the whole file), starting the game, and closing.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -8,8 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "savegame/slot_record.h"
@@ -226,6 +236,49 @@ Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()
 
 // A window started on a scratch installation whose config.ini points at the game folder
 // and whose savegame holds `savegame`.
+// True when `folder` is a folder made for one run in `parent`: slotwright2-run-XXXXXX/, 0700.
+bool IsRunFolderIn(const std::string& folder, const std::string& parent) {
+  const QString name = QString::fromStdString(folder.substr(std::min(parent.size(), folder.size())));
+  struct stat info {};
+  return folder.compare(0, parent.size(), parent) == 0 &&
+         QRegularExpression(QStringLiteral("^slotwright2-run-[A-Za-z0-9]{6}/$")).match(name).hasMatch() &&
+         ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 07777) == 0700;
+}
+
+// Sets the immutable flag on a folder while it lives; `error` says why it could not.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+    int flags = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) {
+      error = QStringLiteral("cannot read the folder's flags: ") + QString::fromLocal8Bit(std::strerror(errno));
+      return;
+    }
+    flags |= FS_IMMUTABLE_FL;
+    if (::ioctl(fd_, FS_IOC_SETFLAGS, &flags) != 0) {
+      error = QStringLiteral("cannot make a folder immutable here: ") + QString::fromLocal8Bit(std::strerror(errno));
+      return;
+    }
+    set_ = true;
+  }
+  ~ImmutableFolder() {
+    if (set_) {
+      int flags = 0;
+      ::ioctl(fd_, FS_IOC_GETFLAGS, &flags);
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ImmutableFolder(const ImmutableFolder&) = delete;
+  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+  QString error;
+
+ private:
+  int fd_;
+  bool set_ = false;
+};
+
 struct Editor {
   explicit Editor(const Bytes& savegame = FixtureSavegame(), sw2::ShellLauncher launcher = {}) {
     installation.PointConfigAtGame();
@@ -289,6 +342,7 @@ class EditorTest : public QObject {
   void startupAsksForGameFolder();
   void startupCancelledKeepsConfig();
   void temporaryFolderThatCannotBeMade();
+  void runFolderIsThisRunsOwn();
 
   void refreshCreatesMissingSavegame();
   void refreshListsWholeRecords_data();
@@ -336,7 +390,7 @@ void EditorTest::startupWithConfiguredGameFolder() {
   QCOMPARE(window->MoneyComboBox->currentText(), QString("123456"));
   QCOMPARE(window->StatusBar->panelText(0), QString("Ready..."));
   QCOMPARE(window->StatusBar->panelText(1), QString::fromStdString(installation.savegame()));
-  QVERIFY(QFileInfo(QString::fromStdString(installation.exeFolder() + "temp")).isDir());
+  QVERIFY(IsRunFolderIn(window->TempDir(), installation.exeFolder()));
   QCOMPARE(ReadFile(installation.savegame()), FixtureSavegame());
 }
 
@@ -405,9 +459,14 @@ void EditorTest::temporaryFolderThatCannotBeMade() {
   Installation installation;
   installation.PointConfigAtGame();
   WriteFile(installation.savegame(), FixtureSavegame());
-  // A file where the temporary folder would go.
-  const std::string temp = installation.exeFolder() + "temp";
-  WriteFile(temp, TextBytes("the user's own file"));
+  // The user's own folder named like the one the program would have made stays theirs.
+  const std::string lookAlike = installation.exeFolder() + "slotwright2-run-XXXXXX/";
+  std::filesystem::create_directories(lookAlike);
+  WriteFile(lookAlike + "keep.txt", TextBytes("the user's own file"));
+  // Root may write any folder: only an immutable one refuses it a new entry.
+  ImmutableFolder locked(installation.exeFolder());
+  if (!locked.error.isEmpty()) QSKIP(qPrintable(locked.error));
+  const QStringList before = sw2::test::FolderEntries(installation.exeFolder());
   ScriptedDialogs dialogs;
   auto window = sw2::test::StartWindow(installation, dialogs);
 
@@ -418,9 +477,50 @@ void EditorTest::temporaryFolderThatCannotBeMade() {
   QCOMPARE(window->CurrentSlot, 1);
   QCOMPARE(window->StatusBar->panelText(0), QString("Ready..."));
 
-  // Closing removes no file that merely has the folder's name.
+  // Closing removes nothing it did not make.
   window->close();
-  QCOMPARE(ReadFile(temp), TextBytes("the user's own file"));
+  QCOMPARE(sw2::test::FolderEntries(installation.exeFolder()), before);
+  QCOMPARE(ReadFile(lookAlike + "keep.txt"), TextBytes("the user's own file"));
+}
+
+void EditorTest::runFolderIsThisRunsOwn() {
+  Installation installation;
+  installation.PointConfigAtGame();
+  WriteFile(installation.savegame(), FixtureSavegame());
+  // A temp/ folder of the user's and a folder left by a run that was killed.
+  const std::string temp = installation.exeFolder() + "temp/";
+  std::filesystem::create_directories(temp);
+  WriteFile(temp + "notes.txt", TextBytes("the user's own file"));
+  const std::string leftover = installation.exeFolder() + "slotwright2-run-Ab12Cd/";
+  std::filesystem::create_directories(leftover);
+  WriteFile(leftover + "0", TextBytes("left by a killed run"));
+
+  ScriptedDialogs firstDialogs, secondDialogs;
+  auto first = sw2::test::StartWindow(installation, firstDialogs);
+  auto second = sw2::test::StartWindow(installation, secondDialogs);
+  const std::string firstFolder = first->TempDir();
+  const std::string secondFolder = second->TempDir();
+  QVERIFY(IsRunFolderIn(firstFolder, installation.exeFolder()));
+  QVERIFY(IsRunFolderIn(secondFolder, installation.exeFolder()));
+  QVERIFY(firstFolder != secondFolder);
+  QVERIFY(firstFolder != leftover && secondFolder != leftover);
+
+  // The working files of a delete go into the run's own folder.
+  ClickListRow(first->SlotListBox, 1);
+  first->DeleteMenu->trigger();
+  QCOMPARE(firstDialogs.Errors(), QStringList());
+  QCOMPARE(sw2::test::FolderEntries(firstFolder), (QStringList{"0", "2", "3"}));
+
+  first->close();
+  QVERIFY(!std::filesystem::exists(firstFolder));
+  QVERIFY(std::filesystem::is_directory(secondFolder));
+  second->close();
+  QVERIFY(!std::filesystem::exists(secondFolder));
+
+  QCOMPARE(ReadFile(temp + "notes.txt"), TextBytes("the user's own file"));
+  QCOMPARE(ReadFile(leftover + "0"), TextBytes("left by a killed run"));
+  QCOMPARE(sw2::test::FolderEntries(installation.exeFolder()),
+           (QStringList{"config.ini", "slotwright2-run-Ab12Cd", "slotwright2-run-Ab12Cd/0", "temp", "temp/notes.txt"}));
 }
 
 // ---- the slot list ----
@@ -874,8 +974,8 @@ void EditorTest::startGameWithSystemLauncher() {
 void EditorTest::closeRemovesTemporaryFolderThenShowsSplash() {
   Editor e;
   TFormMain& window = *e.window;
-  const std::string temp = e.installation.exeFolder() + "temp/";
-  QCOMPARE(QString::fromStdString(window.TempDir()), QString::fromStdString(temp));
+  const std::string temp = window.TempDir();
+  QVERIFY(IsRunFolderIn(temp, e.installation.exeFolder()));
   std::filesystem::create_directories(temp + "slot/inner");
   WriteFile(temp + "slot/inner/part", TextBytes("x"));
   WriteFile(temp + ".hidden", TextBytes("y"));

@@ -290,39 +290,45 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
   }
 
-  void exportThatCannotWriteKeepsTheTarget_data() {
-    QTest::addColumn<QString>("failure");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("disk full") << "disk full" << "Disk full.";
-    QTest::newRow("file size limit") << "file size limit" << "I/O error 27.";
-  }
   void exportThatCannotWriteKeepsTheTarget() {
-    QFETCH(QString, failure);
-    QFETCH(QString, error);
     Session s(FourSlots());
     ClickListRow(s.window->SlotListBox, 1);
     const std::string target = s.exchange() + "/out.sw2";
+    WriteFile(target, Record(4));
     std::optional<FileSizeLimit> limit;
-    if (failure == QStringLiteral("disk full")) {
-      if (!FileExists("/dev/full")) QSKIP("/dev/full is not there to fill");
-      // The dialog's answer gets ".sw2" added, so the full device is reached through a link.
-      QVERIFY(::symlink("/dev/full", target.c_str()) == 0);
-    } else {
-      WriteFile(target, Record(4));
-      limit.emplace(500);
-    }
+    limit.emplace(500);
     s.dialogs.fileAnswers.push_back(QString::fromStdString(s.exchange() + "/out"));
     QTest::mouseClick(s.window->ExportCurrentSlotBtn, Qt::LeftButton);
     limit.reset();
 
-    QCOMPARE(s.dialogs.Errors(), QStringList{error});
+    QCOMPARE(s.dialogs.Errors(), QStringList{QStringLiteral("I/O error 27.")});
     QCOMPARE(FolderEntries(s.exchange()), QStringList{"out.sw2"});  // no half-written file beside it
-    if (failure == QStringLiteral("disk full")) {
-      QCOMPARE(QString::fromStdString(std::filesystem::read_symlink(target).string()), QStringLiteral("/dev/full"));
-    } else {
-      QCOMPARE(ByteDifference(ReadFile(target), Record(4)), QString());
-    }
+    QCOMPARE(ByteDifference(ReadFile(target), Record(4)), QString());
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
+  }
+
+  void exportOverALinkReplacesTheLink_data() {
+    QTest::addColumn<QString>("destination");  // "<file>": a file of the user's outside the exchange folder
+    QTest::newRow("link to a file elsewhere") << "<file>";
+    QTest::newRow("link to a full device") << "/dev/full";
+  }
+  void exportOverALinkReplacesTheLink() {
+    QFETCH(QString, destination);
+    Session s(FourSlots());
+    ClickListRow(s.window->SlotListBox, 1);
+    const std::string elsewhere = s.installation.root / "elsewhere.txt";
+    WriteFile(elsewhere, Tail(30));
+    const std::string pointed = destination == QStringLiteral("<file>") ? elsewhere : destination.toStdString();
+    const std::string target = s.exchange() + "/out.sw2";
+    QVERIFY(::symlink(pointed.c_str(), target.c_str()) == 0);
+    s.dialogs.fileAnswers.push_back(QString::fromStdString(s.exchange() + "/out"));
+    QTest::mouseClick(s.window->ExportCurrentSlotBtn, Qt::LeftButton);
+
+    QCOMPARE(s.dialogs.Errors(), QStringList());
+    QVERIFY(!std::filesystem::is_symlink(target));
+    QCOMPARE(ByteDifference(ReadFile(target), Record(2)), QString());
+    QCOMPARE(ByteDifference(ReadFile(elsewhere), Tail(30)), QString());
+    QCOMPARE(FolderEntries(s.exchange()), QStringList{"out.sw2"});
   }
 
   // ---- delete ----
@@ -414,7 +420,8 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(log.texts, QStringList());
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
     QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
-    QCOMPARE(FolderEntries(s.installation.exeFolder() + "temp"), QStringList());
+    QVERIFY(std::filesystem::is_directory(s.window->TempDir()));
+    QCOMPARE(FolderEntries(s.window->TempDir()), QStringList());
     QCOMPARE(ListEntries(s.window->SlotListBox), FourEntries());
   }
 
@@ -428,7 +435,7 @@ class SlotCommandsTest : public QObject {
     QFETCH(QString, failure);
     Session s(FourSlots());
     ClickListRow(s.window->SlotListBox, 1);
-    const std::string temp = s.installation.exeFolder() + "temp/";
+    const std::string temp = s.window->TempDir();
     QString error;
     std::optional<FileSizeLimit> limit;
     std::function<void(const QString&)> atStep;

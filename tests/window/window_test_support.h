@@ -98,7 +98,7 @@ class ScriptedDialogs : public Dialogs {
   }
 };
 
-// A scratch installation: `exe` is the folder of a pretend executable (config.ini, temp/
+// A scratch installation: `exe` is the folder of a pretend executable (config.ini, the run folder
 // and exchange/ go there), `game` a game folder with carma2.exe and data/.
 class Installation {
  public:

@@ -1,0 +1,296 @@
+#include "platform/atomic_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/atomic_file_testing.h"
+#include "platform/file_handle.h"
+
+namespace sw2 {
+namespace testing {
+namespace {
+std::atomic<TemporaryFiles> temporaryFiles{TemporaryFiles::kAsAvailable};
+}  // namespace
+
+void SetTemporaryFiles(TemporaryFiles mode) { temporaryFiles = mode; }
+
+}  // namespace testing
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".sw2-temp-";
+
+std::atomic<unsigned> temporaryCounter{0};
+
+int OpenAt(int folderFd, const char* name, int flags, mode_t mode = 0) {
+  for (;;) {
+    const int fd = ::openat(folderFd, name, flags | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// Folder and name of `path`; the folder of a bare name is ".".
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The file a chain of symbolic links ends at, also when that file does not exist yet (a new
+// file is then created where the last link points, as writing through the link would).
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string destination(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), destination.data(), destination.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= destination.size()) return path;
+    destination.resize(static_cast<std::size_t>(length));
+    if (destination.front() != '/') {
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos) destination = path.substr(0, slash + 1) + destination;
+    }
+    path = std::move(destination);
+  }
+  return path;  // a loop: left to the open, which reports it
+}
+
+bool ProcessIsGone(pid_t pid) {
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The process id in `entry` when it is exactly `<name>.sw2-temp-<pid>-<n>`, else 0.
+pid_t TemporaryOwner(std::string_view entry, std::string_view name) {
+  if (entry.size() <= name.size() + kTemporaryMark.size() || entry.substr(0, name.size()) != name ||
+      entry.substr(name.size(), kTemporaryMark.size()) != kTemporaryMark)
+    return 0;
+  const std::string_view rest = entry.substr(name.size() + kTemporaryMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+  for (const char c : rest.substr(dash + 1))
+    if (c < '0' || c > '9') return 0;
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (error != std::errc() || end != rest.data() + dash || pid <= 0) return 0;
+  return pid;
+}
+
+// Removes what a killed run left beside `name`: our regular files whose process is gone.
+// Best effort: what cannot be listed or removed stays until a later write.
+void RemoveStaleTemporaries(int folderFd, const std::string& name) {
+  const int listingFd = OpenAt(folderFd, ".", O_RDONLY | O_DIRECTORY);
+  if (listingFd < 0) return;
+  DIR* listing = ::fdopendir(listingFd);
+  if (listing == nullptr) {
+    ::close(listingFd);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(listing)) {
+    const pid_t owner = TemporaryOwner(entry->d_name, name);
+    if (owner != 0 && owner != ::getpid() && ProcessIsGone(owner)) stale.emplace_back(entry->d_name);
+  }
+  ::closedir(listing);
+  for (const std::string& entry : stale) {
+    struct stat info {};
+    if (::fstatat(folderFd, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      ::unlinkat(folderFd, entry.c_str(), 0);
+  }
+}
+
+std::string NextTemporaryName(const std::string& name) {
+  return name + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(temporaryCounter.fetch_add(1));
+}
+
+// Writes all of `bytes` at the file's position; gives 0 or the errno of the failure.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;  // nothing stored for a non-empty write: the device is full
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(std::string target, LinkPolicy links) : target_(std::move(target)) {
+  std::tie(folder_, name_) = SplitPath(links == LinkPolicy::kFollowLink ? FollowLinks(target_) : target_);
+  if (name_.empty()) throw MakeIoError(EISDIR, target_);  // "folder/" names a folder, not a file
+  folderFd_ = OpenAt(AT_FDCWD, folder_.c_str(), O_RDONLY | O_DIRECTORY);
+  if (folderFd_ < 0) {
+    const int error = errno;
+    throw MakeIoError(error == ENOENT ? ENOTDIR : error, target_);
+  }
+  try {
+    struct stat info {};
+    if (::fstatat(folderFd_, name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISREG(info.st_mode)) {
+        // Refuse what an in-place rewrite would refuse (see the header).
+        int check = OpenAt(folderFd_, name_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+        if (check < 0) throw MakeIoError(errno, target_);
+        struct stat opened {};
+        const bool known = ::fstat(check, &opened) == 0;
+        CloseQuietly(check);
+        if (known) old_ = Owner{opened.st_mode & 07777u, opened.st_uid, opened.st_gid};
+      } else if (!S_ISLNK(info.st_mode)) {
+        fd_ = OpenAt(folderFd_, name_.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_NOCTTY);
+        if (fd_ < 0) throw MakeIoError(errno, target_);
+        inPlace_ = true;
+        return;
+      }
+      // A link under kReplaceLink (or a loop under kFollowLink) is replaced as an entry.
+    } else if (errno != ENOENT) {
+      throw MakeIoError(errno, target_);
+    }
+
+    RemoveStaleTemporaries(folderFd_, name_);
+
+    // Until its mode is set, a new file for an existing one is the owner's only: the old file
+    // may have been private, and a named temporary file can be seen in the folder.
+    const mode_t creationMode = old_ ? 0600 : 0666;
+    if (testing::temporaryFiles.load() != testing::TemporaryFiles::kNamedOnly) {
+      fd_ = OpenAt(folderFd_, ".", O_TMPFILE | O_RDWR, creationMode);
+      unnamed_ = fd_ >= 0;
+    }
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+      std::string candidate = NextTemporaryName(name_);
+      fd_ = OpenAt(folderFd_, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, creationMode);
+      if (fd_ >= 0) {
+        temporary_ = std::move(candidate);
+      } else if (errno != EEXIST || attempt >= 1000) {
+        // EEXIST: someone else's file under that name; never touch it, take the next name.
+        throw MakeIoError(errno, target_);
+      }
+    }
+  } catch (...) {
+    CloseQuietly(fd_);
+    CloseQuietly(folderFd_);
+    throw;
+  }
+}
+
+ReplacementFile::~ReplacementFile() {
+  CloseQuietly(fd_);
+  if (!committed_ && !temporary_.empty()) ::unlinkat(folderFd_, temporary_.c_str(), 0);
+  CloseQuietly(folderFd_);
+}
+
+void ReplacementFile::Write(std::span<const std::uint8_t> bytes) {
+  if (const int error = WriteAll(fd_, bytes)) throw MakeIoError(error, target_);
+}
+
+void ReplacementFile::KeepOwnerAndMode() {
+  if (!old_) return;
+  struct stat now {};
+  if (::fstat(fd_, &now) != 0) throw MakeIoError(errno, target_);
+  // Before the mode: a change of owner clears the set-user-ID and set-group-ID bits.
+  if ((now.st_uid != old_->uid || now.st_gid != old_->gid) && ::fchown(fd_, old_->uid, old_->gid) != 0) {
+    // Not permitted for an ordinary user: try the group alone, then keep the user's own.
+    if (errno != EPERM && errno != EINVAL) throw MakeIoError(errno, target_);
+    ::fchown(fd_, static_cast<uid_t>(-1), old_->gid);
+  }
+  if (::fchmod(fd_, old_->mode) != 0) throw MakeIoError(errno, target_);
+}
+
+void ReplacementFile::Flush() {
+  while (::fsync(fd_) != 0) {
+    if (errno != EINTR) throw MakeIoError(errno, target_);
+  }
+}
+
+// Gives the unnamed file a fresh name beside the target, from where the rename takes it.
+void ReplacementFile::LinkUnderTemporaryName() {
+  const bool linkable = testing::temporaryFiles.load() != testing::TemporaryFiles::kUnnamedNotLinkable;
+  const std::string viaProc = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; linkable && attempt < 1000; ++attempt) {
+    std::string candidate = NextTemporaryName(name_);
+    // Without privileges older kernels refuse AT_EMPTY_PATH; the /proc name does the same.
+    if (::linkat(fd_, "", folderFd_, candidate.c_str(), AT_EMPTY_PATH) == 0 ||
+        (errno != EEXIST &&
+         ::linkat(AT_FDCWD, viaProc.c_str(), folderFd_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
+      temporary_ = std::move(candidate);
+      unnamed_ = false;
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  MoveIntoNamedFile();
+}
+
+// Where an unnamed file cannot be linked, its content goes into a named one after all.
+void ReplacementFile::MoveIntoNamedFile() {
+  const int unnamed = std::exchange(fd_, -1);
+  unnamed_ = false;
+  try {
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+      std::string candidate = NextTemporaryName(name_);
+      fd_ = OpenAt(folderFd_, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, old_ ? 0600 : 0666);
+      if (fd_ >= 0) {
+        temporary_ = std::move(candidate);
+      } else if (errno != EEXIST || attempt >= 1000) {
+        throw MakeIoError(errno, target_);
+      }
+    }
+    std::vector<std::uint8_t> buffer(256 * 1024);
+    for (off_t offset = 0;;) {
+      const ssize_t n = ::pread(unnamed, buffer.data(), buffer.size(), offset);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw MakeIoError(errno, target_);
+      if (n == 0) break;
+      Write(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
+      offset += n;
+    }
+  } catch (...) {
+    ::close(unnamed);
+    throw;
+  }
+  ::close(unnamed);
+  KeepOwnerAndMode();
+  Flush();
+}
+
+void ReplacementFile::Commit() {
+  if (inPlace_) {
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && errno != EINTR) throw MakeIoError(errno, target_);
+    committed_ = true;
+    return;
+  }
+  KeepOwnerAndMode();
+  Flush();
+  if (unnamed_) LinkUnderTemporaryName();
+  if (::renameat(folderFd_, temporary_.c_str(), folderFd_, name_.c_str()) != 0) throw MakeIoError(errno, target_);
+  committed_ = true;
+  CloseQuietly(fd_);
+  // The rename is only as durable as the folder entry that records it; a failure here cannot
+  // undo the replacement any more, so it is not reported as a failure of it.
+  ::fsync(folderFd_);
+}
+
+void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links) {
+  ReplacementFile file(target, links);
+  file.Write(bytes);
+  file.Commit();
+}
+
+}  // namespace sw2

@@ -1,0 +1,232 @@
+#include "platform/steam_library.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/path_case.h"
+
+namespace sw2 {
+namespace {
+
+// One token of the key-value text: a string (quoted or bare), or a brace.
+struct Token {
+  enum Kind { kString, kOpen, kClose, kEnd } kind;
+  std::string text;
+};
+
+class Tokenizer {
+ public:
+  explicit Tokenizer(std::string_view text) : text_(text) {}
+
+  Token Next() {
+    SkipBlanksAndComments();
+    if (at_ >= text_.size()) return {Token::kEnd, {}};
+    const char c = text_[at_];
+    if (c == '{') {
+      ++at_;
+      return {Token::kOpen, {}};
+    }
+    if (c == '}') {
+      ++at_;
+      return {Token::kClose, {}};
+    }
+    if (c == '"') return Quoted();
+    return Bare();
+  }
+
+ private:
+  void SkipBlanksAndComments() {
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        ++at_;
+      } else if (c == '/' && at_ + 1 < text_.size() && text_[at_ + 1] == '/') {
+        while (at_ < text_.size() && text_[at_] != '\n') ++at_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  Token Quoted() {
+    std::string value;
+    ++at_;
+    while (at_ < text_.size() && text_[at_] != '"') {
+      char c = text_[at_++];
+      if (c == '\\' && at_ < text_.size()) {
+        const char escaped = text_[at_++];
+        c = escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+      }
+      value += c;
+    }
+    // An unterminated string ends the text: what it would have held is unknown.
+    if (at_ >= text_.size()) return {Token::kEnd, {}};
+    ++at_;
+    return {Token::kString, value};
+  }
+
+  Token Bare() {
+    const std::size_t start = at_;
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '{' || c == '}' || c == '"') break;
+      ++at_;
+    }
+    return {Token::kString, std::string(text_.substr(start, at_ - start))};
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+struct Pair {
+  std::vector<std::string> blockPath;  // keys of the enclosing blocks, outermost first
+  std::string key;
+  std::string value;
+};
+
+// Every "key" "value" pair of the text with the blocks it stands in, in text order.
+std::vector<Pair> Pairs(std::string_view text) {
+  std::vector<Pair> pairs;
+  std::vector<std::string> blocks;
+  Tokenizer tokens(text);
+  for (;;) {
+    Token key = tokens.Next();
+    if (key.kind == Token::kClose) {
+      if (blocks.empty()) return pairs;
+      blocks.pop_back();
+      continue;
+    }
+    if (key.kind != Token::kString) return pairs;
+    Token value = tokens.Next();
+    if (value.kind == Token::kOpen) {
+      blocks.push_back(key.text);
+    } else if (value.kind == Token::kString) {
+      pairs.push_back({blocks, key.text, value.text});
+    } else {
+      return pairs;
+    }
+  }
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+bool IsNumber(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string RealPathOr(const std::string& path) {
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string result(real);
+    ::free(real);
+    return result;
+  }
+  return path;
+}
+
+}  // namespace
+
+std::vector<std::string> LibraryFoldersIn(std::string_view vdfText) {
+  std::vector<std::string> folders;
+  for (const Pair& pair : Pairs(vdfText)) {
+    const bool currentLayout = EqualIgnoringAsciiCase(pair.key, "path") && pair.blockPath.size() == 2;
+    const bool olderLayout = pair.blockPath.size() == 1 && IsNumber(pair.key);
+    if ((currentLayout || olderLayout) && !pair.value.empty() && pair.value.front() == '/')
+      folders.push_back(WithoutTrailingSlashes(pair.value));
+  }
+  return folders;
+}
+
+std::optional<AppManifest> ParseAppManifest(std::string_view acfText) {
+  AppManifest manifest;
+  for (const Pair& pair : Pairs(acfText)) {
+    if (pair.blockPath.size() != 1) continue;
+    if (EqualIgnoringAsciiCase(pair.key, "appid") && manifest.appId.empty()) manifest.appId = pair.value;
+    if (EqualIgnoringAsciiCase(pair.key, "installdir") && manifest.installDir.empty())
+      manifest.installDir = pair.value;
+  }
+  const std::string& dir = manifest.installDir;
+  if (!IsNumber(manifest.appId) || dir.empty() || dir == "." || dir == ".." || dir.find('/') != std::string::npos)
+    return std::nullopt;
+  return manifest;
+}
+
+std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= maxBytes) {
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    text = std::move(bytes);
+  }
+  ::close(fd);
+  return text;
+}
+
+std::vector<std::string> SteamLibraries(const std::string& steamRoot) {
+  std::vector<std::string> libraries{WithoutTrailingSlashes(steamRoot)};
+  const std::string vdf = ResolveCaseInsensitive(libraries.front() + "/", "steamapps/libraryfolders.vdf");
+  if (const auto text = ReadSmallTextFile(vdf)) {
+    for (const std::string& folder : LibraryFoldersIn(*text)) libraries.push_back(folder);
+  }
+  // The root is usually listed in its own file too, often through another name for it
+  // (~/.steam/steam is a link to ~/.local/share/Steam).
+  std::vector<std::string> unique;
+  std::vector<std::string> seen;
+  for (const std::string& library : libraries) {
+    const std::string real = RealPathOr(library);
+    if (std::find(seen.begin(), seen.end(), real) != seen.end()) continue;
+    seen.push_back(real);
+    unique.push_back(library);
+  }
+  return unique;
+}
+
+std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, std::size_t maxManifests) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(steamappsFolder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name.size() > 16 && EqualIgnoringAsciiCase(name.substr(0, 12), "appmanifest_") &&
+          EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".acf"))
+        names.emplace_back(name);
+      if (names.size() >= maxManifests) break;
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<AppManifest> manifests;
+  const std::string folder = steamappsFolder.empty() || steamappsFolder.back() == '/' ? steamappsFolder : steamappsFolder + "/";
+  for (const std::string& name : names) {
+    if (const auto text = ReadSmallTextFile(folder + name)) {
+      if (auto manifest = ParseAppManifest(*text)) manifests.push_back(std::move(*manifest));
+    }
+  }
+  return manifests;
+}
+
+}  // namespace sw2

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Makes the .deb from an already built tree, unpacks it into a scratch root as dpkg would
+# install it, and checks what a desktop and a software centre rely on: the executable in
+# /usr/bin with its libraries at hand, a valid desktop entry whose command and icon exist,
+# the icon in every size, valid AppStream metainfo, the runtime dependencies, and nothing
+# else in the package.
+#
+# Usage: package_test.sh <build folder>. Exits 77 (skipped) when dpkg-deb is missing.
+set -uo pipefail
+
+build="${1:?usage: package_test.sh <build folder>}"
+if ! command -v dpkg-deb >/dev/null; then
+  echo "SKIPPED: dpkg-deb is not installed, so no .deb can be made or unpacked here."
+  exit 77
+fi
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+passed=0
+failed=0
+check() {  # check <what> <command...>: runs the command, counts and reports the outcome
+  local what="$1"
+  shift
+  if output="$("$@" 2>&1)"; then
+    passed=$((passed + 1))
+    echo "ok    $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL  $what"
+    [ -n "$output" ] && printf '%s\n' "$output" | sed 's/^/      /'
+  fi
+}
+
+if ! (cd "$build" && cpack --config CPackConfig.cmake -B "$scratch/package") >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  echo "FAIL  making the package (is the editor built? scripts/build slotwright2 sw2_icons)"
+  exit 1
+fi
+deb="$(ls "$scratch"/package/slotwright2_*.deb)"
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+share="$root/usr/share"
+desktop="$share/applications/slotwright2.desktop"
+
+# --- the executable
+check "usr/bin/slotwright2 is an executable" test -x "$root/usr/bin/slotwright2"
+check "every library it needs is there" sh -c "! ldd '$root/usr/bin/slotwright2' | grep 'not found'"
+check "it is stripped" sh -c "file '$root/usr/bin/slotwright2' | grep -q ', stripped'"
+
+# --- the desktop entry
+check "desktop entry is valid" desktop-file-validate "$desktop"
+exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
+check "its command is the installed editor" test -x "$root/usr/bin/${exec_line%% *}"
+check "it is a game" grep -qx 'Categories=Game;' "$desktop"
+icon="$(sed -n 's/^Icon=//p' "$desktop")"
+check "its icon is the scalable one" test -s "$share/icons/hicolor/scalable/apps/$icon.svg"
+png_size() {  # the width and height in a PNG's header, as WxH
+  local w h
+  w=$(od -An -tu1 -j16 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+  h=$(od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+  echo "${w}x${h}"
+}
+for size in 16 24 32 48 64 128 256; do
+  png="$share/icons/hicolor/${size}x${size}/apps/$icon.png"
+  check "icon ${size}x${size} is a PNG of that size" test "$(png_size "$png" 2>/dev/null)" = "${size}x${size}"
+done
+
+# --- the AppStream metainfo
+metainfo=("$share"/metainfo/*.metainfo.xml)
+check "one metainfo file" test "${#metainfo[@]}" -eq 1 -a -f "${metainfo[0]}"
+check "metainfo is valid" appstreamcli validate --no-net "${metainfo[0]}"
+check "metainfo launches the desktop entry" grep -q '<launchable type="desktop-id">slotwright2.desktop</launchable>' "${metainfo[0]}"
+check "metainfo has a screenshot" grep -q '<screenshot type="default">' "${metainfo[0]}"
+
+# --- the package itself
+depends="$(dpkg-deb -f "$deb" Depends)"
+for dependency in libqt6widgets6 libjpeg62-turbo qt6-qpa-plugins; do
+  check "depends on $dependency" sh -c "printf '%s' '$depends' | grep -Eq '(^|, )$dependency( |,|$)'"
+done
+unexpected="$(cd "$root" && find . -type f ! -path ./usr/bin/slotwright2 ! -path './usr/share/applications/*' \
+  ! -path './usr/share/icons/*' ! -path './usr/share/metainfo/*')"
+check "nothing else is installed" test -z "$unexpected"
+[ -n "$unexpected" ] && printf '      %s\n' $unexpected
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
