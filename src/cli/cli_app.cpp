@@ -8,10 +8,12 @@
 
 #include "cli/slot_report.h"
 #include "cli/slot_settings.h"
+#include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
+#include "platform/run_folder.h"
 #include "platform/version_info.h"
 #include "savegame/auto_backup.h"
 #include "savegame/race_progress.h"
@@ -25,17 +27,6 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: slotwright2-cli [--game DIR] <list|show|set|progress|export|import|delete|backup> ... (--help for more)";
-
-// The config.ini the editor uses: beside the executable when one is there (portable), else the
-// user's settings folder.
-std::string EditorConfigPath(const std::string& executableFolder) {
-  const std::string portable = executableFolder + "config.ini";
-  if (std::filesystem::exists(portable)) return portable;
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  const std::string base = configHome && *configHome ? configHome : std::string(home ? home : "") + "/.config";
-  return base + "/slotwright2/config.ini";
-}
 
 std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
@@ -175,9 +166,11 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
     // Every setting is checked before any file is read or written.
     if (set->parsed()) ApplySettings(Slot{}, settings);
 
+    const std::string executableFolder = std::filesystem::path(executablePath).parent_path().string() + "/";
+    const AppFolders folders = DecideAppFolders(executableFolder, ProcessEnvironment());
     if (game.empty()) {
-      const std::string folder = std::filesystem::path(executablePath).parent_path().string() + "/";
-      game = ReadIniValue(EditorConfigPath(folder), "General", "Path", "");
+      // The editor's own settings: the command line is installed beside it.
+      game = ReadIniValue(folders.configFile, "General", "Path", "");
       if (game.empty()) throw Error("No game folder chosen: give one with --game DIR");
     }
     Session session(game);
@@ -215,15 +208,16 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
       const std::int32_t n = SlotNumber(slotText);
       const std::int32_t count = SlotCountOf(session.store().ReadAll());
       SlotAt(session.store().ReadAll(), n);  // the same refusals as a read of the slot
-      std::string workFolder = (std::filesystem::temp_directory_path() / "slotwright2-cli-XXXXXX").string();
-      if (::mkdtemp(workFolder.data()) == nullptr) throw Error("Unable to create temporary folder !");
+      if (!folders.portable) CreatePrivateFolders(folders.workingFolderParent);
+      const std::optional<std::string> workFolder = CreateRunFolder(folders.workingFolderParent);
+      if (!workFolder) throw Error("Unable to create temporary folder !");
       try {
-        DeleteSlot(session.store(), workFolder + "/", count, n - 1, [](const std::string&) {}, session.BeforeWrite());
+        DeleteSlot(session.store(), *workFolder, count, n - 1, [](const std::string&) {}, session.BeforeWrite());
       } catch (...) {
-        DeleteDirectory(workFolder);
+        DeleteDirectory(*workFolder);
         throw;
       }
-      DeleteDirectory(workFolder);
+      DeleteDirectory(*workFolder);
     } else if (backup->parsed()) {
       out << "The savegame has been backuped to " << BackupSavegame(session.fields(), LocalNow()) << "\n";
     }
