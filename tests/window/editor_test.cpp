@@ -896,7 +896,9 @@ void EditorTest::closeRemovesTemporaryFolderThenShowsSplash() {
   QCOMPARE(e.dialogs.shown[0].title, QString("FormExitSplash"));
   QVERIFY(!windowShownThen);
   QVERIFY(!tempThereThen);
-  QCOMPARE(splashTitle, QString());
+  // A blank caption: an empty one would have the window system show the program's name.
+  QVERIFY(!splashTitle.isEmpty());
+  QCOMPARE(splashTitle.trimmed(), QString());
   QVERIFY(!window.isVisible());
   QVERIFY(!std::filesystem::exists(temp));
   // The game's files are left alone.
@@ -921,6 +923,11 @@ void EditorTest::exitSplash() {
     QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
     QVERIFY2(splash.isVisible(), qPrintable(label->objectName()));
   }
+  // Neither Escape nor the window system's close request ends it early.
+  QTest::keyClick(&splash, Qt::Key_Escape);
+  QVERIFY(splash.isVisible());
+  QVERIFY(!splash.close());
+  QVERIFY(splash.isVisible());
 
   QPoint surface(5, 5);
   QVERIFY(!splash.childAt(surface));
