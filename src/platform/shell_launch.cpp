@@ -162,7 +162,7 @@ std::string ShellOpenFailureText(int result, const std::string& file, const std:
   const std::string path = JoinedPath(file, workingFolder);
   switch (result) {
     case kShellOpenNoAssociation:
-      return "No program to start " + path + " was found: install wine (or xdg-open)";
+      return "No program to start " + path + " was found: install wine";
     case kShellOpenFileNotFound:
       return path + " was not found";
     case kShellOpenPathNotFound:

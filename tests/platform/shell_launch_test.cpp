@@ -172,7 +172,7 @@ TEST(ShellLaunchTest, FailuresGiveTheShellsCodes) {
       {"working folder is a file", withWine, dir / "carma2.exe", dir / "carma2.exe", kShellOpenPathNotFound,
        "The folder " + (dir / "carma2.exe") + " was not found"},
       {"no launcher on PATH", empty, dir / "carma2.exe", dir.path(), kShellOpenNoAssociation,
-       "No program to start " + (dir / "carma2.exe") + " was found: install wine (or xdg-open)"},
+       "No program to start " + (dir / "carma2.exe") + " was found: install wine"},
       {"launcher cannot be executed", broken, dir / "carma2.exe", dir.path(), kShellOpenFailed,
        (dir / "carma2.exe") + " could not be started"},
   };

@@ -408,10 +408,10 @@ void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {
   QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
   QVERIFY(window.ImportMenu->isEnabled());
 
-  // The button still runs its command: the export asks where to save.
+  // The button still runs its command, which finds no slot to export.
   w.dialogs.shown.clear();
   QTest::mouseClick(window.ExportCurrentSlotBtn, Qt::LeftButton);
-  QCOMPARE(w.dialogs.Texts("save").size(), 1);
+  QCOMPARE(w.dialogs.Texts("message"), QStringList{"Select a slot first."});
 
   // And the entry follows a new caption of its action while it stays disabled.
   window.ActionExportSlot->setText("Export");
