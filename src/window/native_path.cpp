@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "util/utils.h"
+
 namespace sw2 {
 namespace {
 
@@ -34,24 +36,6 @@ std::size_t SequenceLength(const std::string& bytes, std::size_t at) {
   return 0;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 }  // namespace
 
 QString PathText(const std::string& bytes) {
@@ -73,21 +57,20 @@ QString PathText(const std::string& bytes) {
 
 std::string PathBytes(const QString& path) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(path.size()));
+  std::u16string text;  // the text since the last escaped byte
   for (qsizetype i = 0; i < path.size(); ++i) {
     const char16_t unit = path[i].unicode();
-    if (QChar::isHighSurrogate(unit) && i + 1 < path.size() && QChar::isLowSurrogate(path[i + 1].unicode())) {
-      AppendUtf8(bytes, QChar::surrogateToUcs4(unit, path[i + 1].unicode()));
-      ++i;
-    } else if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {
+    // The second half of a surrogate pair may fall in the escapes' range: it is no escape.
+    const bool secondHalf = !text.empty() && QChar::isHighSurrogate(text.back());
+    if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF && !secondHalf) {
+      bytes += ToUtf8(text);
+      text.clear();
       bytes += static_cast<char>(unit - kEscapeBase);
-    } else if (QChar::isSurrogate(unit)) {
-      AppendUtf8(bytes, QChar::ReplacementCharacter);
     } else {
-      AppendUtf8(bytes, unit);
+      text += unit;
     }
   }
-  return bytes;
+  return bytes + ToUtf8(text);
 }
 
 QString PathForDisplay(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }

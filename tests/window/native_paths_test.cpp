@@ -43,6 +43,8 @@ class NativePathsTest : public QObject {
     QTest::newRow("plain") << QByteArray("/games/carma2/") << true;
     QTest::newRow("UTF-8 cafe") << QByteArray("/games/caf\xC3\xA9/") << true;
     QTest::newRow("four-byte character") << QByteArray("/x/\xF0\x9F\x98\x80/") << true;
+    // U+10080: its second UTF-16 half is U+DC80, which alone would stand for the byte 80.
+    QTest::newRow("four-byte character, then a stray byte") << QByteArray("\xF0\x90\x82\x80\xE9") << false;
     QTest::newRow("Latin-1 cafe") << QByteArray("/games/caf\xE9/") << false;
     QTest::newRow("Latin-1 before a UTF-8 lead byte") << QByteArray("\xE9\xC3\xA9") << false;
     QTest::newRow("overlong slash") << QByteArray("/a\xC0\xAF" "b") << false;

@@ -133,6 +133,17 @@ QLineEdit* NameField(QFileDialog* dialog) {
   return field;
 }
 
+// A step for a file dialog: `step` gets the dialog and its name field.
+std::function<void(QWidget*)> OnFileDialog(std::function<void(QFileDialog*, QLineEdit*)> step) {
+  return [step = std::move(step)](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY2(dialog, "no file dialog came");
+    QLineEdit* name = NameField(dialog);
+    QVERIFY2(name, "the file dialog has no name field");
+    step(dialog, name);
+  };
+}
+
 // Types `text` over the whole of `field` and confirms it with Enter, as the user does: into
 // the focused field of the active dialog (the file dialog follows typing only then).
 void TypeAndEnter(QLineEdit* field, const QString& text) {
@@ -194,12 +205,8 @@ class RealDialogsTest : public QObject {
     QStringList listedFirst, listedAfterBak, listedAfterBoth;
     bool openAfterOwnName = false, openAfterBak = false;
     QString proposed, folder;
-    s.script.Then([&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      QVERIFY(dialog);
+    s.script.Then(OnFileDialog([&](QFileDialog* dialog, QLineEdit* name) {
       folder = dialog->directory().absolutePath();
-      QLineEdit* name = NameField(dialog);
-      QVERIFY(name);
       proposed = name->text();
       listedFirst = ListingWhen(dialog, Count(2));
       // Its own proposal, confirmed as it stands, is a filter and no file to import.
@@ -211,7 +218,7 @@ class RealDialogsTest : public QObject {
       TypeAndEnter(name, QStringLiteral("*.txt;?ld.bak"));
       listedAfterBoth = ListingWhen(dialog, Count(2));
       TypeAndEnter(name, QStringLiteral("incoming.sw2"));
-    });
+    }));
     QTest::mouseClick(s.window->ImportSlotBtn, Qt::LeftButton);
 
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
@@ -238,11 +245,7 @@ class RealDialogsTest : public QObject {
     QString proposed, folderAfterPattern;
     QStringList listed;
     bool openAfterPattern = false;
-    s.script.Then([&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      QVERIFY(dialog);
-      QLineEdit* name = NameField(dialog);
-      QVERIFY(name);
+    s.script.Then(OnFileDialog([&](QFileDialog* dialog, QLineEdit* name) {
       proposed = name->text();
       // A folder before the pattern is gone to first.
       TypeAndEnter(name, QStringLiteral("old/*.bak"));
@@ -250,7 +253,7 @@ class RealDialogsTest : public QObject {
       folderAfterPattern = dialog->directory().absolutePath();
       listed = ListingWhen(dialog, Exactly({"one.bak"}));
       TypeAndEnter(name, QStringLiteral("mine"));
-    });
+    }));
     QTest::mouseClick(s.window->ExportCurrentSlotBtn, Qt::LeftButton);
 
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
@@ -282,17 +285,13 @@ class RealDialogsTest : public QObject {
     // "Refresh all" asks again. A pattern there filters too; then the game is picked.
     QStringList listed;
     bool openAfterPattern = false;
-    s.script.Then([&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      QVERIFY(dialog);
-      QLineEdit* name = NameField(dialog);
-      QVERIFY(name);
+    s.script.Then(OnFileDialog([&](QFileDialog* dialog, QLineEdit* name) {
       dialog->setDirectory(QString::fromStdString(s.installation.gameFolder()));
       TypeAndEnter(name, QStringLiteral("*.exe"));
       openAfterPattern = dialog->isVisible();
       listed = ListingWhen(dialog, Count(3));
       TypeAndEnter(name, QString::fromStdString(s.installation.gameFolder() + "carma2.exe"));
-    });
+    }));
     QTest::mouseClick(s.window->RefreshBtn, Qt::LeftButton);
 
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
