@@ -52,6 +52,13 @@ std::u16string SavegameFields::ReadString(FileHandle& file, std::int32_t SlotInd
   return text;
 }
 
+void SavegameFields::CheckSlotWritable(std::int32_t SlotIndex) const {
+  FileHandle file = FileHandle::OpenExisting(GetSavegamePath());
+  file.Seek(FieldPosition(SlotIndex, 0));
+  if (std::int64_t{SlotIndex} * SlotRecordSize > file.Length()) throw IoError(kReadBeyondEndCode, "Read beyond end of file");
+  file.Close();
+}
+
 void SavegameFields::WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b) const {
   FileHandle file = FileHandle::OpenExisting(GetSavegamePath());
   const std::int64_t position = FieldPosition(SlotIndex, Offset);

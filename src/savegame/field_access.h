@@ -41,6 +41,12 @@ class SavegameFields {
   static std::u16string ReadString(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset,
                                    std::int32_t maxLength);
 
+  // Raises what the first write into slot `SlotIndex` would raise, without writing: the
+  // savegame's open errors, "I/O error 131" for a slot number below 1, "Read beyond end of
+  // file" for a slot whose record is not whole in the file. A command checks this before it
+  // keeps a copy of the file or changes anything.
+  void CheckSlotWritable(std::int32_t SlotIndex) const;
+
   // Refuses a slot whose record is not whole in the file ("Read beyond end of file"), so a
   // stale slot number never grows the savegame.
   void WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b) const;

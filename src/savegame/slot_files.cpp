@@ -57,8 +57,10 @@ void ExportSlot(const SavegameFields& fields, std::int32_t SlotToExport, const s
   ReplaceFileWhole(TargetFile, record, LinkPolicy::kReplaceLink);
 }
 
-void ImportSlot(const SavegameFields& fields, const std::string& GetFromFile) {
+void ImportSlot(const SavegameFields& fields, const std::string& GetFromFile,
+                const std::function<void()>& beforeFirstWrite) {
   const detail::Bytes record = ReadFirstRecord(GetFromFile);
+  if (beforeFirstWrite) beforeFirstWrite();
   const std::string savegamePath = fields.GetSavegamePath();
   if (!PathExists(savegamePath)) {
     // Created whole: a failure leaves no savegame rather than an empty or half-written one.

@@ -37,7 +37,11 @@ void ExportSlot(const SavegameFields& fields, std::int32_t SlotToExport, const s
 // as slot k + 1, with the r old bytes after it; that file is swapped in whole. When appending
 // to a savegame of whole records fails midway, the savegame is cut back to its old length
 // and the original error is raised.
-void ImportSlot(const SavegameFields& fields, const std::string& GetFromFile);
+// `beforeFirstWrite`, when given, runs once the source has been read and found whole and
+// before anything is written (a refused source never reaches it); when it throws, nothing is
+// written and its error is raised.
+void ImportSlot(const SavegameFields& fields, const std::string& GetFromFile,
+                const std::function<void()>& beforeFirstWrite = {});
 
 // Deletes the slot at list index `sel` of the `count` slots the list showed when the command
 // started. Every slot is first extracted to a working file TempDir + <list index> (TempDir

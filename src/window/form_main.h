@@ -96,13 +96,19 @@ class TFormMain : public QWidget {
   void ActionBackupARSFileExecute();
 
   // ---- state ----
+  // The game folder with its trailing '/', as the system's bytes; empty while none is chosen
+  // (the start-up dialog was cancelled): then the slot commands do nothing and "Refresh all"
+  // asks for the game again.
   const std::string& GamePath() const { return fields_.GamePath(); }
+  bool HasGameFolder() const { return !fields_.GamePath().empty(); }
   const std::string& TempDir() const { return tempDir_; }
   std::int32_t CurrentSlot = 0;
   std::int32_t SelectedCarNumber = 0;
   const QString& ApplicationTitle() const { return applicationTitle_; }
 
-  // Runs `handler`; a failure is shown in the error box and ends it there.
+  // Runs `handler`; a failure is shown in the error box and ends it there. When the failure
+  // was a text that is no number, the box holding that text then gets the focus with the
+  // text selected, so the user sees which one to mend.
   void Guarded(const std::function<void()>& handler);
 
   // ---- controls ----
@@ -188,10 +194,28 @@ class TFormMain : public QWidget {
   QAction* AddAction(const char* name, const QString& category, const QString& caption,
                      void (TFormMain::*handler)());
   void SetPicture(PicturePanel* panel, const std::string& name);
-  QStringList BoughtCarEntries() const;
   void UpdateBoughtCarsCount();
   QString ExchangeFolder() const;
   void BeforeChange();  // keeps the run's automatic copy before the first change
+
+  // Asks for carma2.exe; on acceptance its folder becomes the game folder and is stored in
+  // config.ini. False when the user cancels.
+  bool ChooseGameFolder();
+  // Refills the car and race boxes, then the slot list when there is a game folder.
+  void RefreshAll();
+  // carma2.exe in the game folder, in the letter case found there.
+  std::string GameExecutable() const;
+  // The value `convert` reads out of a box's text; when it is no number, `pointAtBox` runs
+  // once the error box has been closed.
+  std::int32_t ConvertedFrom(const std::function<std::int32_t()>& convert, std::function<void()> pointAtBox);
+  // Gives `box` the focus with its whole text selected.
+  static std::function<void()> FocusWithTextSelected(CompletingComboBox* box);
+  // Tells the user a command needs a selected slot; true when one is selected.
+  bool SlotSelected();
+
+  // Each bought-car entry listed from the slot keeps the car number it was loaded with, so
+  // an entry the catalogue does not know ("Unknown car <..>") is written back unchanged.
+  static constexpr int LoadedCarNumberRole = Qt::UserRole;
 
   FormServices services_;
   std::unique_ptr<Dialogs> ownDialogs_;
@@ -201,6 +225,7 @@ class TFormMain : public QWidget {
   std::string tempDir_;
   bool tempDirMade_ = false;  // by this run: only then does closing remove it
   QString applicationTitle_;
+  std::function<void()> afterErrorBox_;
 };
 
 }  // namespace sw2

@@ -1,6 +1,8 @@
 // The slot list and the slot editor: listing the slots, loading one into the controls and
 // patching the controls back into it.
+#include <QListWidgetItem>
 #include <filesystem>
+#include <optional>
 
 #include "catalogue/catalogue.h"
 #include "platform/errors.h"
@@ -9,6 +11,7 @@
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
+#include "window/native_path.h"
 #include "window/popup_list_box.h"
 #include "window/upgrade_spin_edit.h"
 
@@ -23,7 +26,7 @@ std::int32_t KeyNumber(const QString& text) { return CatalogueKeyNumber(text.toS
 
 // ---- field access, as entry points on the window ----
 
-QString TFormMain::GetSavegamePath() { return QString::fromStdString(fields_.GetSavegamePath()); }
+QString TFormMain::GetSavegamePath() { return PathText(fields_.GetSavegamePath()); }
 
 std::int32_t TFormMain::SlotIndexToSaveGameOffset(std::int32_t SlotIndex) {
   return SavegameFields::SlotIndexToSaveGameOffset(SlotIndex);
@@ -53,15 +56,10 @@ void TFormMain::WriteBool(std::int32_t SlotIndex, std::int32_t Offset, bool b) {
 
 // ---- the slot list ----
 
-void TFormMain::ActionRefreshAllExecute() {
-  SetStatus(QStringLiteral("Refreshing..."));
-  RefreshCombo(QStringLiteral("cars"));
-  RefreshCombo(QStringLiteral("races"));
-  RefreshSlots();
-}
-
 bool TFormMain::RefreshSlots() {
   SlotListBox->clear();
+  // Without a game folder the path would lead to wherever the editor was started.
+  if (!HasGameFolder()) return false;
   const std::string path = fields_.GetSavegamePath();
   std::error_code ignored;
   FileHandle file = [&] {
@@ -77,6 +75,10 @@ bool TFormMain::RefreshSlots() {
     SlotListBox->addItem(QStringLiteral("Slot %1 > %2").arg(slot).arg(ReadString(file, slot, PlayerName, PlayerNameLength)));
   }
   if (count >= 1) {
+    // A refresh that found no savegame greyed these out; they serve again as soon as there
+    // are slots to export or delete.
+    ExportMenu->setEnabled(true);
+    DeleteMenu->setEnabled(true);
     CurrentSlot = 1;
     SlotListBox->setCurrentRow(0);
     SlotListBoxClick();
@@ -137,23 +139,52 @@ void TFormMain::LoadSlot_ListBoughtCars(FileHandle& file, std::int32_t SlotIndex
   ListBoxBoughtCars->clear();
   const std::int32_t listed = std::min(count, BoughtCarCapacity);
   for (std::int32_t i = 0; i < listed; ++i) {
-    ListBoxBoughtCars->addItem(GetCarLabel(ReadInt32(file, SlotIndex, BoughtCars + 4 * i)));
+    const std::int32_t number = ReadInt32(file, SlotIndex, BoughtCars + 4 * i);
+    auto* entry = new QListWidgetItem(GetCarLabel(number));
+    entry->setData(LoadedCarNumberRole, number);
+    ListBoxBoughtCars->addItem(entry);
   }
 }
 
 // ---- patching ----
 
 void TFormMain::PatchBtnClick() {
+  if (!HasGameFolder()) return;
   // Every value is converted before the first byte is written: a text that is no number
   // stops the patch with nothing written, so a slot is never left half-patched with a
   // bought-car count that does not match its entries.
-  const std::int32_t difficulty = Convert(DifficultyComboBox->currentText().left(1));
-  const std::int32_t money = Convert(MoneyComboBox->currentText());
-  CheckSelectedCar();
-  const std::int32_t car = SelectedCarNumber;
+  // An empty difficulty, car or race box means "not chosen" (a stored value outside the box's
+  // list leaves it empty): that field keeps the slot's stored value, all four bytes of it.
+  std::optional<std::int32_t> difficulty;
+  if (const QString text = DifficultyComboBox->currentText(); !text.isEmpty()) {
+    difficulty = ConvertedFrom([&] { return Convert(text.left(1)); }, FocusWithTextSelected(DifficultyComboBox));
+  }
+  const std::int32_t money =
+      ConvertedFrom([&] { return Convert(MoneyComboBox->currentText()); }, FocusWithTextSelected(MoneyComboBox));
+  std::optional<std::int32_t> car;
+  if (!CarComboBox->currentText().isEmpty()) {
+    car = ConvertedFrom(
+        [&] {
+          CheckSelectedCar();
+          return SelectedCarNumber;
+        },
+        FocusWithTextSelected(CarComboBox));
+  }
   std::vector<std::int32_t> boughtCars;
-  for (const QString& entry : BoughtCarEntries()) boughtCars.push_back(KeyNumber(entry));
-  const std::int32_t race = KeyNumber(RacesComboBox->currentText()) - 1;
+  for (int row = 0; row < ListBoxBoughtCars->count(); ++row) {
+    const QListWidgetItem* entry = ListBoxBoughtCars->item(row);
+    const QVariant loaded = entry->data(LoadedCarNumberRole);
+    boughtCars.push_back(loaded.isValid() ? loaded.toInt()
+                                          : ConvertedFrom([&] { return KeyNumber(entry->text()); },
+                                                          [this, row] {
+                                                            ListBoxBoughtCars->setFocus(Qt::OtherFocusReason);
+                                                            ListBoxBoughtCars->setCurrentRow(row);
+                                                          }));
+  }
+  std::optional<std::int32_t> race;
+  if (const QString text = RacesComboBox->currentText(); !text.isEmpty()) {
+    race = ConvertedFrom([&] { return KeyNumber(text) - 1; }, FocusWithTextSelected(RacesComboBox));
+  }
   const bool mission = MissionEnabledCheckBox->isChecked();
   const std::int32_t upgrades[] = {ArmorEdit->value(), ArmorMaxEdit->value(), PowerEdit->value(),
                                    PowerMaxEdit->value(), OffenseEdit->value(), OffenseMaxEdit->value()};
@@ -168,15 +199,22 @@ void TFormMain::PatchBtnClick() {
     return;
   }
 
-  BeforeChange();
   const std::int32_t slot = CurrentSlot;
-  WriteInt32(slot, Difficulty, difficulty);
+  fields_.CheckSlotWritable(slot);
+  BeforeChange();
+  if (difficulty) WriteInt32(slot, Difficulty, *difficulty);
   WriteInt32(slot, Money, money);
-  WriteInt32(slot, CurrentCar, car);
+  if (car) WriteInt32(slot, CurrentCar, *car);
   WriteInt32(slot, BoughtCarCount, count);
   for (std::int32_t i = 0; i < count; ++i) WriteInt32(slot, BoughtCars + 4 * i, boughtCars[static_cast<std::size_t>(i)]);
-  WriteInt32(slot, CurrentRace, race);
-  WriteBool(slot, MissionEnabled, mission);
+  if (race) WriteInt32(slot, CurrentRace, *race);
+  // The flag is on when any of its four bytes is set: an untick that cleared only the lowest
+  // one would load as ticked again.
+  if (mission) {
+    WriteBool(slot, MissionEnabled, true);
+  } else {
+    WriteInt32(slot, MissionEnabled, 0);
+  }
   const std::int32_t upgradeFields[] = {Armor, ArmorMax, Power, PowerMax, Offense, OffenseMax};
   for (int i = 0; i < 6; ++i) WriteInt32(slot, upgradeFields[i], upgrades[i]);
 

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "savegame/field_access.h"
 #include "savegame/slot_record.h"
+#include "support/error_text.h"
 #include "support/test_files.h"
 
 namespace sw2 {
@@ -171,6 +172,26 @@ TEST_F(FieldAccessTest, WriteToASlotBeyondTheFileNeverGrowsIt) {
   }
   fields_.WriteInt32(2, OffenseMax, -1);  // the last field of the last whole slot is fine
   EXPECT_EQ(Saved()[2 * 808 - 1], 0xFF);
+}
+
+// The check a command makes before it keeps a copy or writes: it refuses what a write would
+// refuse, with the same text, and changes nothing.
+TEST_F(FieldAccessTest, CheckSlotWritableRefusesWhatAWriteWouldRefuse) {
+  EXPECT_EQ(test::MessageOf([&] { fields_.CheckSlotWritable(1); }), "Invalid file name - " + SavePath());
+  MakeSavegame(2, 300);
+  const struct { std::int32_t slot; const char* message; } cases[] = {
+      {1, "no error"}, {2, "no error"}, {0, "I/O error 131"}, {-5, "I/O error 131"},
+      {3, "Read beyond end of file"}, {1000, "Read beyond end of file"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(test::MessageOf([&] { fields_.CheckSlotWritable(c.slot); }), c.message) << c.slot;
+    const std::string written = test::MessageOf([&] { fields_.WriteByte(c.slot, OffenseMax, 0x5A); });
+    EXPECT_EQ(written, c.message) << "a write of slot " << c.slot << " fails the same way";
+    if (written == "no error") original_[static_cast<std::size_t>(c.slot * SlotRecordSize - 4)] = 0x5A;
+  }
+  EXPECT_EQ(Saved(), original_);
+  ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
+  EXPECT_EQ(test::RunUnprivileged([&] { return test::MessageOf([&] { fields_.CheckSlotWritable(1); }); }),
+            "File access denied");
 }
 
 TEST_F(FieldAccessTest, SavegameIsFoundWhateverItsLetterCase) {

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -88,6 +90,7 @@ class FormLayoutTest : public QObject {
   void buttonsShowCaptionsAndTakeNoFocus();
   void tabVisitsTheEditorsInOrder();
   void menuEntriesDisableWithoutTheirAction();
+  void upgradeLevelsShowThreeDigits();
 };
 
 void FormLayoutTest::windowAfterCreation() {
@@ -405,15 +408,55 @@ void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {
   QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
   QVERIFY(window.ImportMenu->isEnabled());
 
-  // The button still runs its command: the export asks where to save.
+  // The button still runs its command, which finds no slot to export.
   w.dialogs.shown.clear();
   QTest::mouseClick(window.ExportCurrentSlotBtn, Qt::LeftButton);
-  QCOMPARE(w.dialogs.Texts("save").size(), 1);
+  QCOMPARE(w.dialogs.Texts("message"), QStringList{"Select a slot first."});
 
   // And the entry follows a new caption of its action while it stays disabled.
   window.ActionExportSlot->setText("Export");
   QCOMPARE(window.ExportMenu->text(), QString("Export"));
   QVERIFY(!window.ExportMenu->isEnabled());
+}
+
+// A level above 99 once showed as its last two digits ("200" as "00"): the field scrolled
+// to keep the cursor at the end of a text wider than itself.
+void FormLayoutTest::upgradeLevelsShowThreeDigits() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+  QVERIFY(w.startAndActivate());
+  sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
+                                   window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  for (sw2::UpgradeSpinEdit* spin : spins) {
+    QLineEdit* field = spin->findChild<QLineEdit*>();
+    QVERIFY(field);
+    // Where QLineEdit draws text: inside its contents, less its text margins and the two
+    // pixels it keeps free on either side.
+    const QRect textRect = field->contentsRect().marginsRemoved(field->textMargins()).adjusted(2, 0, -2, 0);
+    for (const int level : {0, 7, 99, 100, 188, 200, 255}) {
+      const QString name = spin->objectName() + QStringLiteral(" at ") + QString::number(level);
+      spin->setValue(level);
+      QCOMPARE(field->text(), QString::number(level));
+      const int width = QFontMetrics(field->font()).horizontalAdvance(field->text());
+      QVERIFY2(width <= textRect.width(), qPrintable(name + QStringLiteral(": %1 pixels of text in %2").arg(width).arg(textRect.width())));
+      // The first digit is where the text begins: nothing scrolled out of sight.
+      QCOMPARE(field->cursorPositionAt(QPoint(textRect.left() + 1, textRect.center().y())), 0);
+    }
+  }
+  // Each keeps its place and size, and its arrows still step.
+  QCOMPARE(window.ArmorEdit->geometry(), QRect(460, 92, 36, 22));
+  QCOMPARE(window.OffenseMaxEdit->geometry(), QRect(495, 148, 36, 22));
+  window.ArmorEdit->setValue(255);
+  QStyleOptionSpinBox option;
+  option.initFrom(window.ArmorEdit);
+  option.rect = window.ArmorEdit->rect();
+  option.subControls = QStyle::SC_All;
+  option.frame = true;
+  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  const QRect up = window.ArmorEdit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, window.ArmorEdit);
+  QVERIFY(up.isValid());
+  QTest::mouseClick(window.ArmorEdit, Qt::LeftButton, {}, up.center());
+  QCOMPARE(window.ArmorEdit->text(), QString("256"));
 }
 
 SW2_WINDOW_TEST_MAIN(FormLayoutTest)
