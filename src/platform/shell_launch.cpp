@@ -150,7 +150,29 @@ int Launch(const std::string& program, const std::vector<std::string>& arguments
   return received == sizeof failure ? ResultOf(failure) : kShellOpenFailed;
 }
 
+// `file` as ShellOpen looks for it.
+std::string JoinedPath(const std::string& file, const std::string& workingFolder) {
+  if (file.empty() || file.front() == '/' || workingFolder.empty()) return file;
+  return workingFolder + (workingFolder.back() == '/' ? "" : "/") + file;
+}
+
 }  // namespace
+
+std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder) {
+  const std::string path = JoinedPath(file, workingFolder);
+  switch (result) {
+    case kShellOpenNoAssociation:
+      return "No program to start " + path + " was found: install wine";
+    case kShellOpenFileNotFound:
+      return path + " was not found";
+    case kShellOpenPathNotFound:
+      return "The folder " + workingFolder + " was not found";
+    case kShellOpenAccessDenied:
+      return "Access to " + path + " was denied";
+    default:
+      return path + " could not be started";
+  }
+}
 
 int ShellOpen(const std::string& file, const std::string& workingFolder) {
   if (!workingFolder.empty()) {
@@ -163,9 +185,7 @@ int ShellOpen(const std::string& file, const std::string& workingFolder) {
     if (!S_ISDIR(info.st_mode)) return kShellOpenPathNotFound;
   }
   if (file.empty()) return kShellOpenFileNotFound;
-  std::string filePath = file;
-  if (file.front() != '/' && !workingFolder.empty())
-    filePath = workingFolder + (workingFolder.back() == '/' ? "" : "/") + file;
+  const std::string filePath = JoinedPath(file, workingFolder);
   struct stat info {};
   if (::stat(filePath.c_str(), &info) != 0) {
     return errno == EACCES                         ? kShellOpenAccessDenied

@@ -29,4 +29,14 @@ inline constexpr int kShellOpenFailed = 0;
 //   kShellOpenFailed         anything else (e.g. the program could not be executed)
 int ShellOpen(const std::string& file, const std::string& workingFolder);
 
+// What the user is told when ShellOpen(file, workingFolder) gave `result` (32 or less): what
+// failed, naming the path it looked for (a relative `file` joined to `workingFolder`) and,
+// when no program could start it, the one to install:
+//   kShellOpenNoAssociation  "No program to start <file> was found: install wine"
+//   kShellOpenFileNotFound   "<file> was not found"
+//   kShellOpenPathNotFound   "The folder <workingFolder> was not found"
+//   kShellOpenAccessDenied   "Access to <file> was denied"
+//   anything else            "<file> could not be started"
+std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder);
+
 }  // namespace sw2

@@ -2,14 +2,93 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include "window/native_path.h"
 
 namespace sw2 {
 namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
+
+bool HasWildcard(const QString& text) { return text.contains(u'*') || text.contains(u'?'); }
+
+// A file dialog in which a name with a wildcard is a filter, not a file: "*.bak" typed in
+// the name field and confirmed shows only the matching files and keeps the dialog open, and
+// "saves/*.bak" goes to that folder first. Nothing else of the dialog changes.
+class FilteringFileDialog : public QFileDialog {
+ public:
+  FilteringFileDialog(QWidget* owner, const FileDialogSettings& settings)
+      : QFileDialog(owner, settings.title, settings.initialFolder, ToQtFilter(settings.filter)) {
+    ListenToNameField();
+  }
+
+  void accept() override {
+    if (ApplyTypedFilter()) return;
+    QFileDialog::accept();
+  }
+
+  // The chosen file as the system's bytes carried in a QString, or nothing.
+  std::optional<QString> Chosen() const {
+    const QList<QUrl> urls = selectedUrls();
+    if (result() != QDialog::Accepted || urls.isEmpty()) return std::nullopt;
+    return PathText(LocalPathOfUrl(urls.constFirst()));
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    ListenToNameField();  // in case the dialog made its widgets only now
+    QFileDialog::showEvent(event);
+  }
+
+ private:
+  // The widget dialog's own name field; a desktop's dialog, shown in its place, has none here.
+  QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+  // The Open button stays disabled for a name no file has, so Enter in the field is the one
+  // way a filter typed into an open dialog can arrive.
+  void ListenToNameField() {
+    QLineEdit* field = NameField();
+    if (!field || field == listened_) return;
+    connect(field, &QLineEdit::returnPressed, this, [this] { ApplyTypedFilter(); });
+    listened_ = field;
+  }
+
+  // Applies the typed name as a filter when it holds a wildcard; false when it holds none.
+  bool ApplyTypedFilter() {
+    QLineEdit* field = NameField();
+    auto* model = findChild<QFileSystemModel*>();
+    if (!field || !model || !HasWildcard(field->text())) return false;
+    const QString typed = field->text();
+    const qsizetype slash = typed.lastIndexOf(u'/');
+    if (slash >= 0) setDirectory(directory().absoluteFilePath(typed.left(slash + 1)));
+    const QString pattern = typed.mid(slash + 1);
+    // Several patterns may be given, apart by ';' or blanks.
+    model->setNameFilters(pattern.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts));
+    field->setText(pattern);
+    return true;
+  }
+
+  QPointer<QLineEdit> listened_;
+};
+
+std::optional<QString> RunFileDialog(const FileDialogSettings& settings, QFileDialog::AcceptMode mode,
+                                     QFileDialog::FileMode fileMode) {
+  FilteringFileDialog dialog(Owner(), settings);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(fileMode);
+  if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!settings.fileName.isEmpty()) dialog.selectFile(settings.fileName);
+  dialog.exec();
+  return dialog.Chosen();
+}
 
 // Message texts use CR LF line breaks; Qt draws the CR, so show plain line feeds.
 QString ForDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -40,6 +119,12 @@ void QtDialogs::ShowInformation(const QString& title, const QString& message) {
   box.exec();
 }
 
+bool QtDialogs::Ask(const QString& title, const QString& question) {
+  QMessageBox box(QMessageBox::Question, title, ForDisplay(question), QMessageBox::Yes | QMessageBox::No, Owner());
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> QtDialogs::InputBox(const QString& caption, const QString& prompt,
                                            const QString& initial) {
   bool accepted = false;
@@ -50,22 +135,11 @@ std::optional<QString> QtDialogs::InputBox(const QString& caption, const QString
 }
 
 std::optional<QString> QtDialogs::OpenFile(const FileDialogSettings& settings) {
-  QFileDialog dialog(Owner(), settings.title, settings.initialFolder, ToQtFilter(settings.filter));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  if (!settings.fileName.isEmpty()) dialog.selectFile(settings.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  return RunFileDialog(settings, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
 }
 
 std::optional<QString> QtDialogs::SaveFile(const FileDialogSettings& settings) {
-  QFileDialog dialog(Owner(), settings.title, settings.initialFolder, ToQtFilter(settings.filter));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  if (!settings.fileName.isEmpty()) dialog.selectFile(settings.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  return RunFileDialog(settings, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }

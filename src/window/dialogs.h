@@ -25,10 +25,15 @@ class Dialogs {
   virtual void ShowMessage(const QString& title, const QString& message) = 0;
   // An information box with one OK button.
   virtual void ShowInformation(const QString& title, const QString& message) = 0;
+  // A question with the buttons Yes and No; true for Yes.
+  virtual bool Ask(const QString& title, const QString& question) = 0;
   // An input box; no value when the user cancels.
   virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                           const QString& initial) = 0;
-  // The file-open dialog for an existing file; no value on cancel.
+  // The file dialogs answer with a path whose bytes PathBytes (native_path.h) gives back, or
+  // no value on cancel. A name typed with a wildcard (* or ?) is a filter for the files shown,
+  // never an answer.
+  // The file-open dialog for an existing file.
   virtual std::optional<QString> OpenFile(const FileDialogSettings& settings) = 0;
   // The file-save dialog; it neither asks before replacing nor demands that the file exist.
   virtual std::optional<QString> SaveFile(const FileDialogSettings& settings) = 0;
@@ -42,6 +47,7 @@ class QtDialogs : public Dialogs {
   void ShowError(const QString& title, const QString& message) override;
   void ShowMessage(const QString& title, const QString& message) override;
   void ShowInformation(const QString& title, const QString& message) override;
+  bool Ask(const QString& title, const QString& question) override;
   std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                   const QString& initial) override;
   std::optional<QString> OpenFile(const FileDialogSettings& settings) override;

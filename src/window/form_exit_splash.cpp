@@ -31,9 +31,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 
 TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormExitSplash"));
-  // A narrow caption bar with an empty caption and no buttons.
+  // A narrow caption bar with an empty caption and no buttons. The window system is handed a
+  // blank caption, not an empty one: for an empty one it shows the application's name.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setWindowTitle(QString());
+  setWindowTitle(QStringLiteral(" "));
   setFixedSize(layout::kSplashWidth, layout::kSplashHeight);
   CentreOnScreen(*this);
   QPalette background = palette();
@@ -56,9 +57,11 @@ TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   ExitTimer->start();
 }
 
-void TFormExitSplash::FormClick() { close(); }
+void TFormExitSplash::FormClick() { done(QDialog::Accepted); }
 
-void TFormExitSplash::ExitTimerTimer() { close(); }
+void TFormExitSplash::ExitTimerTimer() { done(QDialog::Accepted); }
+
+void TFormExitSplash::reject() {}
 
 void TFormExitSplash::mousePressEvent(QMouseEvent* event) {
   // Labels pass their clicks on to us; only a click on the surface itself closes.

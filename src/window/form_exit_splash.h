@@ -1,6 +1,7 @@
 #pragma once
 // The small splash shown when the editor closes: it closes itself 1.5 seconds after it
-// was created, or at once when its surface (not a label) is clicked.
+// was created, or at once when its surface (not a label) is clicked, and in no other way:
+// neither Escape nor a close request of the window system ends it early.
 #include <QDialog>
 
 class QLabel;
@@ -16,6 +17,9 @@ class TFormExitSplash : public QDialog {
 
   void FormClick();
   void ExitTimerTimer();
+
+  // Escape and the window system's close request land here; they do nothing.
+  void reject() override;
 
   QLabel* Label2 = nullptr;  // the product's name
   QLabel* Label1 = nullptr;  // credit line

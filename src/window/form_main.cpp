@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QPalette>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/executable_path.h"
@@ -15,6 +16,7 @@
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/layout.h"
+#include "window/native_path.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
 #include "window/status_panels.h"
@@ -63,9 +65,7 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
   if (services_.executableFolder.empty()) services_.executableFolder = ExecutableFolder();
   executableFolder_ = services_.executableFolder;
   autoBackup_ = std::make_unique<AutoBackup>(services_.clock);
-  fields_.SetPathObserver([this](const std::string& path) {
-    StatusBar->setPanelText(1, QString::fromStdString(path));
-  });
+  fields_.SetPathObserver([this](const std::string& path) { StatusBar->setPanelText(1, PathForDisplay(path)); });
 
   setObjectName(QStringLiteral("FormMain"));
   // A tool window of fixed size whose caption bar offers only the close button.
@@ -244,6 +244,8 @@ void TFormMain::CreateActionsAndMenus() {
   ActionRefreshAll = AddAction("ActionRefreshAll", slotsCategory, QStringLiteral("Refresh all"), &TFormMain::ActionRefreshAllExecute);
   ActionBackupARSFile = AddAction("ActionBackupARSFile", slotsCategory, QStringLiteral("Backup save game"),
                                   &TFormMain::ActionBackupARSFileExecute);
+  ActionRaceProgress = AddAction("ActionRaceProgress", slotsCategory, QStringLiteral("Race progress..."),
+                                 &TFormMain::ActionRaceProgressExecute);
 
   // A menu entry bound to an action shows its caption and runs it, but can be disabled on
   // its own while the action (and any button bound to it) stays enabled.
@@ -268,6 +270,8 @@ void TFormMain::CreateActionsAndMenus() {
   ImportMenu = entry(SlotBoxMenu, "ImportMenu", ActionImportSlot);
   S1 = separator(SlotBoxMenu, "S1");
   DeleteMenu = entry(SlotBoxMenu, "DeleteMenu", ActionDeleteSlot);
+  S2 = separator(SlotBoxMenu, "S2");
+  RaceProgressMenu = entry(SlotBoxMenu, "RaceProgressMenu", ActionRaceProgress);
   SlotListBox->setPopupMenu(SlotBoxMenu);
 
   ListBoxBoughtCarsMenu = new QMenu(this);
@@ -299,12 +303,15 @@ void TFormMain::ConnectWidgets() {
   connect(CarComboBox, &CompletingComboBox::userChanged, this, guard(&TFormMain::CarComboBoxChange));
   connect(RacesComboBox, &CompletingComboBox::userChanged, this, guard(&TFormMain::RacesComboBoxChange));
   connect(MaximizeAPOBtn, &ActionButton::clicked, this, guard(&TFormMain::MaximizeAPOBtnClick));
+  // The race picture opens the race progress of the slot, as the slot list's menu does.
+  connect(Panel2, &PicturePanel::doubleClicked, ActionRaceProgress, [this] { ActionRaceProgress->trigger(); });
   connect(PatchBtn, &ActionButton::clicked, this, guard(&TFormMain::PatchBtnClick));
   connect(StartCarmageddonBtn, &ActionButton::clicked, this, guard(&TFormMain::StartCarmageddonBtnClick));
 }
 
 void TFormMain::Guarded(const std::function<void()>& handler) {
   std::string message;
+  afterErrorBox_ = nullptr;
   try {
     handler();
     return;
@@ -313,7 +320,25 @@ void TFormMain::Guarded(const std::function<void()>& handler) {
   } catch (...) {
     message = "Unexpected failure";
   }
+  const std::function<void()> afterwards = std::exchange(afterErrorBox_, nullptr);
   services_.dialogs->ShowError(applicationTitle_, QString::fromStdString(FormatErrorBoxMessage(message)));
+  if (afterwards) afterwards();
+}
+
+std::int32_t TFormMain::ConvertedFrom(const std::function<std::int32_t()>& convert, std::function<void()> pointAtBox) {
+  try {
+    return convert();
+  } catch (const ConversionError&) {
+    afterErrorBox_ = std::move(pointAtBox);
+    throw;
+  }
+}
+
+std::function<void()> TFormMain::FocusWithTextSelected(CompletingComboBox* box) {
+  return [box] {
+    box->setFocus(Qt::OtherFocusReason);
+    box->lineEdit()->selectAll();
+  };
 }
 
 void TFormMain::SetStatus(const QString& s) { StatusBar->setPanelText(0, s); }

@@ -1,9 +1,12 @@
 // The bought-car list commands, which change the list on screen only, and the player
 // rename, which writes the new name into the savegame at once.
+#include <algorithm>
+#include <vector>
+
 #include "catalogue/catalogue.h"
 #include "platform/errors.h"
+#include "savegame/slot_edits.h"
 #include "savegame/slot_record.h"
-#include "util/vbs.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
@@ -14,12 +17,6 @@ namespace sw2 {
 void TFormMain::UpdateBoughtCarsCount() {
   BoughtCarsCountLabel->setText(QString::number(ListBoxBoughtCars->count()));
   BoughtCarsCountLabel->adjustSize();
-}
-
-QStringList TFormMain::BoughtCarEntries() const {
-  QStringList entries;
-  for (int i = 0; i < ListBoxBoughtCars->count(); ++i) entries.append(ListBoxBoughtCars->item(i)->text());
-  return entries;
 }
 
 void TFormMain::ActionCarsAddCurrentToOwnedExecute() {
@@ -51,12 +48,13 @@ void TFormMain::ActionRemoveCurrentCarExecute() {
 }
 
 void TFormMain::ActionSortCarsExecute() {
-  QStringList entries = BoughtCarEntries();
-  std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  // The entries themselves move, so each keeps the car number it was loaded with.
+  std::vector<QListWidgetItem*> entries;
+  while (ListBoxBoughtCars->count() > 0) entries.push_back(ListBoxBoughtCars->takeItem(0));
+  std::stable_sort(entries.begin(), entries.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
+    return QString::compare(a->text(), b->text(), Qt::CaseInsensitive) < 0;
   });
-  ListBoxBoughtCars->clear();
-  ListBoxBoughtCars->addItems(entries);
+  for (QListWidgetItem* entry : entries) ListBoxBoughtCars->addItem(entry);
 }
 
 void TFormMain::ListBoxBoughtCarsClick() {
@@ -70,32 +68,24 @@ void TFormMain::ListBoxBoughtCarsClick() {
 }
 
 void TFormMain::ActionRenamePlayerExecute() {
+  if (!HasGameFolder() || !SlotSelected()) return;
   CurrentSlot = SlotListBox->selectedIndex() + 1;
   const auto answer = services_.dialogs->InputBox(QStringLiteral("Enter new name for player (11ch max)"),
                                                   QStringLiteral("Player Name:"), QString());
   if (!answer) return;
 
   // Blanks and control characters (codes 32 and below) are dropped at both ends.
-  qsizetype first = 0;
-  qsizetype last = answer->size();
-  while (first < last && (*answer)[first].unicode() <= 32) ++first;
-  while (last > first && (*answer)[last - 1].unicode() <= 32) --last;
-  const QString name = answer->mid(first, last - first);
-  if (name.size() >= 12) {
-    services_.dialogs->ShowMessage(applicationTitle_, QStringLiteral("Name is too long!"));
+  const std::u16string name = TrimPlayerName(answer->toStdU16String());
+  if (const auto refusal = PlayerNameRefusal(name)) {
+    services_.dialogs->ShowMessage(applicationTitle_, QString::fromStdString(*refusal));
     return;
   }
-  if (name.isEmpty()) {
-    services_.dialogs->ShowMessage(applicationTitle_, QStringLiteral("Empty name entered, please type one"));
-    return;
-  }
-
-  const std::u16string padded = PadRight(name.toStdU16String(), u'\0', PlayerNameLength);
-  BeforeChange();
-  for (std::int32_t i = 1; i <= PlayerNameLength; ++i) {
+  const std::int32_t slot = CurrentSlot;
+  ChangeSlot(slot, store_.ReadSlot(slot), [&](Slot record) {
     // One byte per character: a code above 255 keeps its low 8 bits.
-    WriteByte(CurrentSlot, 3 + i, static_cast<std::uint8_t>(padded[static_cast<std::size_t>(i - 1)] & 0xFF));
-  }
+    record.SetPlayerName(name);
+    return record;
+  });
   RefreshSlots();
 }
 

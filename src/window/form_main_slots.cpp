@@ -1,14 +1,17 @@
 // The slot list and the slot editor: listing the slots, loading one into the controls and
 // patching the controls back into it.
-#include <filesystem>
+#include <QListWidgetItem>
+#include <optional>
 
 #include "catalogue/catalogue.h"
 #include "platform/errors.h"
+#include "savegame/slot_edits.h"
 #include "savegame/slot_record.h"
 #include "util/integer_conversion.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
+#include "window/native_path.h"
 #include "window/popup_list_box.h"
 #include "window/upgrade_spin_edit.h"
 
@@ -21,68 +24,53 @@ std::int32_t KeyNumber(const QString& text) { return CatalogueKeyNumber(text.toS
 
 }  // namespace
 
-// ---- field access, as entry points on the window ----
-
-QString TFormMain::GetSavegamePath() { return QString::fromStdString(fields_.GetSavegamePath()); }
-
-std::int32_t TFormMain::SlotIndexToSaveGameOffset(std::int32_t SlotIndex) {
-  return SavegameFields::SlotIndexToSaveGameOffset(SlotIndex);
-}
-
-QString TFormMain::ReadString(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset, std::int32_t maxLength) {
-  return QString::fromStdU16String(SavegameFields::ReadString(file, SlotIndex, Offset, maxLength));
-}
-
-std::uint8_t TFormMain::ReadByte(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset) {
-  return SavegameFields::ReadByte(file, SlotIndex, Offset);
-}
-
-std::int32_t TFormMain::ReadInt32(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset) {
-  return SavegameFields::ReadInt32(file, SlotIndex, Offset);
-}
-
-void TFormMain::WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b) {
-  fields_.WriteByte(SlotIndex, Offset, b);
-}
-
-void TFormMain::WriteInt32(std::int32_t SlotIndex, std::int32_t Offset, std::int32_t val) {
-  fields_.WriteInt32(SlotIndex, Offset, val);
-}
-
-void TFormMain::WriteBool(std::int32_t SlotIndex, std::int32_t Offset, bool b) { fields_.WriteBool(SlotIndex, Offset, b); }
+QString TFormMain::GetSavegamePath() { return PathText(fields_.GetSavegamePath()); }
 
 // ---- the slot list ----
 
-void TFormMain::ActionRefreshAllExecute() {
-  SetStatus(QStringLiteral("Refreshing..."));
-  RefreshCombo(QStringLiteral("cars"));
-  RefreshCombo(QStringLiteral("races"));
-  RefreshSlots();
-}
-
 bool TFormMain::RefreshSlots() {
   SlotListBox->clear();
-  const std::string path = fields_.GetSavegamePath();
-  std::error_code ignored;
-  FileHandle file = [&] {
-    if (std::filesystem::exists(path, ignored)) return FileHandle::OpenExisting(path);
-    FileHandle created = FileHandle::Create(path);
+  loadedSlot_.reset();
+  // Without a game folder the path would lead to wherever the editor was started.
+  if (!HasGameFolder()) return false;
+  if (store_.CreateIfMissing()) {
     SetStatus(QStringLiteral("No savegame found"));
     ExportMenu->setEnabled(false);
     DeleteMenu->setEnabled(false);
-    return created;
-  }();
-  const auto count = static_cast<std::int32_t>(SlotCount(file.Length()));
-  for (std::int32_t slot = 1; slot <= count; ++slot) {
-    SlotListBox->addItem(QStringLiteral("Slot %1 > %2").arg(slot).arg(ReadString(file, slot, PlayerName, PlayerNameLength)));
+  }
+  const SavegameBytes savegame = store_.ReadAll();
+  const std::int32_t count = SlotCountOf(savegame);
+  for (std::int32_t number = 1; number <= count; ++number) {
+    const Slot slot = SlotAt(savegame, number);
+    auto* row = new QListWidgetItem(
+        QStringLiteral("Slot %1 > %2").arg(number).arg(QString::fromStdU16String(slot.PlayerName())));
+    QString tip = QStringLiteral("Saved on %1 %2")
+                      .arg(QString::fromStdU16String(slot.SavedDate()), QString::fromStdU16String(slot.SavedTime()));
+    // The game's "load the most recent game" takes the last record.
+    if (number == count) {
+      QFont bold = SlotListBox->font();
+      bold.setBold(true);
+      row->setFont(bold);
+      tip += QStringLiteral("\nThe newest save: the game's \"load the most recent game\" takes it.");
+    }
+    // The game refuses a record without its mark; the editor still lets the player mend it.
+    if (!slot.HasGameMark()) {
+      row->setForeground(SlotListBox->palette().color(QPalette::Disabled, QPalette::Text));
+      tip += QStringLiteral("\nThe game skips this slot: its first four bytes are not the game's mark.");
+    }
+    row->setToolTip(tip);
+    SlotListBox->addItem(row);
   }
   if (count >= 1) {
+    // A refresh that found no savegame greyed these out; they serve again as soon as there
+    // are slots to export or delete.
+    ExportMenu->setEnabled(true);
+    DeleteMenu->setEnabled(true);
     CurrentSlot = 1;
     SlotListBox->setCurrentRow(0);
     SlotListBoxClick();
     SetStatus(QStringLiteral("Ready..."));
   }
-  file.Close();
   return count >= 1;
 }
 
@@ -94,24 +82,26 @@ void TFormMain::SlotListBoxClick() {
 // ---- loading a slot ----
 
 void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
-  FileHandle file = FileHandle::OpenExisting(fields_.GetSavegamePath());
-  MoneyComboBox->setEditText(QString::number(ReadInt32(file, aSlotIndex, Money)));
-  CarComboBox->setItemIndexQuietly(ReadByte(file, aSlotIndex, CurrentCar));
-  RacesComboBox->setItemIndexQuietly(ReadByte(file, aSlotIndex, CurrentRace));
-  ArmorEdit->setValue(ReadByte(file, aSlotIndex, Armor));
-  ArmorMaxEdit->setValue(ReadByte(file, aSlotIndex, ArmorMax));
-  PowerEdit->setValue(ReadByte(file, aSlotIndex, Power));
-  PowerMaxEdit->setValue(ReadByte(file, aSlotIndex, PowerMax));
-  OffenseEdit->setValue(ReadByte(file, aSlotIndex, Offense));
-  OffenseMaxEdit->setValue(ReadByte(file, aSlotIndex, OffenseMax));
-  const QString date = ReadString(file, aSlotIndex, SavedDate, SavedDateLength);
-  const QString time = ReadString(file, aSlotIndex, SavedTime, SavedTimeLength);
-  BoughtCarsCountLabel->setText(QString::number(ReadInt32(file, aSlotIndex, BoughtCarCount)));
+  loadedSlot_.reset();
+  const Slot slot = store_.ReadSlot(aSlotIndex);
+  // Fields the editor shows by their first byte: a stored 308 shows as car 52.
+  MoneyComboBox->setEditText(QString::number(slot.Money()));
+  CarComboBox->setItemIndexQuietly(slot.FirstByte(CurrentCar));
+  RacesComboBox->setItemIndexQuietly(slot.FirstByte(sw2::CurrentRace));
+  ArmorEdit->setValue(slot.FirstByte(Armor));
+  ArmorMaxEdit->setValue(slot.FirstByte(ArmorMax));
+  PowerEdit->setValue(slot.FirstByte(Power));
+  PowerMaxEdit->setValue(slot.FirstByte(PowerMax));
+  OffenseEdit->setValue(slot.FirstByte(Offense));
+  OffenseMaxEdit->setValue(slot.FirstByte(OffenseMax));
+  const QString date = QString::fromStdU16String(slot.SavedDate());
+  const QString time = QString::fromStdU16String(slot.SavedTime());
+  BoughtCarsCountLabel->setText(QString::number(slot.BoughtCarCount()));
   BoughtCarsCountLabel->adjustSize();
-  MissionEnabledCheckBox->setChecked(ReadInt32(file, aSlotIndex, MissionEnabled) != 0);
-  LoadSlot_ListBoughtCars(file, aSlotIndex);
-  DifficultyComboBox->setItemIndexQuietly(ReadInt32(file, aSlotIndex, Difficulty));
-  file.Close();
+  MissionEnabledCheckBox->setChecked(slot.MissionEnabled());
+  LoadSlot_ListBoughtCars(slot);
+  DifficultyComboBox->setItemIndexQuietly(slot.Difficulty());
+  loadedSlot_ = slot;
 
   EditDateTimeGameSaved->setText(date + QLatin1Char(' ') + time);
   DebugMemo->clear();
@@ -132,53 +122,90 @@ void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
   CheckSelectedCar();
 }
 
-void TFormMain::LoadSlot_ListBoughtCars(FileHandle& file, std::int32_t SlotIndex) {
-  const std::int32_t count = ReadInt32(file, SlotIndex, BoughtCarCount);
+void TFormMain::LoadSlot_ListBoughtCars(const Slot& slot) {
   ListBoxBoughtCars->clear();
-  const std::int32_t listed = std::min(count, BoughtCarCapacity);
-  for (std::int32_t i = 0; i < listed; ++i) {
-    ListBoxBoughtCars->addItem(GetCarLabel(ReadInt32(file, SlotIndex, BoughtCars + 4 * i)));
+  for (const std::int32_t number : slot.ListedBoughtCars()) {
+    auto* entry = new QListWidgetItem(GetCarLabel(number));
+    entry->setData(LoadedCarNumberRole, number);
+    ListBoxBoughtCars->addItem(entry);
   }
 }
 
 // ---- patching ----
 
-void TFormMain::PatchBtnClick() {
-  // Every value is converted before the first byte is written: a text that is no number
-  // stops the patch with nothing written, so a slot is never left half-patched with a
-  // bought-car count that does not match its entries.
-  const std::int32_t difficulty = Convert(DifficultyComboBox->currentText().left(1));
-  const std::int32_t money = Convert(MoneyComboBox->currentText());
-  CheckSelectedCar();
-  const std::int32_t car = SelectedCarNumber;
-  std::vector<std::int32_t> boughtCars;
-  for (const QString& entry : BoughtCarEntries()) boughtCars.push_back(KeyNumber(entry));
-  const std::int32_t race = KeyNumber(RacesComboBox->currentText()) - 1;
-  const bool mission = MissionEnabledCheckBox->isChecked();
-  const std::int32_t upgrades[] = {ArmorEdit->value(), ArmorMaxEdit->value(), PowerEdit->value(),
-                                   PowerMaxEdit->value(), OffenseEdit->value(), OffenseMaxEdit->value()};
+TFormMain::ControlValues TFormMain::ReadControls() {
+  ControlValues values;
+  // An empty difficulty, car or race box means "not chosen" (a stored value outside the box's
+  // list leaves it empty): that field keeps the slot's stored value, all four bytes of it.
+  if (const QString text = DifficultyComboBox->currentText(); !text.isEmpty()) {
+    values.difficulty = ConvertedFrom([&] { return Convert(text.left(1)); }, FocusWithTextSelected(DifficultyComboBox));
+  }
+  values.money =
+      ConvertedFrom([&] { return Convert(MoneyComboBox->currentText()); }, FocusWithTextSelected(MoneyComboBox));
+  if (!CarComboBox->currentText().isEmpty()) {
+    values.car = ConvertedFrom(
+        [&] {
+          CheckSelectedCar();
+          return SelectedCarNumber;
+        },
+        FocusWithTextSelected(CarComboBox));
+  }
+  for (int row = 0; row < ListBoxBoughtCars->count(); ++row) {
+    const QListWidgetItem* entry = ListBoxBoughtCars->item(row);
+    const QVariant loaded = entry->data(LoadedCarNumberRole);
+    values.boughtCars.push_back(loaded.isValid() ? loaded.toInt()
+                                                 : ConvertedFrom([&] { return KeyNumber(entry->text()); },
+                                                                 [this, row] {
+                                                                   ListBoxBoughtCars->setFocus(Qt::OtherFocusReason);
+                                                                   ListBoxBoughtCars->setCurrentRow(row);
+                                                                 }));
+  }
+  if (const QString text = RacesComboBox->currentText(); !text.isEmpty()) {
+    values.race = ConvertedFrom([&] { return KeyNumber(text) - 1; }, FocusWithTextSelected(RacesComboBox));
+  }
+  values.mission = MissionEnabledCheckBox->isChecked();
+  const UpgradeSpinEdit* edits[] = {ArmorEdit, PowerEdit, OffenseEdit, ArmorMaxEdit, PowerMaxEdit, OffenseMaxEdit};
+  for (int i = 0; i < 6; ++i) values.levels[i] = edits[i]->value();
+  return values;
+}
 
-  // The record has room for 60 bought cars; more would overwrite the car and what follows.
-  const auto count = static_cast<std::int32_t>(boughtCars.size());
-  if (count > BoughtCarCapacity) {
-    services_.dialogs->ShowMessage(
-        applicationTitle_,
-        QStringLiteral("A slot holds at most %1 bought cars, but the list has %2. Remove %3 of them, then patch again.")
-            .arg(BoughtCarCapacity).arg(count).arg(count - BoughtCarCapacity));
+Slot TFormMain::WithControls(Slot slot, const ControlValues& values) {
+  if (values.difficulty) slot.SetDifficulty(*values.difficulty);
+  slot.SetMoney(values.money);
+  if (values.car) slot.SetCurrentCar(*values.car);
+  slot.SetBoughtCars(values.boughtCars);
+  if (values.race) slot.SetCurrentRace(*values.race);
+  slot.SetMissionEnabled(values.mission);
+  for (int i = 0; i < 6; ++i) slot.SetLevel(kAllLevels[i], values.levels[i]);
+  return slot;
+}
+
+void TFormMain::ChangeSlot(std::int32_t slotNumber, const Slot& expected, const std::function<Slot(Slot)>& edit) {
+  Slot written;
+  store_.Change(
+      [&](SavegameBytes current) {
+        // Another program may have rewritten this record in place, leaving size and time alike.
+        const Slot record = SlotAt(current, slotNumber);
+        if (record != expected) throw OutsideChangeError(SlotCountOf(current));
+        written = edit(record);
+        return WithSlot(std::move(current), slotNumber, written);
+      },
+      [this] { BeforeChange(); });
+  if (loadedSlot_ && slotNumber == CurrentSlot) loadedSlot_ = written;
+}
+
+void TFormMain::PatchBtnClick() {
+  if (!HasGameFolder()) return;
+  // Every value is converted before anything is written: a text that is no number stops the
+  // patch with nothing written.
+  const ControlValues values = ReadControls();
+  if (const auto refusal = BoughtCarsRefusal(values.boughtCars.size())) {
+    services_.dialogs->ShowMessage(applicationTitle_, QString::fromStdString(*refusal));
     return;
   }
-
-  BeforeChange();
-  const std::int32_t slot = CurrentSlot;
-  WriteInt32(slot, Difficulty, difficulty);
-  WriteInt32(slot, Money, money);
-  WriteInt32(slot, CurrentCar, car);
-  WriteInt32(slot, BoughtCarCount, count);
-  for (std::int32_t i = 0; i < count; ++i) WriteInt32(slot, BoughtCars + 4 * i, boughtCars[static_cast<std::size_t>(i)]);
-  WriteInt32(slot, CurrentRace, race);
-  WriteBool(slot, MissionEnabled, mission);
-  const std::int32_t upgradeFields[] = {Armor, ArmorMax, Power, PowerMax, Offense, OffenseMax};
-  for (int i = 0; i < 6; ++i) WriteInt32(slot, upgradeFields[i], upgrades[i]);
+  // Slot 0 (nothing loaded) or a slot that is gone fails here with the file's own texts.
+  const Slot expected = loadedSlot_ ? *loadedSlot_ : store_.ReadSlot(CurrentSlot);
+  ChangeSlot(CurrentSlot, expected, [&](Slot record) { return WithControls(record, values); });
 
   CheckSelectedCar();
   CheckSelectedRace();

@@ -17,8 +17,10 @@ RaceProgressDialog::RaceProgressDialog(const Slot& slot, std::int32_t slotNumber
                                        QWidget* parent)
     : QDialog(parent), slot_(slot), currentRace_(currentRace) {
   setObjectName(QStringLiteral("RaceProgressDialog"));
-  setWindowTitle(QStringLiteral("Race progress - Slot %1").arg(slotNumber));
+  setWindowTitle(QStringLiteral("Race progress"));
 
+  auto* heading = new QLabel(QStringLiteral("Slot %1 > %2").arg(slotNumber).arg(QString::fromStdU16String(slot.PlayerName())), this);
+  heading->setObjectName(QStringLiteral("SlotHeading"));
   auto* groups = new QGridLayout;
   const RaceTicks ticks = FinishedRaces(slot);
   for (std::int32_t group = 0; group < RaceGroupCount; ++group) {
@@ -69,6 +71,7 @@ RaceProgressDialog::RaceProgressDialog(const Slot& slot, std::int32_t slotNumber
   answers->addWidget(OkBtn);
   answers->addWidget(CancelBtn);
   auto* all = new QVBoxLayout(this);
+  all->addWidget(heading);
   all->addLayout(groups);
   all->addLayout(shortcuts);
   all->addLayout(answers);

@@ -1,15 +1,59 @@
 #include "window/upgrade_spin_edit.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "util/integer_conversion.h"
 
 namespace sw2 {
+namespace {
+
+// QLineEdit keeps this many pixels free on either side of its text.
+constexpr int kLineEditSideMargin = 2;
+// Below this the digits are no longer readable; a field this narrow clips instead.
+constexpr int kSmallestFontPixels = 6;
+
+// The application's style with narrower spin box arrows; the text field takes the width
+// they give up, up to the arrows.
+class NarrowArrowsStyle : public QProxyStyle {
+ public:
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    if (control != CC_SpinBox) return rect;
+    const QRect up = QProxyStyle::subControlRect(control, option, SC_SpinBoxUp, widget);
+    if (!up.isValid() || up.width() <= UpgradeSpinEdit::kArrowWidth) return rect;
+    const int arrowsLeft = up.right() - UpgradeSpinEdit::kArrowWidth + 1;
+    if (part == SC_SpinBoxUp || part == SC_SpinBoxDown) rect.setLeft(arrowsLeft);
+    if (part == SC_SpinBoxEditField) rect.setRight(arrowsLeft - 1);
+    return rect;
+  }
+};
+
+// One instance for every spin edit, owned by the application so it outlives them all.
+QStyle* SharedNarrowArrowsStyle() {
+  static QPointer<NarrowArrowsStyle> style;
+  if (!style) {
+    style = new NarrowArrowsStyle;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+}  // namespace
 
 UpgradeSpinEdit::UpgradeSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+  setStyle(SharedNarrowArrowsStyle());
   // Connected after the spin box's own handler, so that validation during an edit still
   // sees the text from before it.
   connect(lineEdit(), &QLineEdit::textChanged, this,
@@ -60,6 +104,34 @@ QValidator::State UpgradeSpinEdit::validate(QString& input, int& /*position*/) c
 
 QAbstractSpinBox::StepEnabled UpgradeSpinEdit::stepEnabled() const {
   return StepUpEnabled | StepDownEnabled;
+}
+
+void UpgradeSpinEdit::resizeEvent(QResizeEvent* event) {
+  QAbstractSpinBox::resizeEvent(event);
+  FitDigits();
+}
+
+void UpgradeSpinEdit::changeEvent(QEvent* event) {
+  QAbstractSpinBox::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitDigits();
+}
+
+void UpgradeSpinEdit::FitDigits() {
+  QLineEdit* field = lineEdit();
+  const QMargins margins = field->textMargins();
+  const int room = field->contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditSideMargin;
+  QFont fitted = font();
+  int pixels = QFontInfo(fitted).pixelSize();
+  for (;;) {
+    fitted.setPixelSize(pixels);
+    // Unrounded widths: three digits of 6.4 pixels need 20 pixels, not 3 x 6.
+    const QFontMetricsF metrics(fitted);
+    qreal widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    if (3 * widest <= room || pixels <= kSmallestFontPixels) break;
+    --pixels;
+  }
+  field->setFont(fitted);
 }
 
 }  // namespace sw2

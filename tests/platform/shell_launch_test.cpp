@@ -153,24 +153,34 @@ TEST(ShellLaunchTest, FailuresGiveTheShellsCodes) {
   WriteScript(broken + "/wine", "#!/nonexistent/interpreter\n");
   test::WriteFile(dir / "carma2.exe", {'M', 'Z'});
 
+  // The text names the path that was looked for, and what to install when nothing can start it.
   struct Case {
     const char* what;
     std::string path;
     std::string file;
     std::string folder;
     int expected;
+    std::string text;
   };
   const std::vector<Case> cases = {
-      {"missing file", withWine, dir / "missing.exe", dir.path(), kShellOpenFileNotFound},
-      {"missing relative file", withWine, "missing.exe", dir.path(), kShellOpenFileNotFound},
-      {"missing working folder", withWine, dir / "carma2.exe", dir / "nofolder", kShellOpenPathNotFound},
-      {"working folder is a file", withWine, dir / "carma2.exe", dir / "carma2.exe", kShellOpenPathNotFound},
-      {"no launcher on PATH", empty, dir / "carma2.exe", dir.path(), kShellOpenNoAssociation},
-      {"launcher cannot be executed", broken, dir / "carma2.exe", dir.path(), kShellOpenFailed},
+      {"missing file", withWine, dir / "missing.exe", dir.path(), kShellOpenFileNotFound,
+       (dir / "missing.exe") + " was not found"},
+      {"missing relative file", withWine, "missing.exe", dir.path(), kShellOpenFileNotFound,
+       (dir / "missing.exe") + " was not found"},
+      {"missing working folder", withWine, dir / "carma2.exe", dir / "nofolder", kShellOpenPathNotFound,
+       "The folder " + (dir / "nofolder") + " was not found"},
+      {"working folder is a file", withWine, dir / "carma2.exe", dir / "carma2.exe", kShellOpenPathNotFound,
+       "The folder " + (dir / "carma2.exe") + " was not found"},
+      {"no launcher on PATH", empty, dir / "carma2.exe", dir.path(), kShellOpenNoAssociation,
+       "No program to start " + (dir / "carma2.exe") + " was found: install wine"},
+      {"launcher cannot be executed", broken, dir / "carma2.exe", dir.path(), kShellOpenFailed,
+       (dir / "carma2.exe") + " could not be started"},
   };
   for (const Case& c : cases) {
     PathOverride path(c.path);
-    EXPECT_EQ(ShellOpen(c.file, c.folder), c.expected) << c.what;
+    const int result = ShellOpen(c.file, c.folder);
+    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_EQ(ShellOpenFailureText(result, c.file, c.folder), c.text) << c.what;
   }
   // ShellOpen returns only after an exec, so a wrongly started launcher would be running.
   EXPECT_FALSE(test::FileExists(dir / "record"));
@@ -199,6 +209,8 @@ TEST(ShellLaunchTest, DeniedAccessGivesFive) {
                                          {"file in a folder that cannot be entered", "carma2.exe", locked}}) {
     const std::string result = test::RunUnprivileged([&] { return std::to_string(ShellOpen(c.file, c.folder)); });
     EXPECT_EQ(result, std::to_string(kShellOpenAccessDenied)) << c.what;
+    const std::string looked = c.file.front() == '/' ? c.file : locked + "/" + c.file;
+    EXPECT_EQ(ShellOpenFailureText(kShellOpenAccessDenied, c.file, c.folder), "Access to " + looked + " was denied") << c.what;
   }
   EXPECT_FALSE(test::FileExists(dir / "record"));
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "game_folder.h"
 
 namespace sw2 {
@@ -156,6 +158,29 @@ TEST_F(SlotFilesTest, ImportWithABadSourceChangesNothing) {
   ::unlink(SavePath().c_str());
   EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "missing.sw2"); }), "The specified file was not found");
   EXPECT_FALSE(test::FileExists(SavePath())) << "no empty savegame left behind";
+}
+
+// The window keeps its automatic copy of the savegame in this step: a source that is refused
+// must not reach it, and the savegame it sees must still be the old one.
+TEST_F(SlotFilesTest, ImportRunsItsStepBeforeTheFirstWriteOnlyForAWholeSource) {
+  const Bytes original = MakeSavegame(2);
+  test::WriteFile(*this / "short.sw2", Bytes(807, 1));
+  test::WriteFile(*this / "in.sw2", Record(8));
+  std::vector<Bytes> seen;
+  const auto step = [&] { seen.push_back(Saved()); };
+
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "short.sw2", step); }), "Read beyond end of file");
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "missing.sw2", step); }), "The specified file was not found");
+  EXPECT_TRUE(seen.empty());
+
+  ImportSlot(store_, *this / "in.sw2", step);
+  EXPECT_EQ(seen, std::vector<Bytes>{original});
+  EXPECT_EQ(Saved(), Concat({original, Record(8)}));
+
+  // A step that fails stops the import before anything is written.
+  const Bytes threeSlots = Saved();
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "in.sw2", [] { throw IoError(ENOSPC, "Disk full"); }); }), "Disk full");
+  EXPECT_EQ(Saved(), threeSlots);
 }
 
 TEST_F(SlotFilesTest, ImportFromOrIntoAReadOnlyFileIsRefused) {

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/shell_launch.h"
 #include "savegame/slot_record.h"
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
@@ -191,7 +192,8 @@ struct PatchValues {
 };
 
 // The savegame after a patch of `slot` with `v`: whole int32 fields, bought-car entries up to
-// the new count only, and only the low byte of the mission flag.
+// the new count only; a ticked mission sets the low byte of its flag, an unticked one clears
+// all four.
 Bytes Patched(Bytes file, int slot, const PatchValues& v) {
   Put32(file, At(slot, sw2::Difficulty), static_cast<std::uint32_t>(v.difficulty));
   Put32(file, At(slot, sw2::Money), static_cast<std::uint32_t>(v.money));
@@ -200,7 +202,11 @@ Bytes Patched(Bytes file, int slot, const PatchValues& v) {
   for (std::size_t i = 0; i < v.boughtCars.size(); ++i)
     Put32(file, At(slot, sw2::BoughtCars) + 4 * i, static_cast<std::uint32_t>(v.boughtCars[i]));
   Put32(file, At(slot, sw2::CurrentRace), static_cast<std::uint32_t>(v.race));
-  file.at(At(slot, sw2::MissionEnabled)) = v.mission ? 1 : 0;
+  if (v.mission) {
+    file.at(At(slot, sw2::MissionEnabled)) = 1;
+  } else {
+    Put32(file, At(slot, sw2::MissionEnabled), 0);
+  }
   const std::int32_t offsets[] = {sw2::Armor, sw2::ArmorMax, sw2::Power, sw2::PowerMax, sw2::Offense, sw2::OffenseMax};
   for (int i = 0; i < 6; ++i) Put32(file, At(slot, offsets[i]), static_cast<std::uint32_t>(v.upgrades[i]));
   return file;
@@ -340,7 +346,9 @@ class EditorTest : public QObject {
   void startupWithConfiguredGameFolder();
   void startupAsksForGameFolder_data();
   void startupAsksForGameFolder();
-  void startupCancelledKeepsConfig();
+  void startupCancelledLeavesNoGameFolder_data();
+  void startupCancelledLeavesNoGameFolder();
+  void relativeGameFolderIsTheExecutablesBusiness();
   void temporaryFolderThatCannotBeMade();
   void runFolderIsThisRunsOwn();
 
@@ -354,6 +362,10 @@ class EditorTest : public QObject {
   void patchWritesExactlyTheEditedFields();
   void patchRefusesTextsThatAreNoNumbers_data();
   void patchRefusesTextsThatAreNoNumbers();
+  void patchKeepsWhatNoBoxChose_data();
+  void patchKeepsWhatNoBoxChose();
+  void patchWritesUnknownBoughtCarsBack();
+  void missionUntickClearsTheWholeFlag();
   void patchBoughtCarsUpToCapacity_data();
   void patchBoughtCarsUpToCapacity();
   void patchDifficulty_data();
@@ -363,7 +375,10 @@ class EditorTest : public QObject {
 
   void startGameInGameFolder_data();
   void startGameInGameFolder();
+  void startGameWithSystemLauncher_data();
   void startGameWithSystemLauncher();
+  void startGameFailureIsShown_data();
+  void startGameFailureIsShown();
 
   void closeRemovesTemporaryFolderThenShowsSplash();
   void exitSplash();
@@ -438,21 +453,109 @@ void EditorTest::startupAsksForGameFolder() {
   QCOMPARE(window->SlotListBox->count(), 4);
 }
 
-void EditorTest::startupCancelledKeepsConfig() {
+void EditorTest::startupCancelledLeavesNoGameFolder_data() {
+  QTest::addColumn<QString>("config");  // "-": no config.ini; "<elsewhere>" stands for a folder without the game
+  QTest::newRow("no config.ini") << "-";
+  QTest::newRow("a folder without the game") << "[General]\r\nPath=<elsewhere>\r\nLanguage=en\r\n";
+}
+
+void EditorTest::startupCancelledLeavesNoGameFolder() {
+  QFETCH(QString, config);
   Installation installation;
   WriteFile(installation.savegame(), FixtureSavegame());
-  // A folder without the game: the dialog comes, and is cancelled.
+  // A folder without the game, but with a data folder where a savegame could be created.
   const std::string elsewhere = installation.root / "elsewhere/";
   std::filesystem::create_directories(elsewhere + "data");
-  const std::string config = "[General]\r\nPath=" + elsewhere + "\r\nLanguage=en\r\n";
-  installation.WriteConfig(config);
-  ScriptedDialogs dialogs;
+  const std::string configPath = installation.exeFolder() + "config.ini";
+  if (config != "-") installation.WriteConfig(config.replace("<elsewhere>", QString::fromStdString(elsewhere)).toStdString());
+  const bool hadConfig = sw2::test::FileExists(configPath);
+  const Bytes configBefore = hadConfig ? ReadFile(configPath) : Bytes();
+  // Where a savegame path without a game folder would lead: the current folder and the root.
+  QVERIFY(!std::filesystem::exists("data/savedgames.ars"));
+  const bool rootSavegameBefore = std::filesystem::exists("/data/savedgames.ars");
+  ScriptedDialogs dialogs;  // no answer queued: the dialog is cancelled
   auto window = sw2::test::StartWindow(installation, dialogs);
+  TFormMain& w = *window;
 
   QCOMPARE(Kinds(dialogs), QStringList{"open"});
-  QCOMPARE(ReadFile(installation.exeFolder() + "config.ini"), TextBytes(config));
-  QCOMPARE(QString::fromStdString(window->GamePath()), QString::fromStdString(elsewhere));
+  QCOMPARE(QString::fromStdString(w.GamePath()), QString());
+  QCOMPARE(w.StatusBar->panelText(0), QString("No game folder chosen"));
+  QCOMPARE(w.StatusBar->panelText(1), QString());  // no savegame path was ever formed
+  QCOMPARE(w.SlotListBox->count(), 0);
+  QCOMPARE(w.CurrentSlot, 0);
+  QCOMPARE(w.CarComboBox->count(), 53);  // the boxes are filled all the same
+  QCOMPARE(w.RacesComboBox->count(), 40);
+
+  // The slot commands do nothing at all: no question, no message, no file.
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  dialogs.fileAnswers.push_back(QString::fromStdString(installation.gameFolder() + "carma2.exe"));
+  dialogs.inputAnswers.push_back(QString("Max"));
+  w.RenamePlayer1->trigger();
+  w.ExportMenu->trigger();
+  w.ImportMenu->trigger();
+  w.DeleteMenu->trigger();
+  QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+  QTest::mouseClick(w.PatchBtn, Qt::LeftButton);
+  QCOMPARE(Kinds(dialogs), QStringList{"open"});
+  // Starting the game says why it cannot.
+  QTest::mouseClick(w.StartCarmageddonBtn, Qt::LeftButton);
+  QCOMPARE(dialogs.Errors(), QStringList{"No game folder chosen."});
+
+  QVERIFY(!std::filesystem::exists("data/savedgames.ars"));
+  QCOMPARE(std::filesystem::exists("/data/savedgames.ars"), rootSavegameBefore);
+  QCOMPARE(FolderNames(elsewhere + "data"), QStringList());
+  QCOMPARE(sw2::test::FileExists(configPath), hadConfig);
+  if (hadConfig) QCOMPARE(ReadFile(configPath), configBefore);
   QCOMPARE(ReadFile(installation.savegame()), FixtureSavegame());
+
+  // "Refresh all" asks again; cancelled, nothing changes.
+  dialogs.shown.clear();
+  dialogs.fileAnswers.clear();
+  QTest::mouseClick(w.RefreshBtn, Qt::LeftButton);
+  QCOMPARE(Kinds(dialogs), QStringList{"open"});
+  QCOMPARE(dialogs.shown[0].title, QString("Path to your Carma2.exe"));
+  QCOMPARE(w.StatusBar->panelText(0), QString("No game folder chosen"));
+  QCOMPARE(QString::fromStdString(w.GamePath()), QString());
+
+  // Answered, it is the start-up question: the folder is stored and the slots are listed.
+  dialogs.fileAnswers.push_back(QString::fromStdString(installation.gameFolder() + "carma2.exe"));
+  QTest::mouseClick(w.RefreshBtn, Qt::LeftButton);
+  const QString game = QString::fromStdString(installation.gameFolder());
+  QCOMPARE(QString::fromStdString(w.GamePath()), game);
+  QVERIFY(QString::fromLatin1(ReadFile(configPath)).contains("Path=" + game));
+  QCOMPARE(w.SlotListBox->count(), 4);
+  QCOMPARE(w.CurrentSlot, 1);
+  QCOMPARE(w.StatusBar->panelText(0), QString("Ready..."));
+  QCOMPARE(ReadFile(installation.savegame()), FixtureSavegame());
+
+  // From now on "Refresh all" no longer asks.
+  dialogs.shown.clear();
+  QTest::mouseClick(w.RefreshBtn, Qt::LeftButton);
+  QCOMPARE(Kinds(dialogs), QStringList());
+}
+
+void EditorTest::relativeGameFolderIsTheExecutablesBusiness() {
+  Installation installation;
+  // The game folder beside the executable's, written relative to it.
+  installation.WriteConfig("[General]\nPath=../game\n");
+  WriteFile(installation.savegame(), FixtureSavegame());
+  QList<QPair<QString, QString>> launched;
+  const auto launcher = [&launched](const std::string& file, const std::string& folder) {
+    launched.append({QString::fromStdString(file), QString::fromStdString(folder)});
+    return 42;
+  };
+  ScriptedDialogs dialogs;
+  auto window = sw2::test::StartWindow(installation, dialogs, launcher);
+
+  const QString game = QString::fromStdString(installation.exeFolder() + "../game/");
+  QCOMPARE(Kinds(dialogs), QStringList());
+  QCOMPARE(QString::fromStdString(window->GamePath()), game);
+  QCOMPARE(window->SlotListBox->count(), 4);
+  QCOMPARE(window->StatusBar->panelText(1), game + "data/savedgames.ars");
+  QTest::mouseClick(window->StartCarmageddonBtn, Qt::LeftButton);
+  QCOMPARE(launched, (QList<QPair<QString, QString>>{{game + "carma2.exe", game}}));
+  QCOMPARE(Kinds(dialogs), QStringList());
 }
 
 void EditorTest::temporaryFolderThatCannotBeMade() {
@@ -733,52 +836,56 @@ void EditorTest::patchWritesExactlyTheEditedFields() {
   QCOMPARE(FolderNames(data), (QStringList{"savedgames.ars", kAutoCopy}));
   QCOMPARE(Difference(ReadFile(data + kAutoCopy.toStdString()), FixtureSavegame()), QString());
 
-  // A second patch, with the mission unticked, writes again; the copy stays the first one.
+  // A second patch, with the mission unticked, writes again (the whole flag is cleared); the
+  // copy stays the first one.
   QTest::mouseClick(window.MissionEnabledCheckBox, Qt::LeftButton);
   QVERIFY(!window.MissionEnabledCheckBox->isChecked());
   QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
   Bytes unticked = expected;
-  unticked[At(2, sw2::MissionEnabled)] = 0;
+  Put32(unticked, At(2, sw2::MissionEnabled), 0);
   QCOMPARE(Difference(e.savegame(), unticked), QString());
   QCOMPARE(FolderNames(data), (QStringList{"savedgames.ars", kAutoCopy}));
   QCOMPARE(Difference(ReadFile(data + kAutoCopy.toStdString()), FixtureSavegame()), QString());
 }
 
 void EditorTest::patchRefusesTextsThatAreNoNumbers_data() {
-  QTest::addColumn<int>("slot");
-  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("control");  // the box typed into, which gets the focus back
   QTest::addColumn<QString>("keys");
   QTest::addColumn<QString>("error");
 
-  QTest::newRow("difficulty x") << 1 << "DifficultyComboBox" << "x" << "''x'' is not a valid integer value.";
+  QTest::newRow("difficulty x") << "DifficultyComboBox" << "x" << "''x'' is not a valid integer value.";
   QTest::newRow("difficulty -1, read by its first character")
-      << 1 << "DifficultyComboBox" << "-1" << "''-'' is not a valid integer value.";
-  QTest::newRow("difficulty emptied") << 1 << "DifficultyComboBox" << "" << "'''' is not a valid integer value.";
-  QTest::newRow("money 12x") << 1 << "MoneyComboBox" << "12x" << "''12x'' is not a valid integer value.";
-  QTest::newRow("money above int32") << 1 << "MoneyComboBox" << "2147483648"
+      << "DifficultyComboBox" << "-1" << "''-'' is not a valid integer value.";
+  QTest::newRow("money 12x") << "MoneyComboBox" << "12x" << "''12x'' is not a valid integer value.";
+  QTest::newRow("money emptied") << "MoneyComboBox" << "" << "'''' is not a valid integer value.";
+  QTest::newRow("money above int32") << "MoneyComboBox" << "2147483648"
                                      << "''2147483648'' is not a valid integer value.";
-  QTest::newRow("car 7x") << 1 << "CarComboBox" << "7x" << "''7x'' is not a valid integer value.";
-  QTest::newRow("unknown bought car") << 2 << "" << "" << "''Un'' is not a valid integer value.";
-  QTest::newRow("race emptied") << 1 << "RacesComboBox" << "" << "'''' is not a valid integer value.";
-  QTest::newRow("race ab") << 1 << "RacesComboBox" << "ab" << "''ab'' is not a valid integer value.";
+  QTest::newRow("car 7x") << "CarComboBox" << "7x" << "''7x'' is not a valid integer value.";
+  QTest::newRow("race ab") << "RacesComboBox" << "ab" << "''ab'' is not a valid integer value.";
+  QTest::newRow("a typed bought car") << "ListBoxBoughtCars" << "zz" << "''zz'' is not a valid integer value.";
 }
 
 void EditorTest::patchRefusesTextsThatAreNoNumbers() {
-  QFETCH(int, slot);
   QFETCH(QString, control);
   QFETCH(QString, keys);
 
   Editor e;
   TFormMain& window = *e.window;
-  ClickListRow(window.SlotListBox, slot - 1);
+  QVERIFY(e.activate());
   // Other fields are edited too: none of them may reach the file.
   TypeOver(window.ArmorEdit, "1");
-  if (control.isEmpty()) {
-    QVERIFY(Entries(window.ListBoxBoughtCars).contains("Unknown car <53>"));
+  window.ActionGiveAllCars->trigger();
+  if (control == "ListBoxBoughtCars") {
+    // Whatever the car box shows can be added to the list, a typed text too.
+    TypeOver(window.CarComboBox, keys);
+    window.Addcurrenttoownedcars1->trigger();
+    PickFromList(window.CarComboBox, "05 Lamb O'Genie");
   } else {
-    window.ActionGiveAllCars->trigger();
     TypeOver(window.findChild<QWidget*>(control), keys);
   }
+  // The focus is elsewhere when the patch button is pressed.
+  window.SlotListBox->setFocus();
+  QTRY_VERIFY(window.SlotListBox->hasFocus());
   e.dialogs.shown.clear();
 
   QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
@@ -788,6 +895,128 @@ void EditorTest::patchRefusesTextsThatAreNoNumbers() {
   QCOMPARE(Kinds(e.dialogs), QStringList{"error"});
   QCOMPARE(e.dialogs.shown[0].title, QString("Slotwright 2 v0.2.0.3"));
   QCOMPARE(Difference(e.savegame(), FixtureSavegame()), QString());
+  QCOMPARE(FolderNames(e.installation.gameFolder() + "data"), QStringList{"savedgames.ars"});
+
+  // After the error box, the box that holds the wrong text has the focus, its text selected.
+  if (control == "ListBoxBoughtCars") {
+    QTRY_VERIFY(window.ListBoxBoughtCars->hasFocus());
+    QCOMPARE(window.ListBoxBoughtCars->selectedIndex(), 53);
+    QCOMPARE(window.ListBoxBoughtCars->item(53)->text(), keys);
+  } else {
+    auto* box = window.findChild<CompletingComboBox*>(control);
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->lineEdit()->selectedText(), box->currentText());
+    QCOMPARE(box->lineEdit()->selectionStart(), box->currentText().isEmpty() ? -1 : 0);
+  }
+}
+
+void EditorTest::patchKeepsWhatNoBoxChose_data() {
+  QTest::addColumn<bool>("storedOutsideTheLists");  // otherwise the user emptied the boxes
+  QTest::newRow("stored outside the lists") << true;
+  QTest::newRow("emptied by the user") << false;
+}
+
+void EditorTest::patchKeepsWhatNoBoxChose() {
+  QFETCH(bool, storedOutsideTheLists);
+  // Slot 2 stores a car byte of 60, a race byte of 45 and a difficulty of 9: none is an item
+  // of its box, so each box is left empty.
+  SlotFields outside = Slot1();
+  outside.name = "Outside";
+  outside.car = 0x7766553C;
+  outside.race = 0x0000012D;
+  outside.difficulty = 9;
+  const Bytes savegame = Records({Record(Slot1(), 1), Record(outside, 2)});
+  Editor e(savegame);
+  TFormMain& window = *e.window;
+  // Slot 1 (car 44) was loaded first, so a car number is left over from it.
+  QCOMPARE(window.SelectedCarNumber, 44);
+  const int slot = storedOutsideTheLists ? 2 : 1;
+  if (storedOutsideTheLists) {
+    ClickListRow(window.SlotListBox, 1);
+  } else {
+    TypeOver(window.CarComboBox, "");
+    TypeOver(window.RacesComboBox, "");
+    TypeOver(window.DifficultyComboBox, "");
+  }
+  QCOMPARE(window.CarComboBox->currentText(), QString());
+  QCOMPARE(window.RacesComboBox->currentText(), QString());
+  QCOMPARE(window.DifficultyComboBox->currentText(), QString());
+  TypeOver(window.MoneyComboBox, "777");
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  // Everything else is written; car, race and difficulty keep all four stored bytes.
+  PatchValues v = Slot1AsLoaded();
+  v.money = 777;
+  Bytes expected = Patched(savegame, slot, v);
+  for (const std::int32_t kept : {sw2::CurrentCar, sw2::CurrentRace, sw2::Difficulty}) {
+    const auto at = static_cast<std::ptrdiff_t>(At(slot, kept));
+    std::copy_n(savegame.begin() + at, 4, expected.begin() + at);
+  }
+  QCOMPARE(Difference(e.savegame(), expected), QString());
+}
+
+void EditorTest::patchWritesUnknownBoughtCarsBack() {
+  // Numbers the catalogue does not know are listed as "Unknown car <..>" entries.
+  SlotFields slot = Slot1();
+  slot.boughtCount = 4;
+  slot.boughtCars = {7, 300, -1, 53};
+  const Bytes savegame = Records({Record(slot, 1)});
+  Editor e(savegame);
+  TFormMain& window = *e.window;
+  QCOMPARE(Entries(window.ListBoxBoughtCars),
+           (QStringList{"07 Street Machine", "Unknown car <300>", "Unknown car <-1>", "Unknown car <53>"}));
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  PatchValues v = Slot1AsLoaded();
+  v.boughtCars = {7, 300, -1, 53};
+  QCOMPARE(Difference(e.savegame(), Patched(savegame, 1, v)), QString());
+
+  // Sorted, removed from and added to, each entry still stands for its own number.
+  window.Sortcars1->trigger();
+  QCOMPARE(Entries(window.ListBoxBoughtCars),
+           (QStringList{"07 Street Machine", "Unknown car <-1>", "Unknown car <300>", "Unknown car <53>"}));
+  ClickListRow(window.ListBoxBoughtCars, 0);
+  window.Removecurrentcar1->trigger();
+  PickFromList(window.CarComboBox, "10 Hick Pickup");
+  window.Addcurrenttoownedcars1->trigger();
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  v.car = 10;
+  v.boughtCars = {-1, 300, 53, 10};
+  QCOMPARE(Difference(e.savegame(), Patched(savegame, 1, v)), QString());
+}
+
+void EditorTest::missionUntickClearsTheWholeFlag() {
+  // Slot 1 is on through the flag's upper byte only: 00 00 00 01.
+  Editor e;
+  TFormMain& window = *e.window;
+  QVERIFY(window.MissionEnabledCheckBox->isChecked());
+  QTest::mouseClick(window.MissionEnabledCheckBox, Qt::LeftButton);
+  QVERIFY(!window.MissionEnabledCheckBox->isChecked());
+
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  PatchValues v = Slot1AsLoaded();
+  v.mission = false;
+  QCOMPARE(Difference(e.savegame(), Patched(FixtureSavegame(), 1, v)), QString());
+  const Bytes saved = e.savegame();
+  QCOMPARE(Bytes(saved.begin() + sw2::MissionEnabled, saved.begin() + sw2::MissionEnabled + 4), (Bytes{0, 0, 0, 0}));
+  // It stays off when the slot is loaded again; ticking it again sets the low byte.
+  ClickListRow(window.SlotListBox, 1);
+  ClickListRow(window.SlotListBox, 0);
+  QVERIFY(!window.MissionEnabledCheckBox->isChecked());
+  QTest::mouseClick(window.MissionEnabledCheckBox, Qt::LeftButton);
+  QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
+  QCOMPARE(Kinds(e.dialogs), QStringList());
+  const Bytes ticked = e.savegame();
+  QCOMPARE(Difference(ticked, Patched(saved, 1, Slot1AsLoaded())), QString());
+  QCOMPARE(Bytes(ticked.begin() + sw2::MissionEnabled, ticked.begin() + sw2::MissionEnabled + 4), (Bytes{1, 0, 0, 0}));
 }
 
 void EditorTest::patchBoughtCarsUpToCapacity_data() {
@@ -900,6 +1129,8 @@ void EditorTest::patchWithoutSlotWritesNothing() {
 
   QCOMPARE(e.dialogs.Errors(), QStringList{"I/O error 131."});
   QCOMPARE(Difference(e.savegame(), savegame), QString());
+  // Refused, it changed nothing, so it kept no automatic copy either.
+  QCOMPARE(FolderNames(e.installation.gameFolder() + "data"), QStringList{"savedgames.ars"});
 }
 
 // ---- starting the game ----
@@ -935,9 +1166,16 @@ void EditorTest::startGameInGameFolder() {
   QCOMPARE(ReadFile(installation.savegame()), FixtureSavegame());
 }
 
+void EditorTest::startGameWithSystemLauncher_data() {
+  QTest::addColumn<QString>("configured");  // the Path= value; "<game>" stands for the game folder
+  QTest::newRow("absolute folder") << "<game>";
+  QTest::newRow("folder relative to the executable's") << "../game";
+}
+
 void EditorTest::startGameWithSystemLauncher() {
+  QFETCH(QString, configured);
   Installation installation;
-  installation.PointConfigAtGame();
+  installation.WriteConfig("[General]\nPath=" + configured.replace("<game>", QString::fromStdString(installation.gameFolder())).toStdString() + "\n");
   WriteFile(installation.savegame(), FixtureSavegame());
   // A stand-in for wine, first on PATH, tells where it was started and with what.
   const std::string bin = installation.root / "bin/";
@@ -958,15 +1196,54 @@ void EditorTest::startGameWithSystemLauncher() {
   services.executableFolder = installation.exeFolder();
   TFormMain window(services);
   QVERIFY(QTest::qWaitFor([&] { return !window.StartTimer->isActive(); }, 5000));
+  QCOMPARE(Kinds(dialogs), QStringList());
 
   QTest::mouseClick(window.StartCarmageddonBtn, Qt::LeftButton);
 
+  // Started once, in the game folder, with the game's own path: the folder is not joined twice.
   QTRY_VERIFY_WITH_TIMEOUT(sw2::test::FileExists(report), 5000);
   const QStringList lines = QString::fromLocal8Bit(ReadFile(report)).split('\n');
   const std::string game = std::filesystem::canonical(installation.gameFolder()).string();
   QCOMPARE(lines.value(0), QString::fromStdString(game));
-  QCOMPARE(lines.value(1), QString::fromStdString(installation.gameFolder() + "carma2.exe"));
+  QCOMPARE(std::filesystem::canonical(lines.value(1).toStdString()).string(), game + "/carma2.exe");
   QCOMPARE(Kinds(dialogs), QStringList());
+}
+
+void EditorTest::startGameFailureIsShown_data() {
+  QTest::addColumn<QString>("cause");
+  QTest::addColumn<QString>("error");  // "<game>" stands for the game folder
+  QTest::newRow("neither wine nor xdg-open") << "no launcher"
+                                             << "No program to start <game>carma2.exe was found: install wine.";
+  QTest::newRow("the game has gone") << "no game" << "<game>carma2.exe was not found.";
+  QTest::newRow("the game folder has gone") << "no folder" << "The folder <game> was not found.";
+  QTest::newRow("the launcher cannot run") << "broken launcher" << "<game>carma2.exe could not be started.";
+}
+
+void EditorTest::startGameFailureIsShown() {
+  QFETCH(QString, cause);
+  QFETCH(QString, error);
+  Editor e(FixtureSavegame(), sw2::ShellOpen);  // the program's own launcher, and real failures
+  const std::string bin = e.installation.root / "bin/";
+  std::filesystem::create_directories(bin);
+  if (cause == "broken launcher") {
+    // Found and executable, but its interpreter does not exist.
+    WriteFile(bin + "wine", TextBytes("#!/nonexistent/interpreter\n"));
+    std::filesystem::permissions(bin + "wine", std::filesystem::perms::owner_all);
+  } else {
+    // A wine that records being started, which must not happen but for the cause under test.
+    WriteFile(bin + "wine", TextBytes("#!/bin/sh\ntouch '" + (e.installation.root / "started") + "'\n"));
+    std::filesystem::permissions(bin + "wine", std::filesystem::perms::owner_all);
+  }
+  PathGuard path;
+  qputenv("PATH", QByteArray::fromStdString(cause == "no launcher" ? e.installation.root / "empty" : bin));
+  if (cause == "no game") std::filesystem::remove(e.installation.gameFolder() + "carma2.exe");
+  if (cause == "no folder") std::filesystem::rename(e.installation.gameFolder(), e.installation.root / "moved");
+
+  QTest::mouseClick(e.window->StartCarmageddonBtn, Qt::LeftButton);
+
+  QCOMPARE(e.dialogs.Errors(), QStringList{error.replace("<game>", QString::fromStdString(e.installation.gameFolder()))});
+  QCOMPARE(e.dialogs.shown[0].title, QString("Slotwright 2 v0.2.0.3"));
+  QVERIFY(!sw2::test::FileExists(e.installation.root / "started"));
 }
 
 // ---- closing ----
@@ -996,7 +1273,9 @@ void EditorTest::closeRemovesTemporaryFolderThenShowsSplash() {
   QCOMPARE(e.dialogs.shown[0].title, QString("FormExitSplash"));
   QVERIFY(!windowShownThen);
   QVERIFY(!tempThereThen);
-  QCOMPARE(splashTitle, QString());
+  // A blank caption: an empty one would have the window system show the program's name.
+  QVERIFY(!splashTitle.isEmpty());
+  QCOMPARE(splashTitle.trimmed(), QString());
   QVERIFY(!window.isVisible());
   QVERIFY(!std::filesystem::exists(temp));
   // The game's files are left alone.
@@ -1021,6 +1300,11 @@ void EditorTest::exitSplash() {
     QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
     QVERIFY2(splash.isVisible(), qPrintable(label->objectName()));
   }
+  // Neither Escape nor the window system's close request ends it early.
+  QTest::keyClick(&splash, Qt::Key_Escape);
+  QVERIFY(splash.isVisible());
+  QVERIFY(!splash.close());
+  QVERIFY(splash.isVisible());
 
   QPoint surface(5, 5);
   QVERIFY(!splash.childAt(surface));

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -88,6 +90,7 @@ class FormLayoutTest : public QObject {
   void buttonsShowCaptionsAndTakeNoFocus();
   void tabVisitsTheEditorsInOrder();
   void menuEntriesDisableWithoutTheirAction();
+  void upgradeLevelsShowThreeDigits();
 };
 
 void FormLayoutTest::windowAfterCreation() {
@@ -289,7 +292,7 @@ void FormLayoutTest::actionListHoldsTheCommands() {
   QCOMPARE(listed, (QStringList{"Cars: Add current car to owned", "Cars: Give all cars", "Cars: Reset to eagle only",
                                 "Cars: Sort cars", "Cars: Remove current car", "Slots: Rename player",
                                 "Slots: Delete slot", "Slots: Export slot", "Slots: Import slot",
-                                "Slots: Refresh all", "Slots: Backup save game"}));
+                                "Slots: Refresh all", "Slots: Backup save game", "Slots: Race progress..."}));
 
   // Each is reachable by its name and is the one the window holds in its member.
   const QList<QPair<const char*, QAction*>> named = {
@@ -304,6 +307,7 @@ void FormLayoutTest::actionListHoldsTheCommands() {
       {"ActionImportSlot", window.ActionImportSlot},
       {"ActionRefreshAll", window.ActionRefreshAll},
       {"ActionBackupARSFile", window.ActionBackupARSFile},
+      {"ActionRaceProgress", window.ActionRaceProgress},
   };
   for (qsizetype i = 0; i < named.size(); ++i) {
     QCOMPARE(window.findChild<QAction*>(named[i].first), named[i].second);
@@ -317,7 +321,8 @@ void FormLayoutTest::popupMenusListTheirEntries() {
 
   QCOMPARE(window.findChild<QMenu*>("SlotBoxMenu"), window.SlotBoxMenu);
   QCOMPARE(EntriesOf(window.SlotBoxMenu),
-           (QStringList{"Rename player", "-", "Export slot", "Import slot", "-", "Delete slot"}));
+           (QStringList{"Rename player", "-", "Export slot", "Import slot", "-", "Delete slot", "-",
+                        "Race progress..."}));
   QCOMPARE(window.findChild<QMenu*>("ListBoxBoughtCarsMenu"), window.ListBoxBoughtCarsMenu);
   QCOMPARE(EntriesOf(window.ListBoxBoughtCarsMenu),
            (QStringList{"Reset to eagle only", "Add current car to owned", "Remove current car", "Give all cars",
@@ -326,8 +331,9 @@ void FormLayoutTest::popupMenusListTheirEntries() {
   QCOMPARE(EntriesOf(window.CarDisplayerPopupMenu), QStringList{"Add current car to owned"});
 
   // The entries are the named members, in that order.
-  const QList<QAction*> slotEntries = {window.RenamePlayer1, window.N1, window.ExportMenu,
-                                       window.ImportMenu, window.S1, window.DeleteMenu};
+  const QList<QAction*> slotEntries = {window.RenamePlayer1, window.N1,         window.ExportMenu,
+                                       window.ImportMenu,    window.S1,         window.DeleteMenu,
+                                       window.S2,            window.RaceProgressMenu};
   QCOMPARE(window.SlotBoxMenu->actions(), slotEntries);
   const QList<QAction*> carEntries = {window.ResettoEagleonly1, window.Addcurrenttoownedcars1,
                                       window.Removecurrentcar1, window.Giveallcars1, window.Sortcars1};
@@ -405,15 +411,55 @@ void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {
   QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
   QVERIFY(window.ImportMenu->isEnabled());
 
-  // The button still runs its command: the export asks where to save.
+  // The button still runs its command, which finds no slot to export.
   w.dialogs.shown.clear();
   QTest::mouseClick(window.ExportCurrentSlotBtn, Qt::LeftButton);
-  QCOMPARE(w.dialogs.Texts("save").size(), 1);
+  QCOMPARE(w.dialogs.Texts("message"), QStringList{"Select a slot first."});
 
   // And the entry follows a new caption of its action while it stays disabled.
   window.ActionExportSlot->setText("Export");
   QCOMPARE(window.ExportMenu->text(), QString("Export"));
   QVERIFY(!window.ExportMenu->isEnabled());
+}
+
+// A level above 99 once showed as its last two digits ("200" as "00"): the field scrolled
+// to keep the cursor at the end of a text wider than itself.
+void FormLayoutTest::upgradeLevelsShowThreeDigits() {
+  NewWindow w;
+  TFormMain& window = *w.window;
+  QVERIFY(w.startAndActivate());
+  sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
+                                   window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  for (sw2::UpgradeSpinEdit* spin : spins) {
+    QLineEdit* field = spin->findChild<QLineEdit*>();
+    QVERIFY(field);
+    // Where QLineEdit draws text: inside its contents, less its text margins and the two
+    // pixels it keeps free on either side.
+    const QRect textRect = field->contentsRect().marginsRemoved(field->textMargins()).adjusted(2, 0, -2, 0);
+    for (const int level : {0, 7, 99, 100, 188, 200, 255}) {
+      const QString name = spin->objectName() + QStringLiteral(" at ") + QString::number(level);
+      spin->setValue(level);
+      QCOMPARE(field->text(), QString::number(level));
+      const int width = QFontMetrics(field->font()).horizontalAdvance(field->text());
+      QVERIFY2(width <= textRect.width(), qPrintable(name + QStringLiteral(": %1 pixels of text in %2").arg(width).arg(textRect.width())));
+      // The first digit is where the text begins: nothing scrolled out of sight.
+      QCOMPARE(field->cursorPositionAt(QPoint(textRect.left() + 1, textRect.center().y())), 0);
+    }
+  }
+  // Each keeps its place and size, and its arrows still step.
+  QCOMPARE(window.ArmorEdit->geometry(), QRect(460, 92, 36, 22));
+  QCOMPARE(window.OffenseMaxEdit->geometry(), QRect(495, 148, 36, 22));
+  window.ArmorEdit->setValue(255);
+  QStyleOptionSpinBox option;
+  option.initFrom(window.ArmorEdit);
+  option.rect = window.ArmorEdit->rect();
+  option.subControls = QStyle::SC_All;
+  option.frame = true;
+  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  const QRect up = window.ArmorEdit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, window.ArmorEdit);
+  QVERIFY(up.isValid());
+  QTest::mouseClick(window.ArmorEdit, Qt::LeftButton, {}, up.center());
+  QCOMPARE(window.ArmorEdit->text(), QString("256"));
 }
 
 SW2_WINDOW_TEST_MAIN(FormLayoutTest)

@@ -237,6 +237,8 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(DescribeDialogs(s.dialogs.shown).last(), s.errorLine(error));
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
     QCOMPARE(ListEntries(s.window->SlotListBox), FourEntries());
+    // Nothing changed, so no automatic copy was kept.
+    QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
   }
 
   void importPutsTheRecordOnTheGrid_data() {
@@ -272,22 +274,112 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(ByteDifference(ReadFile(sourcePath), ToBytes(source)), QString());
   }
 
-  void exportWithNothingSelectedKeepsTheExistingFile() {
-    Session s(FourSlots());
+  void renameAndExportNeedASelectedSlot_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("anySlot");  // false: the savegame holds no slot at all
+    QTest::newRow("rename, nothing selected") << "rename" << true;
+    QTest::newRow("rename, no slot at all") << "rename" << false;
+    QTest::newRow("export, nothing selected") << "export" << true;
+    QTest::newRow("export, no slot at all") << "export" << false;
+  }
+  void renameAndExportNeedASelectedSlot() {
+    QFETCH(QString, command);
+    QFETCH(bool, anySlot);
+    const Bytes savegame = anySlot ? FourSlots() : Tail(300);
+    Session s(savegame);
+    // An exchange file of the name the export would once have proposed stays as it is.
     const std::string existing = s.exchange() + "/Slot-0.sw2";
-    const Bytes kept = Record(5);
-    WriteFile(existing, kept);
-    s.window->SlotListBox->clearSelection();
+    WriteFile(existing, Record(5));
+    if (anySlot) {
+      ClickListRow(s.window->SlotListBox, 2);
+      s.window->SlotListBox->clearSelection();
+    }
     QCOMPARE(s.window->SlotListBox->selectedIndex(), -1);
-
+    const int slotBefore = s.window->CurrentSlot;
+    s.dialogs.inputAnswers.push_back(QStringLiteral("Max"));
     s.dialogs.fileAnswers.push_back(QString::fromStdString(existing));
-    QTest::mouseClick(s.window->ExportCurrentSlotBtn, Qt::LeftButton);
 
+    if (command == QStringLiteral("rename")) {
+      s.window->RenamePlayer1->trigger();
+    } else {
+      QTest::mouseClick(s.window->ExportCurrentSlotBtn, Qt::LeftButton);
+    }
+
+    // One plain message and nothing else: no question, no file, no copy.
     QCOMPARE(DescribeDialogs(s.dialogs.shown),
-             (QStringList{s.saveDialogLine(QStringLiteral("Slot-0.sw2")), s.errorLine(QStringLiteral("I/O error 131."))}));
-    QCOMPARE(ByteDifference(ReadFile(existing), kept), QString());
+             QStringList{QStringLiteral("message: ") + s.window->ApplicationTitle() + QStringLiteral(" | Select a slot first.")});
+    QCOMPARE(s.window->CurrentSlot, slotBefore);
+    QCOMPARE(ByteDifference(ReadFile(s.savegame()), savegame), QString());
+    QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
     QCOMPARE(FolderEntries(s.exchange()), QStringList{"Slot-0.sw2"});
-    QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
+    QCOMPARE(ByteDifference(ReadFile(existing), Record(5)), QString());
+  }
+
+  // A change that its own checks refuse changes nothing, so it keeps no automatic copy either.
+  void refusedChangeKeepsNoCopy_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("error");
+    const QString changed = QStringLiteral(
+        "The savegame was changed by another program since it was read (it now holds 3 slots). "
+        "Nothing was written; use Refresh all.");
+    QTest::newRow("patch of a slot the game took away") << "patch" << changed;
+    QTest::newRow("rename of a slot the game took away") << "rename" << changed;
+  }
+  void refusedChangeKeepsNoCopy() {
+    QFETCH(QString, command);
+    QFETCH(QString, error);
+    Session s(FourSlots());
+    ClickListRow(s.window->SlotListBox, 3);
+    // The game rewrote its savegame with three slots while slot 4 was loaded.
+    const Bytes onDisk = JoinBytes({Record(1), Record(2), Record(3)});
+    WriteFile(s.savegame(), onDisk);
+    if (command == QStringLiteral("rename")) {
+      s.dialogs.inputAnswers.push_back(QStringLiteral("Max"));
+      s.window->RenamePlayer1->trigger();
+    } else {
+      QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
+    }
+
+    QCOMPARE(s.dialogs.Errors(), QStringList{error});
+    QCOMPARE(ByteDifference(ReadFile(s.savegame()), onDisk), QString());
+    QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
+  }
+
+  void exportAndDeleteComeBackWithSlots() {
+    Session s(FourSlots());
+    QVERIFY(::unlink(s.savegame().c_str()) == 0);
+    QTest::mouseClick(s.window->RefreshBtn, Qt::LeftButton);
+    QCOMPARE(s.window->StatusBar->panelText(0), QStringLiteral("No savegame found"));
+    QVERIFY(!s.window->ExportMenu->isEnabled());
+    QVERIFY(!s.window->DeleteMenu->isEnabled());
+
+    // An import brings a slot: both entries serve again.
+    const std::string incoming = s.exchange() + "/incoming.sw2";
+    WriteFile(incoming, Record(5));
+    s.dialogs.fileAnswers.push_back(QString::fromStdString(incoming));
+    s.window->ImportMenu->trigger();
+    QCOMPARE(ListEntries(s.window->SlotListBox), QStringList{"Slot 1 > Eve"});
+    QVERIFY(s.window->ExportMenu->isEnabled());
+    QVERIFY(s.window->DeleteMenu->isEnabled());
+
+    // Gone again and brought back by the game, found by a refresh.
+    QVERIFY(::unlink(s.savegame().c_str()) == 0);
+    QTest::mouseClick(s.window->RefreshBtn, Qt::LeftButton);
+    QVERIFY(!s.window->ExportMenu->isEnabled());
+    WriteFile(s.savegame(), JoinBytes({Record(1), Record(2)}));
+    QTest::mouseClick(s.window->RefreshBtn, Qt::LeftButton);
+    QVERIFY(s.window->ExportMenu->isEnabled());
+    QVERIFY(s.window->DeleteMenu->isEnabled());
+
+    // And they work: slot 2 is exported, then deleted.
+    ClickListRow(s.window->SlotListBox, 1);
+    const QString exported = QString::fromStdString(s.exchange()) + QStringLiteral("/Slot-2.sw2");
+    s.dialogs.fileAnswers.push_back(exported);
+    s.window->ExportMenu->trigger();
+    QCOMPARE(ByteDifference(ReadFile(exported.toStdString()), Record(2)), QString());
+    s.window->DeleteMenu->trigger();
+    QCOMPARE(s.dialogs.Errors(), QStringList());
+    QCOMPARE(ByteDifference(ReadFile(s.savegame()), Record(1)), QString());
   }
 
   void exportThatCannotWriteKeepsTheTarget() {
@@ -369,30 +461,43 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(FolderEntries(s.dataFolder()), (QStringList{"savedgames.ars", kAutoCopy}));
   }
 
-  // The file on disk need not be what the list showed when the command started.
+  // A delete works on the savegame the list shows: a file another program changed since is
+  // left alone until the list is read again; bytes after the last record are no slot.
   void deleteWithTheFileBeyondTheList_data() {
     QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<bool>("changedSinceTheList");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("a slot saved after the list was filled")
-        << ToByteArray(JoinBytes({FourSlots(), Record(5)})) << ToByteArray(JoinBytes({Record(1), Record(3), Record(4), Record(5)}))
+    const QByteArray fiveSlots = ToByteArray(JoinBytes({FourSlots(), Record(5)}));
+    QTest::newRow("a slot saved after the list was filled") << fiveSlots << true << fiveSlots << QStringList{};
+    QTest::newRow("the same after Refresh all")
+        << fiveSlots << false << ToByteArray(JoinBytes({Record(1), Record(3), Record(4), Record(5)}))
         << QStringList{"Slot 1 > Alice", "Slot 2 > Carol", "Slot 3 > Dave", "Slot 4 > Eve"};
     QTest::newRow("bytes after the last record")
-        << ToByteArray(JoinBytes({FourSlots(), Tail(100)})) << ToByteArray(JoinBytes({Record(1), Record(3), Record(4)}))
+        << ToByteArray(JoinBytes({FourSlots(), Tail(100)})) << false
+        << ToByteArray(JoinBytes({Record(1), Record(3), Record(4)}))
         << QStringList{"Slot 1 > Alice", "Slot 2 > Carol", "Slot 3 > Dave"};
   }
   void deleteWithTheFileBeyondTheList() {
     QFETCH(QByteArray, onDisk);
+    QFETCH(bool, changedSinceTheList);
     QFETCH(QByteArray, expected);
     QFETCH(QStringList, entries);
     Session s(FourSlots());
     WriteFile(s.savegame(), ToBytes(onDisk));
+    if (!changedSinceTheList) s.window->ActionRefreshAll->trigger();
     ClickListRow(s.window->SlotListBox, 1);
-    QCOMPARE(s.window->SlotListBox->count(), 4);
     s.window->DeleteMenu->trigger();
 
-    QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), ToBytes(expected)), QString());
+    if (changedSinceTheList) {
+      QCOMPARE(s.dialogs.Errors(),
+               QStringList{"The savegame was changed by another program since it was read (it now holds 5 slots). "
+                           "Nothing was written; use Refresh all."});
+      QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
+      return;
+    }
+    QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(ListEntries(s.window->SlotListBox), entries);
     QCOMPARE(ByteDifference(ReadFile(s.dataFolder() + "/" + kAutoCopy.toStdString()), ToBytes(onDisk)), QString());
   }
@@ -461,7 +566,8 @@ class SlotCommandsTest : public QObject {
 
     QCOMPARE(s.dialogs.Errors(), QStringList{error});
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
-    QCOMPARE(FolderEntries(s.dataFolder()), (QStringList{"savedgames.ars", kAutoCopy}));
+    // The copy is kept once every working file is back; a delete that fails before keeps none.
+    QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
     QCOMPARE(ListEntries(s.window->SlotListBox), FourEntries());
     QVERIFY(!log.texts.contains(QStringLiteral("Ready...")));
   }
@@ -659,18 +765,6 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(s.window->SlotListBox->selectedIndex(), 2);
     QCOMPARE(s.window->CurrentSlot, 3);
     QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("3000"));
-  }
-
-  void renameWithNothingSelectedWritesNothing() {
-    Session s(FourSlots());
-    s.window->SlotListBox->clearSelection();
-    s.dialogs.inputAnswers.push_back(QStringLiteral("Max"));
-    s.window->RenamePlayer1->trigger();
-
-    QCOMPARE(s.window->CurrentSlot, 0);
-    QCOMPARE(s.dialogs.Errors(), QStringList{"I/O error 131."});
-    QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
-    QCOMPARE(ListEntries(s.window->SlotListBox), FourEntries());
   }
 };
 
