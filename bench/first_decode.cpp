@@ -14,7 +14,7 @@
 
 #include <jpeglib.h>
 
-#include "catalogue/preview_picture.h"
+#include "pictures/preview_picture.h"
 #include "full_size_decode.h"
 #include "platform/named_resources.h"
 

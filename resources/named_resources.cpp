@@ -4,22 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "embedded_resource.h"
 #include "platform/errors.h"
 
-namespace {
-
-struct EmbeddedResource {
-  const char* type;
-  const char* name;
-  const std::uint8_t* begin;
-  const std::uint8_t* end;
-};
-
-}  // namespace
-
-// Assembles the files in and defines kEmbeddedResources. At file scope, so that the symbols
-// it declares keep the external (hidden) linkage their definitions in the assembly have.
-#include "embedded_resources.inc"
+// Assembles the lists in and defines list_resources. At file scope, so that the symbols it
+// declares keep the external (hidden) linkage their definitions in the assembly have.
+#include "list_resources.inc"
 
 namespace sw2 {
 namespace {
@@ -34,14 +24,21 @@ bool SameIgnoringAsciiCase(std::string_view a, const char* b) {
   return b[i] == '\0';
 }
 
-// Under a hundred entries, looked up once per keystroke at most: a plain scan is enough.
-const EmbeddedResource* Lookup(std::string_view type, std::string_view name) {
-  for (const EmbeddedResource& resource : kEmbeddedResources) {
+const EmbeddedResource* LookupIn(std::span<const EmbeddedResource> table, std::string_view type,
+                                 std::string_view name) {
+  for (const EmbeddedResource& resource : table) {
     if (SameIgnoringAsciiCase(name, resource.name) && SameIgnoringAsciiCase(type, resource.type)) {
       return &resource;
     }
   }
   return nullptr;
+}
+
+// Under a hundred entries, looked up once per keystroke at most: a plain scan is enough.
+const EmbeddedResource* Lookup(std::string_view type, std::string_view name) {
+  if (const EmbeddedResource* list = LookupIn(list_resources, type, name)) return list;
+  if (&sw2_picture_resources == nullptr) return nullptr;  // no pictures in this program
+  return LookupIn(sw2_picture_resources, type, name);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class SilentDialogs : public sw2::Dialogs {
   void ShowError(const QString&, const QString& message) override { qFatal("error: %s", qPrintable(message)); }
   void ShowMessage(const QString&, const QString&) override {}
   void ShowInformation(const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return false; }
   std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
   std::optional<QString> OpenFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
   std::optional<QString> SaveFile(const sw2::FileDialogSettings&) override { return std::nullopt; }

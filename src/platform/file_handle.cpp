@@ -109,6 +109,39 @@ std::int64_t FileHandle::Length() const {
   return static_cast<std::int64_t>(info.st_size);
 }
 
+std::vector<std::uint8_t> FileHandle::ReadAt(std::int64_t position, std::size_t count) {
+  if (position < 0) throw IoError(kNegativeSeekCode, "I/O error 131");
+  std::vector<std::uint8_t> bytes(count);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(position + static_cast<std::int64_t>(done)));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw MakeIoError(errno, path_);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+std::vector<std::uint8_t> FileHandle::ReadAll() {
+  // The size is a hint only: the game may append while we read.
+  std::vector<std::uint8_t> all = ReadAt(0, static_cast<std::size_t>(Length()));
+  for (;;) {
+    const std::vector<std::uint8_t> more = ReadAt(static_cast<std::int64_t>(all.size()), 64 * 1024);
+    if (more.empty()) return all;
+    all.insert(all.end(), more.begin(), more.end());
+  }
+}
+
+FileStamp FileHandle::Stamp() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) throw MakeIoError(errno, path_);
+  return StampFromStat(info);
+}
+
 void FileHandle::Close() {
   const int fd = std::exchange(fd_, -1);
   if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) throw MakeIoError(errno, path_);

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "platform/errors.h"
+#include "platform/file_stamp.h"
 
 namespace sw2 {
 
@@ -34,6 +37,13 @@ class FileHandle {
   std::uint8_t ReadByte();
   void WriteByte(std::uint8_t value);
   std::int64_t Length() const;
+  // Up to `count` bytes from `position` with as few reads as the system needs; fewer at the
+  // end of the file. Does not move the handle's position.
+  std::vector<std::uint8_t> ReadAt(std::int64_t position, std::size_t count);
+  // Every byte of the file, from its start.
+  std::vector<std::uint8_t> ReadAll();
+  // The open file's identity, size and modification time.
+  FileStamp Stamp() const;
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }

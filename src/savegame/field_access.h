@@ -1,15 +1,15 @@
 #pragma once
-// Reading and writing single fields of one slot in the savegame.
-// Readers work on a file that their caller opened (and closes, also when a read fails);
-// each read first moves to its own position. Writers are one whole open, move, write,
-// close per byte, so nothing stays open between two events and the game may change the
-// file meanwhile. Nothing is buffered, cached or rolled back: bytes written before a
-// failure stay written.
+// Where the savegame is, and the byte-level field operations on the savegame's content.
+//
+// The readers and writers work on the savegame's bytes in memory (one read of the file, one
+// whole replacement of it: savegame_store.h); they keep the file handle's error texts, so a
+// slot number of 0 or below fails with "I/O error 131" and a slot with no whole record with
+// "Read beyond end of file". They are the reference for the typed accessors of Slot.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
-
-#include "platform/file_handle.h"
+#include <vector>
 
 namespace sw2 {
 
@@ -32,28 +32,26 @@ class SavegameFields {
 
   // (SlotIndex - 1) * 808 in 32-bit arithmetic; SlotIndex is a 1-based slot number.
   static std::int32_t SlotIndexToSaveGameOffset(std::int32_t SlotIndex);
+  // The same position in 64 bits, where no slot number overflows.
+  static std::int64_t FieldPosition(std::int32_t SlotIndex, std::int32_t Offset);
 
-  static std::uint8_t ReadByte(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset);
+  static std::uint8_t ReadByte(std::span<const std::uint8_t> savegame, std::int32_t SlotIndex, std::int32_t Offset);
   // Four bytes, little-endian two's complement.
-  static std::int32_t ReadInt32(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset);
-  // Up to `maxLength` bytes, stopping after a 0 byte (which is read, not returned);
-  // byte b becomes the character with code b. A maxLength of 0 or less reads nothing.
-  static std::u16string ReadString(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset,
-                                   std::int32_t maxLength);
+  static std::int32_t ReadInt32(std::span<const std::uint8_t> savegame, std::int32_t SlotIndex, std::int32_t Offset);
+  // Up to `maxLength` bytes, stopping at a 0 byte; byte b becomes the character with code b.
+  // A maxLength of 0 or less reads nothing.
+  static std::u16string ReadString(std::span<const std::uint8_t> savegame, std::int32_t SlotIndex,
+                                   std::int32_t Offset, std::int32_t maxLength);
 
-  // Raises what the first write into slot `SlotIndex` would raise, without writing: the
-  // savegame's open errors, "I/O error 131" for a slot number below 1, "Read beyond end of
-  // file" for a slot whose record is not whole in the file. A command checks this before it
-  // keeps a copy of the file or changes anything.
-  void CheckSlotWritable(std::int32_t SlotIndex) const;
-
-  // Refuses a slot whose record is not whole in the file ("Read beyond end of file"), so a
-  // stale slot number never grows the savegame.
-  void WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b) const;
-  // Four WriteByte calls, least significant byte first.
-  void WriteInt32(std::int32_t SlotIndex, std::int32_t Offset, std::int32_t val) const;
-  // One WriteByte of 1 or 0; the three bytes after it keep their values.
-  void WriteBool(std::int32_t SlotIndex, std::int32_t Offset, bool b) const;
+  // A write into a slot that is not whole in `savegame` is refused like a read of it, so a
+  // stale slot number never grows the file.
+  static void WriteByte(std::span<std::uint8_t> savegame, std::int32_t SlotIndex, std::int32_t Offset,
+                        std::uint8_t b);
+  // Four bytes, least significant first, each taken from the value's hexadecimal digit pairs.
+  static void WriteInt32(std::span<std::uint8_t> savegame, std::int32_t SlotIndex, std::int32_t Offset,
+                         std::int32_t val);
+  // One byte of 1 or 0; the three bytes after it keep their values.
+  static void WriteBool(std::span<std::uint8_t> savegame, std::int32_t SlotIndex, std::int32_t Offset, bool b);
 
  private:
   std::string gamePath_;

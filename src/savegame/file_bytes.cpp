@@ -10,13 +10,6 @@
 
 namespace sw2::detail {
 
-Bytes ReadRecord(FileHandle& file, std::int64_t position) {
-  file.Seek(position);
-  Bytes record(SlotRecordSize);
-  for (auto& b : record) b = file.ReadByte();
-  return record;
-}
-
 Bytes ReadWholeFile(const std::string& path) {
   int fd;
   do {
@@ -38,12 +31,6 @@ Bytes ReadWholeFile(const std::string& path) {
   }
   ::close(fd);
   return content;
-}
-
-void TruncateFile(const std::string& path, std::int64_t length) {
-  while (::truncate(path.c_str(), static_cast<off_t>(length)) != 0) {
-    if (errno != EINTR) throw MakeIoError(errno, path);
-  }
 }
 
 void CopyFile(const std::string& source, const std::string& target) {

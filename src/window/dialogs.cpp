@@ -119,6 +119,12 @@ void QtDialogs::ShowInformation(const QString& title, const QString& message) {
   box.exec();
 }
 
+bool QtDialogs::Ask(const QString& title, const QString& question) {
+  QMessageBox box(QMessageBox::Question, title, ForDisplay(question), QMessageBox::Yes | QMessageBox::No, Owner());
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> QtDialogs::InputBox(const QString& caption, const QString& prompt,
                                            const QString& initial) {
   bool accepted = false;

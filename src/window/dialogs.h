@@ -25,6 +25,8 @@ class Dialogs {
   virtual void ShowMessage(const QString& title, const QString& message) = 0;
   // An information box with one OK button.
   virtual void ShowInformation(const QString& title, const QString& message) = 0;
+  // A question with the buttons Yes and No; true for Yes.
+  virtual bool Ask(const QString& title, const QString& question) = 0;
   // An input box; no value when the user cancels.
   virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                           const QString& initial) = 0;
@@ -45,6 +47,7 @@ class QtDialogs : public Dialogs {
   void ShowError(const QString& title, const QString& message) override;
   void ShowMessage(const QString& title, const QString& message) override;
   void ShowInformation(const QString& title, const QString& message) override;
+  bool Ask(const QString& title, const QString& question) override;
   std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                   const QString& initial) override;
   std::optional<QString> OpenFile(const FileDialogSettings& settings) override;

@@ -244,6 +244,8 @@ void TFormMain::CreateActionsAndMenus() {
   ActionRefreshAll = AddAction("ActionRefreshAll", slotsCategory, QStringLiteral("Refresh all"), &TFormMain::ActionRefreshAllExecute);
   ActionBackupARSFile = AddAction("ActionBackupARSFile", slotsCategory, QStringLiteral("Backup save game"),
                                   &TFormMain::ActionBackupARSFileExecute);
+  ActionRaceProgress = AddAction("ActionRaceProgress", slotsCategory, QStringLiteral("Race progress..."),
+                                 &TFormMain::ActionRaceProgressExecute);
 
   // A menu entry bound to an action shows its caption and runs it, but can be disabled on
   // its own while the action (and any button bound to it) stays enabled.
@@ -268,6 +270,8 @@ void TFormMain::CreateActionsAndMenus() {
   ImportMenu = entry(SlotBoxMenu, "ImportMenu", ActionImportSlot);
   S1 = separator(SlotBoxMenu, "S1");
   DeleteMenu = entry(SlotBoxMenu, "DeleteMenu", ActionDeleteSlot);
+  S2 = separator(SlotBoxMenu, "S2");
+  RaceProgressMenu = entry(SlotBoxMenu, "RaceProgressMenu", ActionRaceProgress);
   SlotListBox->setPopupMenu(SlotBoxMenu);
 
   ListBoxBoughtCarsMenu = new QMenu(this);
@@ -299,6 +303,8 @@ void TFormMain::ConnectWidgets() {
   connect(CarComboBox, &CompletingComboBox::userChanged, this, guard(&TFormMain::CarComboBoxChange));
   connect(RacesComboBox, &CompletingComboBox::userChanged, this, guard(&TFormMain::RacesComboBoxChange));
   connect(MaximizeAPOBtn, &ActionButton::clicked, this, guard(&TFormMain::MaximizeAPOBtnClick));
+  // The race picture opens the race progress of the slot, as the slot list's menu does.
+  connect(Panel2, &PicturePanel::doubleClicked, ActionRaceProgress, [this] { ActionRaceProgress->trigger(); });
   connect(PatchBtn, &ActionButton::clicked, this, guard(&TFormMain::PatchBtnClick));
   connect(StartCarmageddonBtn, &ActionButton::clicked, this, guard(&TFormMain::StartCarmageddonBtnClick));
 }

@@ -15,12 +15,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/file_handle.h"
 #include "savegame/auto_backup.h"
 #include "savegame/field_access.h"
+#include "savegame/savegame_store.h"
+#include "savegame/slot.h"
 
 namespace sw2 {
 
@@ -56,16 +58,9 @@ class TFormMain : public QWidget {
   bool RefreshSlots();
   bool ExportSlot(std::int32_t SlotToExport, const QString& TargetFile);
   bool ImportSlot(const QString& GetFromFile);
-  static std::int32_t SlotIndexToSaveGameOffset(std::int32_t SlotIndex);
-  void LoadSlot_ListBoughtCars(FileHandle& file, std::int32_t SlotIndex);
+  void LoadSlot_ListBoughtCars(const Slot& slot);
   void LoadSlot(std::int32_t aSlotIndex);
   QString GetSavegamePath();
-  void WriteInt32(std::int32_t SlotIndex, std::int32_t Offset, std::int32_t val);
-  void WriteBool(std::int32_t SlotIndex, std::int32_t Offset, bool b);
-  void WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b);
-  static QString ReadString(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset, std::int32_t maxLength);
-  static std::uint8_t ReadByte(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset);
-  static std::int32_t ReadInt32(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset);
   int StartGame();
   QString GetCarLabel(std::int32_t aCarIndex) const;
   QString GetCarLabel(const QString& aCarIndex) const;
@@ -94,6 +89,8 @@ class TFormMain : public QWidget {
   void ActionImportSlotExecute();
   void ActionDeleteSlotExecute();
   void ActionBackupARSFileExecute();
+  // "Race progress...": the races finished and "Game completed" of the selected slot.
+  void ActionRaceProgressExecute();
 
   // ---- state ----
   // The game folder with its trailing '/', as the system's bytes; empty while none is chosen
@@ -158,6 +155,8 @@ class TFormMain : public QWidget {
   QAction* ImportMenu = nullptr;
   QAction* S1 = nullptr;
   QAction* DeleteMenu = nullptr;
+  QAction* S2 = nullptr;
+  QAction* RaceProgressMenu = nullptr;
   QMenu* ListBoxBoughtCarsMenu = nullptr;
   QAction* ResettoEagleonly1 = nullptr;
   QAction* Addcurrenttoownedcars1 = nullptr;
@@ -180,6 +179,7 @@ class TFormMain : public QWidget {
   QAction* ActionImportSlot = nullptr;
   QAction* ActionRefreshAll = nullptr;
   QAction* ActionBackupARSFile = nullptr;
+  QAction* ActionRaceProgress = nullptr;
 
   QTimer* StartTimer = nullptr;
 
@@ -213,6 +213,25 @@ class TFormMain : public QWidget {
   // Tells the user a command needs a selected slot; true when one is selected.
   bool SlotSelected();
 
+  // What the boxes say, converted the editor's way; a box that is empty where a choice is
+  // expected (car, race, difficulty) has no value and leaves the slot's own. Raises the
+  // conversion error for a text that is no number, with that box pointed at afterwards.
+  struct ControlValues {
+    std::optional<std::int32_t> difficulty;
+    std::int32_t money = 0;
+    std::optional<std::int32_t> car;
+    std::vector<std::int32_t> boughtCars;
+    std::optional<std::int32_t> race;
+    bool mission = false;
+    std::int32_t levels[6] = {};  // in kAllLevels order
+  };
+  ControlValues ReadControls();
+  // `slot` with the values written over it as a patch writes them.
+  static Slot WithControls(Slot slot, const ControlValues& values);
+  // Replaces slot `slotNumber` of the savegame with `edit(its record)`, after the automatic
+  // copy, provided the file is as the editor last read it and the record is still `expected`.
+  void ChangeSlot(std::int32_t slotNumber, const Slot& expected, const std::function<Slot(Slot)>& edit);
+
   // Each bought-car entry listed from the slot keeps the car number it was loaded with, so
   // an entry the catalogue does not know ("Unknown car <..>") is written back unchanged.
   static constexpr int LoadedCarNumberRole = Qt::UserRole;
@@ -220,6 +239,9 @@ class TFormMain : public QWidget {
   FormServices services_;
   std::unique_ptr<Dialogs> ownDialogs_;
   SavegameFields fields_;
+  SavegameStore store_{fields_};
+  // The record of slot CurrentSlot as it was loaded (or last written by the editor).
+  std::optional<Slot> loadedSlot_;
   std::unique_ptr<AutoBackup> autoBackup_;
   std::string executableFolder_;
   std::string tempDir_;

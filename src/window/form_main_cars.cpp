@@ -5,8 +5,8 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/errors.h"
+#include "savegame/slot_edits.h"
 #include "savegame/slot_record.h"
-#include "util/vbs.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
@@ -75,27 +75,17 @@ void TFormMain::ActionRenamePlayerExecute() {
   if (!answer) return;
 
   // Blanks and control characters (codes 32 and below) are dropped at both ends.
-  qsizetype first = 0;
-  qsizetype last = answer->size();
-  while (first < last && (*answer)[first].unicode() <= 32) ++first;
-  while (last > first && (*answer)[last - 1].unicode() <= 32) --last;
-  const QString name = answer->mid(first, last - first);
-  if (name.size() >= 12) {
-    services_.dialogs->ShowMessage(applicationTitle_, QStringLiteral("Name is too long!"));
+  const std::u16string name = TrimPlayerName(answer->toStdU16String());
+  if (const auto refusal = PlayerNameRefusal(name)) {
+    services_.dialogs->ShowMessage(applicationTitle_, QString::fromStdString(*refusal));
     return;
   }
-  if (name.isEmpty()) {
-    services_.dialogs->ShowMessage(applicationTitle_, QStringLiteral("Empty name entered, please type one"));
-    return;
-  }
-
-  const std::u16string padded = PadRight(name.toStdU16String(), u'\0', PlayerNameLength);
-  fields_.CheckSlotWritable(CurrentSlot);
-  BeforeChange();
-  for (std::int32_t i = 1; i <= PlayerNameLength; ++i) {
+  const std::int32_t slot = CurrentSlot;
+  ChangeSlot(slot, store_.ReadSlot(slot), [&](Slot record) {
     // One byte per character: a code above 255 keeps its low 8 bits.
-    WriteByte(CurrentSlot, 3 + i, static_cast<std::uint8_t>(padded[static_cast<std::size_t>(i - 1)] & 0xFF));
-  }
+    record.SetPlayerName(name);
+    return record;
+  });
   RefreshSlots();
 }
 

@@ -2,7 +2,7 @@
 #include <QImage>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/preview_picture.h"
+#include "pictures/preview_picture.h"
 #include "window/completing_combo_box.h"
 #include "window/form_main.h"
 #include "window/layout.h"

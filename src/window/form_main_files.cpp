@@ -21,13 +21,20 @@ bool TFormMain::SlotSelected() {
 }
 
 bool TFormMain::ExportSlot(std::int32_t SlotToExport, const QString& TargetFile) {
-  sw2::ExportSlot(fields_, SlotToExport, PathBytes(TargetFile));
+  sw2::ExportSlot(store_, SlotToExport, PathBytes(TargetFile));
   return true;
 }
 
 bool TFormMain::ImportSlot(const QString& GetFromFile) {
-  // The copy is kept only once the source has proved whole: a refused import changes nothing.
-  sw2::ImportSlot(fields_, PathBytes(GetFromFile), [this] { BeforeChange(); });
+  const Slot record = ReadExchangeFile(PathBytes(GetFromFile));
+  if (!record.HasGameMark() &&
+      !services_.dialogs->Ask(applicationTitle_,
+                              QStringLiteral("The game will not load this slot: its first four bytes are not the "
+                                             "game's mark. Import it anyway?"))) {
+    return false;
+  }
+  // The copy is kept only once every check has passed: a refused import changes nothing.
+  sw2::ImportSlot(store_, record, [this] { BeforeChange(); });
   RefreshSlots();
   return true;
 }
@@ -60,8 +67,9 @@ void TFormMain::ActionDeleteSlotExecute() {
   const int selected = SlotListBox->selectedIndex();
   // With nothing selected there is nothing to delete, and the savegame stays as it is.
   if (selected < 0 || selected >= count) return;
-  BeforeChange();
-  DeleteSlot(fields_, tempDir_, count, selected, [this](const std::string& status) { SetStatus(QString::fromStdString(status)); });
+  DeleteSlot(
+      store_, tempDir_, count, selected, [this](const std::string& status) { SetStatus(QString::fromStdString(status)); },
+      [this] { BeforeChange(); });
   // The rebuilt savegame is listed anew, also when the only slot was deleted.
   RefreshSlots();
 }

@@ -1,11 +1,11 @@
 // The slot list and the slot editor: listing the slots, loading one into the controls and
 // patching the controls back into it.
 #include <QListWidgetItem>
-#include <filesystem>
 #include <optional>
 
 #include "catalogue/catalogue.h"
 #include "platform/errors.h"
+#include "savegame/slot_edits.h"
 #include "savegame/slot_record.h"
 #include "util/integer_conversion.h"
 #include "window/completing_combo_box.h"
@@ -24,55 +24,42 @@ std::int32_t KeyNumber(const QString& text) { return CatalogueKeyNumber(text.toS
 
 }  // namespace
 
-// ---- field access, as entry points on the window ----
-
 QString TFormMain::GetSavegamePath() { return PathText(fields_.GetSavegamePath()); }
-
-std::int32_t TFormMain::SlotIndexToSaveGameOffset(std::int32_t SlotIndex) {
-  return SavegameFields::SlotIndexToSaveGameOffset(SlotIndex);
-}
-
-QString TFormMain::ReadString(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset, std::int32_t maxLength) {
-  return QString::fromStdU16String(SavegameFields::ReadString(file, SlotIndex, Offset, maxLength));
-}
-
-std::uint8_t TFormMain::ReadByte(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset) {
-  return SavegameFields::ReadByte(file, SlotIndex, Offset);
-}
-
-std::int32_t TFormMain::ReadInt32(FileHandle& file, std::int32_t SlotIndex, std::int32_t Offset) {
-  return SavegameFields::ReadInt32(file, SlotIndex, Offset);
-}
-
-void TFormMain::WriteByte(std::int32_t SlotIndex, std::int32_t Offset, std::uint8_t b) {
-  fields_.WriteByte(SlotIndex, Offset, b);
-}
-
-void TFormMain::WriteInt32(std::int32_t SlotIndex, std::int32_t Offset, std::int32_t val) {
-  fields_.WriteInt32(SlotIndex, Offset, val);
-}
-
-void TFormMain::WriteBool(std::int32_t SlotIndex, std::int32_t Offset, bool b) { fields_.WriteBool(SlotIndex, Offset, b); }
 
 // ---- the slot list ----
 
 bool TFormMain::RefreshSlots() {
   SlotListBox->clear();
+  loadedSlot_.reset();
   // Without a game folder the path would lead to wherever the editor was started.
   if (!HasGameFolder()) return false;
-  const std::string path = fields_.GetSavegamePath();
-  std::error_code ignored;
-  FileHandle file = [&] {
-    if (std::filesystem::exists(path, ignored)) return FileHandle::OpenExisting(path);
-    FileHandle created = FileHandle::Create(path);
+  if (store_.CreateIfMissing()) {
     SetStatus(QStringLiteral("No savegame found"));
     ExportMenu->setEnabled(false);
     DeleteMenu->setEnabled(false);
-    return created;
-  }();
-  const auto count = static_cast<std::int32_t>(SlotCount(file.Length()));
-  for (std::int32_t slot = 1; slot <= count; ++slot) {
-    SlotListBox->addItem(QStringLiteral("Slot %1 > %2").arg(slot).arg(ReadString(file, slot, PlayerName, PlayerNameLength)));
+  }
+  const SavegameBytes savegame = store_.ReadAll();
+  const std::int32_t count = SlotCountOf(savegame);
+  for (std::int32_t number = 1; number <= count; ++number) {
+    const Slot slot = SlotAt(savegame, number);
+    auto* row = new QListWidgetItem(
+        QStringLiteral("Slot %1 > %2").arg(number).arg(QString::fromStdU16String(slot.PlayerName())));
+    QString tip = QStringLiteral("Saved on %1 %2")
+                      .arg(QString::fromStdU16String(slot.SavedDate()), QString::fromStdU16String(slot.SavedTime()));
+    // The game's "load the most recent game" takes the last record.
+    if (number == count) {
+      QFont bold = SlotListBox->font();
+      bold.setBold(true);
+      row->setFont(bold);
+      tip += QStringLiteral("\nThe newest save: the game's \"load the most recent game\" takes it.");
+    }
+    // The game refuses a record without its mark; the editor still lets the player mend it.
+    if (!slot.HasGameMark()) {
+      row->setForeground(SlotListBox->palette().color(QPalette::Disabled, QPalette::Text));
+      tip += QStringLiteral("\nThe game skips this slot: its first four bytes are not the game's mark.");
+    }
+    row->setToolTip(tip);
+    SlotListBox->addItem(row);
   }
   if (count >= 1) {
     // A refresh that found no savegame greyed these out; they serve again as soon as there
@@ -84,7 +71,6 @@ bool TFormMain::RefreshSlots() {
     SlotListBoxClick();
     SetStatus(QStringLiteral("Ready..."));
   }
-  file.Close();
   return count >= 1;
 }
 
@@ -96,24 +82,26 @@ void TFormMain::SlotListBoxClick() {
 // ---- loading a slot ----
 
 void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
-  FileHandle file = FileHandle::OpenExisting(fields_.GetSavegamePath());
-  MoneyComboBox->setEditText(QString::number(ReadInt32(file, aSlotIndex, Money)));
-  CarComboBox->setItemIndexQuietly(ReadByte(file, aSlotIndex, CurrentCar));
-  RacesComboBox->setItemIndexQuietly(ReadByte(file, aSlotIndex, CurrentRace));
-  ArmorEdit->setValue(ReadByte(file, aSlotIndex, Armor));
-  ArmorMaxEdit->setValue(ReadByte(file, aSlotIndex, ArmorMax));
-  PowerEdit->setValue(ReadByte(file, aSlotIndex, Power));
-  PowerMaxEdit->setValue(ReadByte(file, aSlotIndex, PowerMax));
-  OffenseEdit->setValue(ReadByte(file, aSlotIndex, Offense));
-  OffenseMaxEdit->setValue(ReadByte(file, aSlotIndex, OffenseMax));
-  const QString date = ReadString(file, aSlotIndex, SavedDate, SavedDateLength);
-  const QString time = ReadString(file, aSlotIndex, SavedTime, SavedTimeLength);
-  BoughtCarsCountLabel->setText(QString::number(ReadInt32(file, aSlotIndex, BoughtCarCount)));
+  loadedSlot_.reset();
+  const Slot slot = store_.ReadSlot(aSlotIndex);
+  // Fields the editor shows by their first byte: a stored 308 shows as car 52.
+  MoneyComboBox->setEditText(QString::number(slot.Money()));
+  CarComboBox->setItemIndexQuietly(slot.FirstByte(CurrentCar));
+  RacesComboBox->setItemIndexQuietly(slot.FirstByte(sw2::CurrentRace));
+  ArmorEdit->setValue(slot.FirstByte(Armor));
+  ArmorMaxEdit->setValue(slot.FirstByte(ArmorMax));
+  PowerEdit->setValue(slot.FirstByte(Power));
+  PowerMaxEdit->setValue(slot.FirstByte(PowerMax));
+  OffenseEdit->setValue(slot.FirstByte(Offense));
+  OffenseMaxEdit->setValue(slot.FirstByte(OffenseMax));
+  const QString date = QString::fromStdU16String(slot.SavedDate());
+  const QString time = QString::fromStdU16String(slot.SavedTime());
+  BoughtCarsCountLabel->setText(QString::number(slot.BoughtCarCount()));
   BoughtCarsCountLabel->adjustSize();
-  MissionEnabledCheckBox->setChecked(ReadInt32(file, aSlotIndex, MissionEnabled) != 0);
-  LoadSlot_ListBoughtCars(file, aSlotIndex);
-  DifficultyComboBox->setItemIndexQuietly(ReadInt32(file, aSlotIndex, Difficulty));
-  file.Close();
+  MissionEnabledCheckBox->setChecked(slot.MissionEnabled());
+  LoadSlot_ListBoughtCars(slot);
+  DifficultyComboBox->setItemIndexQuietly(slot.Difficulty());
+  loadedSlot_ = slot;
 
   EditDateTimeGameSaved->setText(date + QLatin1Char(' ') + time);
   DebugMemo->clear();
@@ -134,12 +122,9 @@ void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
   CheckSelectedCar();
 }
 
-void TFormMain::LoadSlot_ListBoughtCars(FileHandle& file, std::int32_t SlotIndex) {
-  const std::int32_t count = ReadInt32(file, SlotIndex, BoughtCarCount);
+void TFormMain::LoadSlot_ListBoughtCars(const Slot& slot) {
   ListBoxBoughtCars->clear();
-  const std::int32_t listed = std::min(count, BoughtCarCapacity);
-  for (std::int32_t i = 0; i < listed; ++i) {
-    const std::int32_t number = ReadInt32(file, SlotIndex, BoughtCars + 4 * i);
+  for (const std::int32_t number : slot.ListedBoughtCars()) {
     auto* entry = new QListWidgetItem(GetCarLabel(number));
     entry->setData(LoadedCarNumberRole, number);
     ListBoxBoughtCars->addItem(entry);
@@ -148,75 +133,79 @@ void TFormMain::LoadSlot_ListBoughtCars(FileHandle& file, std::int32_t SlotIndex
 
 // ---- patching ----
 
-void TFormMain::PatchBtnClick() {
-  if (!HasGameFolder()) return;
-  // Every value is converted before the first byte is written: a text that is no number
-  // stops the patch with nothing written, so a slot is never left half-patched with a
-  // bought-car count that does not match its entries.
+TFormMain::ControlValues TFormMain::ReadControls() {
+  ControlValues values;
   // An empty difficulty, car or race box means "not chosen" (a stored value outside the box's
   // list leaves it empty): that field keeps the slot's stored value, all four bytes of it.
-  std::optional<std::int32_t> difficulty;
   if (const QString text = DifficultyComboBox->currentText(); !text.isEmpty()) {
-    difficulty = ConvertedFrom([&] { return Convert(text.left(1)); }, FocusWithTextSelected(DifficultyComboBox));
+    values.difficulty = ConvertedFrom([&] { return Convert(text.left(1)); }, FocusWithTextSelected(DifficultyComboBox));
   }
-  const std::int32_t money =
+  values.money =
       ConvertedFrom([&] { return Convert(MoneyComboBox->currentText()); }, FocusWithTextSelected(MoneyComboBox));
-  std::optional<std::int32_t> car;
   if (!CarComboBox->currentText().isEmpty()) {
-    car = ConvertedFrom(
+    values.car = ConvertedFrom(
         [&] {
           CheckSelectedCar();
           return SelectedCarNumber;
         },
         FocusWithTextSelected(CarComboBox));
   }
-  std::vector<std::int32_t> boughtCars;
   for (int row = 0; row < ListBoxBoughtCars->count(); ++row) {
     const QListWidgetItem* entry = ListBoxBoughtCars->item(row);
     const QVariant loaded = entry->data(LoadedCarNumberRole);
-    boughtCars.push_back(loaded.isValid() ? loaded.toInt()
-                                          : ConvertedFrom([&] { return KeyNumber(entry->text()); },
-                                                          [this, row] {
-                                                            ListBoxBoughtCars->setFocus(Qt::OtherFocusReason);
-                                                            ListBoxBoughtCars->setCurrentRow(row);
-                                                          }));
+    values.boughtCars.push_back(loaded.isValid() ? loaded.toInt()
+                                                 : ConvertedFrom([&] { return KeyNumber(entry->text()); },
+                                                                 [this, row] {
+                                                                   ListBoxBoughtCars->setFocus(Qt::OtherFocusReason);
+                                                                   ListBoxBoughtCars->setCurrentRow(row);
+                                                                 }));
   }
-  std::optional<std::int32_t> race;
   if (const QString text = RacesComboBox->currentText(); !text.isEmpty()) {
-    race = ConvertedFrom([&] { return KeyNumber(text) - 1; }, FocusWithTextSelected(RacesComboBox));
+    values.race = ConvertedFrom([&] { return KeyNumber(text) - 1; }, FocusWithTextSelected(RacesComboBox));
   }
-  const bool mission = MissionEnabledCheckBox->isChecked();
-  const std::int32_t upgrades[] = {ArmorEdit->value(), ArmorMaxEdit->value(), PowerEdit->value(),
-                                   PowerMaxEdit->value(), OffenseEdit->value(), OffenseMaxEdit->value()};
+  values.mission = MissionEnabledCheckBox->isChecked();
+  const UpgradeSpinEdit* edits[] = {ArmorEdit, PowerEdit, OffenseEdit, ArmorMaxEdit, PowerMaxEdit, OffenseMaxEdit};
+  for (int i = 0; i < 6; ++i) values.levels[i] = edits[i]->value();
+  return values;
+}
 
-  // The record has room for 60 bought cars; more would overwrite the car and what follows.
-  const auto count = static_cast<std::int32_t>(boughtCars.size());
-  if (count > BoughtCarCapacity) {
-    services_.dialogs->ShowMessage(
-        applicationTitle_,
-        QStringLiteral("A slot holds at most %1 bought cars, but the list has %2. Remove %3 of them, then patch again.")
-            .arg(BoughtCarCapacity).arg(count).arg(count - BoughtCarCapacity));
+Slot TFormMain::WithControls(Slot slot, const ControlValues& values) {
+  if (values.difficulty) slot.SetDifficulty(*values.difficulty);
+  slot.SetMoney(values.money);
+  if (values.car) slot.SetCurrentCar(*values.car);
+  slot.SetBoughtCars(values.boughtCars);
+  if (values.race) slot.SetCurrentRace(*values.race);
+  slot.SetMissionEnabled(values.mission);
+  for (int i = 0; i < 6; ++i) slot.SetLevel(kAllLevels[i], values.levels[i]);
+  return slot;
+}
+
+void TFormMain::ChangeSlot(std::int32_t slotNumber, const Slot& expected, const std::function<Slot(Slot)>& edit) {
+  Slot written;
+  store_.Change(
+      [&](SavegameBytes current) {
+        // Another program may have rewritten this record in place, leaving size and time alike.
+        const Slot record = SlotAt(current, slotNumber);
+        if (record != expected) throw OutsideChangeError(SlotCountOf(current));
+        written = edit(record);
+        return WithSlot(std::move(current), slotNumber, written);
+      },
+      [this] { BeforeChange(); });
+  if (loadedSlot_ && slotNumber == CurrentSlot) loadedSlot_ = written;
+}
+
+void TFormMain::PatchBtnClick() {
+  if (!HasGameFolder()) return;
+  // Every value is converted before anything is written: a text that is no number stops the
+  // patch with nothing written.
+  const ControlValues values = ReadControls();
+  if (const auto refusal = BoughtCarsRefusal(values.boughtCars.size())) {
+    services_.dialogs->ShowMessage(applicationTitle_, QString::fromStdString(*refusal));
     return;
   }
-
-  const std::int32_t slot = CurrentSlot;
-  fields_.CheckSlotWritable(slot);
-  BeforeChange();
-  if (difficulty) WriteInt32(slot, Difficulty, *difficulty);
-  WriteInt32(slot, Money, money);
-  if (car) WriteInt32(slot, CurrentCar, *car);
-  WriteInt32(slot, BoughtCarCount, count);
-  for (std::int32_t i = 0; i < count; ++i) WriteInt32(slot, BoughtCars + 4 * i, boughtCars[static_cast<std::size_t>(i)]);
-  if (race) WriteInt32(slot, CurrentRace, *race);
-  // The flag is on when any of its four bytes is set: an untick that cleared only the lowest
-  // one would load as ticked again.
-  if (mission) {
-    WriteBool(slot, MissionEnabled, true);
-  } else {
-    WriteInt32(slot, MissionEnabled, 0);
-  }
-  const std::int32_t upgradeFields[] = {Armor, ArmorMax, Power, PowerMax, Offense, OffenseMax};
-  for (int i = 0; i < 6; ++i) WriteInt32(slot, upgradeFields[i], upgrades[i]);
+  // Slot 0 (nothing loaded) or a slot that is gone fails here with the file's own texts.
+  const Slot expected = loadedSlot_ ? *loadedSlot_ : store_.ReadSlot(CurrentSlot);
+  ChangeSlot(CurrentSlot, expected, [&](Slot record) { return WithControls(record, values); });
 
   CheckSelectedCar();
   CheckSelectedRace();

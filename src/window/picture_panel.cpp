@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace sw2 {
@@ -28,6 +29,9 @@ class PicturePanel::ImageArea : public QWidget {
       painter.drawImage(rect(), picture);
     }
   }
+
+  // The panel hears of it as of a double click on its caption.
+  void mouseDoubleClickEvent(QMouseEvent* event) override { event->ignore(); }
 
   void contextMenuEvent(QContextMenuEvent* event) override {
     if (!popupMenu) {
@@ -79,6 +83,11 @@ void PicturePanel::resizeEvent(QResizeEvent* event) {
 void PicturePanel::placeChildren() {
   captionLabel_->setGeometry(contentsRect());
   imageArea_->setGeometry(contentsRect());
+}
+
+void PicturePanel::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  emit doubleClicked();
 }
 
 }  // namespace sw2

@@ -41,8 +41,13 @@ class PicturePanel : public QFrame {
   // panel does not own it.
   void setPopupMenu(QMenu* menu);
 
+ signals:
+  // A double click anywhere inside the panel.
+  void doubleClicked();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   class ImageArea;

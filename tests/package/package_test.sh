@@ -46,6 +46,9 @@ desktop="$share/applications/slotwright2.desktop"
 check "usr/bin/slotwright2 is an executable" test -x "$root/usr/bin/slotwright2"
 check "every library it needs is there" sh -c "! ldd '$root/usr/bin/slotwright2' | grep 'not found'"
 check "it is stripped" sh -c "file '$root/usr/bin/slotwright2' | grep -q ', stripped'"
+check "usr/bin/slotwright2-cli is beside it" test -x "$root/usr/bin/slotwright2-cli"
+check "the command line runs without Qt" sh -c "! ldd '$root/usr/bin/slotwright2-cli' | grep -q -i qt"
+check "the command line tells its version" sh -c "'$root/usr/bin/slotwright2-cli' --version | grep -qx 'Slotwright 2 v[0-9.]*'"
 
 # --- the desktop entry
 check "desktop entry is valid" desktop-file-validate "$desktop"
@@ -77,7 +80,7 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for dependency in libqt6widgets6 libjpeg62-turbo qt6-qpa-plugins; do
   check "depends on $dependency" sh -c "printf '%s' '$depends' | grep -Eq '(^|, )$dependency( |,|$)'"
 done
-unexpected="$(cd "$root" && find . -type f ! -path ./usr/bin/slotwright2 ! -path './usr/share/applications/*' \
+unexpected="$(cd "$root" && find . -type f ! -path ./usr/bin/slotwright2 ! -path ./usr/bin/slotwright2-cli ! -path './usr/share/applications/*' \
   ! -path './usr/share/icons/*' ! -path './usr/share/metainfo/*')"
 check "nothing else is installed" test -z "$unexpected"
 [ -n "$unexpected" ] && printf '      %s\n' $unexpected

@@ -2,82 +2,67 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
-
-#include "game_folder.h"
+#include <string>
 
 namespace sw2 {
 namespace {
 
-TEST(DemoSavegameTest, HoldsThreePlausibleSlotsReadableByTheEditor) {
-  test::GameFolder game;
-  const test::Bytes demo = MakeDemoSavegame();
-  ASSERT_EQ(demo.size(), 3u * SlotRecordSize);
-  test::WriteFile(game.SavePath(), demo);
-  FileHandle file = FileHandle::OpenExisting(game.SavePath());
+// "dd/mm/yyyy" + "hh:nn:ss" as "yyyymmddhhnnss", which sorts in time order.
+std::u16string SortableTime(const Slot& slot) {
+  const std::u16string d = slot.SavedDate();
+  return d.substr(6, 4) + d.substr(3, 2) + d.substr(0, 2) + slot.SavedTime();
+}
 
-  // Every byte that belongs to no named field stays 0.
-  std::vector<bool> named(SlotRecordSize, false);
-  const auto name = [&](std::int32_t offset, std::int32_t width) {
-    std::fill(named.begin() + offset, named.begin() + offset + width, true);
-  };
-  name(PlayerName, PlayerNameLength);
-  name(SavedDate, SavedDateLength);
-  name(SavedTime, SavedTimeLength);
-  name(Money, 4);
-  name(Difficulty, 4);
-  name(BoughtCarCount, 4 + 4 * BoughtCarCapacity);
-  name(CurrentCar, OffenseMax + 4 - CurrentCar);
+TEST(DemoSavegameTest, IsWrittenTheWayTheGameWritesItsSaves) {
+  const std::vector<Slot> slots = MakeDemoSlots();
+  ASSERT_GE(slots.size(), 5u);
+  const std::vector<std::uint8_t> file = MakeDemoSavegame();
+  ASSERT_EQ(file.size(), slots.size() * SlotRecordSize);
+  EXPECT_EQ(Slot(std::span(file).subspan(SlotRecordSize, SlotRecordSize)), slots[1]);
 
-  std::set<std::u16string> names;
-  int missions = 0;
-  for (std::int32_t slot = 1; slot <= 3; ++slot) {
-    SCOPED_TRACE(slot);
-    const std::u16string player = SavegameFields::ReadString(file, slot, PlayerName, PlayerNameLength + 1);
-    EXPECT_FALSE(player.empty());
-    EXPECT_LE(player.size(), static_cast<std::size_t>(PlayerNameLength));
-    names.insert(player);
+  std::map<std::u16string, int> savesPerPlayer;
+  std::u16string previous;
+  int completed = 0;
+  for (std::size_t n = 0; n < slots.size(); ++n) {
+    const Slot& slot = slots[n];
+    SCOPED_TRACE(n + 1);
+    EXPECT_EQ(slot.HasGameMark(), n + 2 != slots.size()) << "only the record before the newest lacks the mark";
+    EXPECT_FALSE(slot.PlayerName().empty());
+    EXPECT_FALSE(slot.CarFileName().empty());
+    EXPECT_GT(SortableTime(slot), previous) << "saves are appended in time order";
+    previous = SortableTime(slot);
+    ++savesPerPlayer[slot.PlayerName()];
 
-    const std::u16string date = SavegameFields::ReadString(file, slot, SavedDate, SavedDateLength);
-    ASSERT_EQ(date.size(), 10u);
-    EXPECT_TRUE(date[2] == u'/' && date[5] == u'/');
-    const std::u16string time = SavegameFields::ReadString(file, slot, SavedTime, SavedTimeLength);
-    ASSERT_EQ(time.size(), 8u);
-    EXPECT_TRUE(time[2] == u':' && time[5] == u':');
+    EXPECT_TRUE(slot.Difficulty() >= 0 && slot.Difficulty() <= 2);
+    const std::vector<std::int32_t> cars = slot.ListedBoughtCars();
+    EXPECT_EQ(std::set<std::int32_t>(cars.begin(), cars.end()).size(), cars.size()) << "no car bought twice";
+    EXPECT_EQ(std::count(cars.begin(), cars.end(), slot.CurrentCar()), 1) << "drives a car it owns";
+    for (const std::int32_t car : cars) EXPECT_TRUE(car >= 0 && car <= 52) << car;
 
-    EXPECT_GT(SavegameFields::ReadInt32(file, slot, Money), 0);
-    const std::int32_t difficulty = SavegameFields::ReadInt32(file, slot, Difficulty);
-    EXPECT_TRUE(difficulty >= 0 && difficulty <= 2) << difficulty;
-
-    const std::int32_t bought = SavegameFields::ReadInt32(file, slot, BoughtCarCount);
-    ASSERT_TRUE(bought >= 1 && bought <= BoughtCarCapacity) << bought;
-    std::set<std::int32_t> cars;
-    for (std::int32_t i = 0; i < bought; ++i) {
-      const std::int32_t car = SavegameFields::ReadInt32(file, slot, BoughtCars + 4 * i);
-      EXPECT_TRUE(car >= 0 && car <= 52) << car;
-      cars.insert(car);
+    const std::int32_t race = slot.CurrentRace();
+    ASSERT_TRUE(race >= 0 && race < RaceCount) << race;
+    EXPECT_EQ(slot.MissionEnabled(), IsMissionRace(race));
+    for (std::int32_t r = 0; r < RaceCount; ++r)
+      EXPECT_EQ(slot.RaceFinished(r) != 0, slot.GameCompleted() != 0 || r < race) << "race " << r;
+    completed += slot.GameCompleted() != 0;
+    for (const auto& [level, max] : {std::pair{Level::kArmor, Level::kArmorMax}, {Level::kPower, Level::kPowerMax},
+                                     {Level::kOffense, Level::kOffenseMax}}) {
+      EXPECT_TRUE(slot.LevelValue(level) >= 0 && slot.LevelValue(level) <= slot.LevelValue(max) &&
+                  slot.LevelValue(max) <= 30);
     }
-    EXPECT_EQ(cars.size(), static_cast<std::size_t>(bought)) << "no car bought twice";
-    EXPECT_EQ(cars.count(SavegameFields::ReadInt32(file, slot, CurrentCar)), 1u) << "drives a car it owns";
-
-    const std::int32_t race = SavegameFields::ReadInt32(file, slot, CurrentRace);
-    ASSERT_TRUE(race >= 0 && race <= 39) << race;
-    EXPECT_EQ(SavegameFields::ReadInt32(file, slot, MissionEnabled), race % 4 == 3 ? 1 : 0) << race;
-    missions += race % 4 == 3 ? 1 : 0;
-
-    for (const auto& [level, max] : {std::pair{Armor, ArmorMax}, {Power, PowerMax}, {Offense, OffenseMax}}) {
-      const std::int32_t value = SavegameFields::ReadInt32(file, slot, level);
-      const std::int32_t limit = SavegameFields::ReadInt32(file, slot, max);
-      EXPECT_TRUE(value >= 0 && value <= limit && limit <= 30) << value << " of " << limit;
-    }
-    for (std::int32_t offset = 0; offset < SlotRecordSize; ++offset) {
-      if (!named[offset]) {
-        EXPECT_EQ(demo[(slot - 1) * SlotRecordSize + offset], 0) << "offset " << offset;
+    // Bytes the game does not write stay 0.
+    for (const auto& [first, last_] : {std::pair{60, 81}, {90, 115}, {RacesFinished + 4 * RaceCount, Money - 1}}) {
+      for (int i = first; i <= last_; ++i) {
+        EXPECT_EQ(slot.Byte(i), 0) << "byte " << i;
       }
     }
   }
-  EXPECT_EQ(names.size(), 3u) << "each slot has its own player";
-  EXPECT_GE(missions, 1) << "the demo shows a mission race too";
+  EXPECT_EQ(completed, 1);
+  EXPECT_GE(std::count_if(savesPerPlayer.begin(), savesPerPlayer.end(), [](const auto& p) { return p.second >= 2; }), 2)
+      << "players save more than once";
+  EXPECT_TRUE(slots.back().GameCompleted()) << "the newest save completed the game";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/file_size_signal.h"
 #include "savegame/field_access.h"
+#include "savegame/savegame_store.h"
 #include "savegame/slot_record.h"
 #include "support/test_files.h"
 
@@ -75,6 +76,7 @@ class GameFolder {
     const Bytes content = Concat(parts);
     WriteFile(SavePath(), content);
     ::chmod(SavePath().c_str(), 0666);
+    store_.ReadAll();  // as the editor lists the slots
     return content;
   }
   Bytes Saved() const { return ReadFile(SavePath()); }
@@ -90,6 +92,7 @@ class GameFolder {
   ScratchDir dir_;
   std::vector<std::string> reported_;
   SavegameFields fields_{dir_.path(), [this](const std::string& path) { reported_.push_back(path); }};
+  SavegameStore store_{fields_};
 };
 
 }  // namespace sw2::test

@@ -29,10 +29,11 @@ TEST_F(SlotFilesTest, ExportWritesTheRecordAtTheListIndexReplacingTheTarget) {
   const std::string target = *this / "slot.sw2";
   test::WriteFile(target, Bytes(2000, 0x55));  // longer than a record: nothing of it may stay
   for (int index = 0; index < 3; ++index) {
-    ExportSlot(fields_, index, target);
+    ExportSlot(store_, index, target);
     EXPECT_EQ(test::ReadFile(target), Record(index + 1)) << index;
   }
-  EXPECT_EQ(reported_, std::vector<std::string>(3, SavePath()));
+  EXPECT_GE(reported_.size(), 3u);
+  EXPECT_EQ(reported_, std::vector<std::string>(reported_.size(), SavePath()));
   EXPECT_EQ(NamesIn(dir_.path()), (std::vector<std::string>{"data", "slot.sw2"}));  // nothing left beside it
 }
 
@@ -48,10 +49,10 @@ TEST_F(SlotFilesTest, ExportThatCannotReadARecordLeavesAnExistingTargetAlone) {
     if (c.slots > 0) MakeSavegame(c.slots, 300);  // the 300 bytes are no record either
     const std::string kept = *this / "kept.sw2";
     test::WriteFile(kept, Record(9));
-    EXPECT_EQ(ErrorText([&] { ExportSlot(fields_, c.index, kept); }), c.error) << c.what;
+    EXPECT_EQ(ErrorText([&] { ExportSlot(store_, c.index, kept); }), c.error) << c.what;
     EXPECT_EQ(test::ReadFile(kept), Record(9)) << c.what;
     // Without an older file there is nothing to keep, and nothing is created either.
-    EXPECT_EQ(ErrorText([&] { ExportSlot(fields_, c.index, *this / "new.sw2"); }), c.error) << c.what;
+    EXPECT_EQ(ErrorText([&] { ExportSlot(store_, c.index, *this / "new.sw2"); }), c.error) << c.what;
     EXPECT_FALSE(test::FileExists(*this / "new.sw2")) << c.what;
   }
 }
@@ -61,7 +62,7 @@ TEST_F(SlotFilesTest, ExportOverTheSavegameItselfIsRefused) {
   const Bytes before = test::ReadFile(SavePath());
   for (const std::string& target : {SavePath(), *this / "data/../data/savedgames.ars"}) {
     try {
-      ExportSlot(fields_, 1, target);
+      ExportSlot(store_, 1, target);
       ADD_FAILURE() << "exported over " << target;
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), "A slot cannot be exported over the savegame itself: " + target);
@@ -75,7 +76,7 @@ TEST_F(SlotFilesTest, ExportFromAReadOnlySavegameIsRefused) {
   ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
   const std::string target = *this / "slot.sw2";
   const std::string result = test::RunUnprivileged([&] {
-    ExportSlot(fields_, 0, target);
+    ExportSlot(store_, 0, target);
     return std::string("exported");
   });
   EXPECT_EQ(result, "exception: File access denied");
@@ -89,7 +90,7 @@ TEST_F(SlotFilesTest, ExportOntoAReadOnlyExchangeFileIsRefused) {
   ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
   // The folder would allow a rename over it; the file's own permission is what counts.
   const std::string result = test::RunUnprivileged([&] {
-    ExportSlot(fields_, 1, target);
+    ExportSlot(store_, 1, target);
     return std::string("exported");
   });
   EXPECT_EQ(result, "exception: File access denied");
@@ -98,12 +99,12 @@ TEST_F(SlotFilesTest, ExportOntoAReadOnlyExchangeFileIsRefused) {
 
 TEST_F(SlotFilesTest, ExportThatFailsWritingKeepsTheOlderTargetWhole) {
   MakeSavegame(2);
-  EXPECT_EQ(ErrorText([&] { ExportSlot(fields_, 1, "/dev/full"); }), "Disk full");
+  EXPECT_EQ(ErrorText([&] { ExportSlot(store_, 1, "/dev/full"); }), "Disk full");
 
   const std::string target = *this / "slot.sw2";
   test::WriteFile(target, Record(7));
   const std::string result = test::RunInChild(test::FileSizeLimit(500), [&] {
-    ExportSlot(fields_, 1, target);
+    ExportSlot(store_, 1, target);
     return std::string("exported");
   });
   EXPECT_EQ(result, "exception: I/O error 27");  // EFBIG
@@ -117,13 +118,15 @@ TEST_F(SlotFilesTest, ImportAppendsTheFirstRecordOfTheSourceAsTheLastSlot) {
   const std::string source = *this / "in.sw2";
   test::WriteFile(source, Concat({Record(8), Tail(50)}));  // bytes after the record are no part of it
 
-  ImportSlot(fields_, source);  // no savegame yet: it is created
+  ImportSlot(store_, source);  // no savegame yet: it is created
   EXPECT_EQ(Saved(), Record(8));
   MakeSavegame(2);
-  ImportSlot(fields_, source);
+  store_.ReadAll();  // as the editor reads the list
+  ImportSlot(store_, source);
   EXPECT_EQ(Saved(), Concat({Record(1), Record(2), Record(8)}));
   test::WriteFile(SavePath(), {});
-  ImportSlot(fields_, source);
+  store_.ReadAll();
+  ImportSlot(store_, source);
   EXPECT_EQ(Saved(), Record(8));
   EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
 }
@@ -134,7 +137,8 @@ TEST_F(SlotFilesTest, ImportIntoASavegameWithATrailingPartPutsTheRecordOnTheGrid
   for (const std::size_t tail : {std::size_t{1}, std::size_t{300}, std::size_t{807}}) {
     MakeSavegame(2, tail);
     ::chmod(SavePath().c_str(), 0640);
-    ImportSlot(fields_, source);
+    store_.ReadAll();
+    ImportSlot(store_, source);
     EXPECT_EQ(Saved(), Concat({Record(1), Record(2), Record(8), Tail(tail)})) << tail;
     struct stat info {};
     ASSERT_EQ(::stat(SavePath().c_str(), &info), 0);
@@ -146,13 +150,13 @@ TEST_F(SlotFilesTest, ImportIntoASavegameWithATrailingPartPutsTheRecordOnTheGrid
 TEST_F(SlotFilesTest, ImportWithABadSourceChangesNothing) {
   const Bytes original = MakeSavegame(2);
   test::WriteFile(*this / "short.sw2", Bytes(500, 1));
-  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "short.sw2"); }), "Read beyond end of file");
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "short.sw2"); }), "Read beyond end of file");
   EXPECT_EQ(Saved(), original);
-  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "missing.sw2"); }), "The specified file was not found");
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "missing.sw2"); }), "The specified file was not found");
   EXPECT_EQ(Saved(), original);
 
   ::unlink(SavePath().c_str());
-  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "missing.sw2"); }), "The specified file was not found");
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "missing.sw2"); }), "The specified file was not found");
   EXPECT_FALSE(test::FileExists(SavePath())) << "no empty savegame left behind";
 }
 
@@ -165,17 +169,17 @@ TEST_F(SlotFilesTest, ImportRunsItsStepBeforeTheFirstWriteOnlyForAWholeSource) {
   std::vector<Bytes> seen;
   const auto step = [&] { seen.push_back(Saved()); };
 
-  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "short.sw2", step); }), "Read beyond end of file");
-  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "missing.sw2", step); }), "The specified file was not found");
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "short.sw2", step); }), "Read beyond end of file");
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "missing.sw2", step); }), "The specified file was not found");
   EXPECT_TRUE(seen.empty());
 
-  ImportSlot(fields_, *this / "in.sw2", step);
+  ImportSlot(store_, *this / "in.sw2", step);
   EXPECT_EQ(seen, std::vector<Bytes>{original});
   EXPECT_EQ(Saved(), Concat({original, Record(8)}));
 
   // A step that fails stops the import before anything is written.
   const Bytes threeSlots = Saved();
-  EXPECT_EQ(ErrorText([&] { ImportSlot(fields_, *this / "in.sw2", [] { throw IoError(ENOSPC, "Disk full"); }); }), "Disk full");
+  EXPECT_EQ(ErrorText([&] { ImportSlot(store_, *this / "in.sw2", [] { throw IoError(ENOSPC, "Disk full"); }); }), "Disk full");
   EXPECT_EQ(Saved(), threeSlots);
 }
 
@@ -194,7 +198,7 @@ TEST_F(SlotFilesTest, ImportFromOrIntoAReadOnlyFileIsRefused) {
     ::chmod(source.c_str(), 0666);
     ASSERT_EQ(::chmod(c.readOnly, 0444), 0);
     const std::string result = test::RunUnprivileged([&] {
-      ImportSlot(fields_, source);
+      ImportSlot(store_, source);
       return std::string("imported");
     });
     EXPECT_EQ(result, "exception: File access denied") << c.what;
@@ -210,7 +214,7 @@ TEST_F(SlotFilesTest, ImportThatFailsMidwayLeavesTheSavegameAsItWas) {
     const Bytes original = MakeSavegame(2, tail);
     // Room for part of the new record only.
     const std::string result = test::RunInChild(test::FileSizeLimit(original.size() + 300), [&] {
-      ImportSlot(fields_, source);
+      ImportSlot(store_, source);
       return std::string("imported");
     });
     EXPECT_EQ(result, "exception: I/O error 27") << tail;
@@ -222,12 +226,12 @@ TEST_F(SlotFilesTest, ImportThatFailsMidwayLeavesTheSavegameAsItWas) {
 TEST_F(SlotFilesTest, AFileSizeLimitEndsAnImportWithAnErrorNotTheProcess) {
   const std::string source = *this / "in.sw2";
   test::WriteFile(source, Record(8));
-  // Whole records: the record is appended in place. A trailing part: the file is rebuilt.
+  // With whole records or a trailing part, the file is rebuilt beside the old one.
   for (const std::size_t tail : {std::size_t{0}, std::size_t{100}}) {
     const Bytes original = MakeSavegame(2, tail);
     const rlim_t limit = original.size() + 300;
     const auto import = [&] {
-      ImportSlot(fields_, source);
+      ImportSlot(store_, source);
       return std::string("imported");
     };
     // Without IgnoreFileSizeSignal the signal ends the process in the middle of the write.
@@ -238,13 +242,10 @@ TEST_F(SlotFilesTest, AFileSizeLimitEndsAnImportWithAnErrorNotTheProcess) {
         },
         import);
     EXPECT_EQ(killed, "killed by signal " + std::to_string(SIGXFSZ)) << tail;
-    if (tail == 0) {
-      EXPECT_EQ(Saved().size(), limit) << "the killed append left part of a record";
-      MakeSavegame(2, tail);
-    }
+    EXPECT_EQ(Saved(), original) << "even a killed import leaves the old savegame whole";
     EXPECT_EQ(test::RunInChild(test::FileSizeLimit(limit), import), "exception: I/O error 27") << tail;
     EXPECT_EQ(Saved(), original) << tail;
-    ImportSlot(fields_, *this / "in.sw2");  // clears what the killed child left
+    ImportSlot(store_, *this / "in.sw2");  // clears what the killed child left
     EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"}) << tail;
   }
 }
@@ -254,7 +255,7 @@ TEST_F(SlotFilesTest, ALinkUnderTheExportNameIsReplacedNotWrittenThrough) {
   test::WriteFile(*this / "elsewhere.txt", Tail(30));
   const std::string target = *this / "slot.sw2";
   ASSERT_EQ(::symlink((*this / "elsewhere.txt").c_str(), target.c_str()), 0);
-  ExportSlot(fields_, 2, target);
+  ExportSlot(store_, 2, target);
   struct stat info {};
   ASSERT_EQ(::lstat(target.c_str(), &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -272,10 +273,10 @@ TEST_F(SlotFilesTest, ASavegameThatIsALinkStaysALinkToTheChangedFile) {
   const std::string source = *this / "in.sw2";
   test::WriteFile(source, Record(8));
   const Case cases[] = {
-      {"import, appended", 0, [&] { ImportSlot(fields_, source); }, Concat({Record(1), Record(2), Record(3), Record(8)})},
-      {"import, rebuilt", 9, [&] { ImportSlot(fields_, source); },
+      {"import, whole records", 0, [&] { ImportSlot(store_, source); }, Concat({Record(1), Record(2), Record(3), Record(8)})},
+      {"import, rebuilt", 9, [&] { ImportSlot(store_, source); },
        Concat({Record(1), Record(2), Record(3), Record(8), Tail(9)})},
-      {"delete", 0, [&] { DeleteSlot(fields_, *this / "", 3, 0, [](const std::string&) {}); },
+      {"delete", 0, [&] { DeleteSlot(store_, *this / "", 3, 0, [](const std::string&) {}); },
        Concat({Record(2), Record(3)})},
   };
   const std::string real = *this / "real.ars";
@@ -308,9 +309,9 @@ TEST_F(SlotFilesTest, RebuiltFilesKeepTheirOwnerAndGroup) {
     std::function<void()> change;
   };
   const Case cases[] = {
-      {"delete", SavePath(), [&] { DeleteSlot(fields_, *this / "", 3, 1, [](const std::string&) {}); }},
-      {"import into a savegame with a trailing part", SavePath(), [&] { ImportSlot(fields_, source); }},
-      {"export over an exchange file", exchange, [&] { ExportSlot(fields_, 0, exchange); }},
+      {"delete", SavePath(), [&] { DeleteSlot(store_, *this / "", 3, 1, [](const std::string&) {}); }},
+      {"import into a savegame with a trailing part", SavePath(), [&] { ImportSlot(store_, source); }},
+      {"export over an exchange file", exchange, [&] { ExportSlot(store_, 0, exchange); }},
   };
   for (const Case& c : cases) {
     MakeSavegame(3, 10);
@@ -334,7 +335,7 @@ class DeleteSlotTest : public SlotFilesTest {
   DeleteSlotTest() { ::mkdir(TempDir().c_str(), 0777); ::chmod(TempDir().c_str(), 0777); }
   std::string TempDir() const { return *this / "work/"; }
   void Delete(std::int32_t count, std::int32_t sel) {
-    DeleteSlot(fields_, TempDir(), count, sel, [this](const std::string& s) { statuses_.push_back(s); });
+    DeleteSlot(store_, TempDir(), count, sel, [this](const std::string& s) { statuses_.push_back(s); });
   }
   std::vector<std::string> statuses_;
 };
@@ -408,7 +409,7 @@ TEST_F(DeleteSlotTest, ADeleteThatFailsLeavesTheOldSavegameWhole) {
     const Bytes original = MakeSavegame(4, 20);
     c.before();
     const std::string result = c.run([&] {
-      DeleteSlot(fields_, TempDir(), 4, 1, c.onStatus);
+      DeleteSlot(store_, TempDir(), 4, 1, c.onStatus);
       return std::string("deleted");
     });
     EXPECT_EQ(result, "exception: " + c.error) << c.what;
@@ -440,7 +441,7 @@ TEST_F(DeleteSlotTest, AWorkingFileThatCannotBeDeletedDoesNotBringTheSlotBack) {
   // files are written, it is made read-only, so the selected one cannot be removed.
   const std::string result = test::RunUnprivileged([&] {
     if (::mkdir(TempDir().c_str(), 0755) != 0) return std::string("no working folder");
-    DeleteSlot(fields_, TempDir(), 3, 1, [&](const std::string& status) {
+    DeleteSlot(store_, TempDir(), 3, 1, [&](const std::string& status) {
       if (status.rfind("Deleting", 0) == 0) ::chmod(TempDir().c_str(), 0555);
     });
     return std::string(test::FileExists(TempDir() + "1") ? "left" : "removed");

@@ -319,8 +319,11 @@ class SlotCommandsTest : public QObject {
   void refusedChangeKeepsNoCopy_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("error");
-    QTest::newRow("patch of a slot the game took away") << "patch" << "Read beyond end of file.";
-    QTest::newRow("rename of a slot the game took away") << "rename" << "Read beyond end of file.";
+    const QString changed = QStringLiteral(
+        "The savegame was changed by another program since it was read (it now holds 3 slots). "
+        "Nothing was written; use Refresh all.");
+    QTest::newRow("patch of a slot the game took away") << "patch" << changed;
+    QTest::newRow("rename of a slot the game took away") << "rename" << changed;
   }
   void refusedChangeKeepsNoCopy() {
     QFETCH(QString, command);
@@ -458,30 +461,43 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(FolderEntries(s.dataFolder()), (QStringList{"savedgames.ars", kAutoCopy}));
   }
 
-  // The file on disk need not be what the list showed when the command started.
+  // A delete works on the savegame the list shows: a file another program changed since is
+  // left alone until the list is read again; bytes after the last record are no slot.
   void deleteWithTheFileBeyondTheList_data() {
     QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<bool>("changedSinceTheList");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("a slot saved after the list was filled")
-        << ToByteArray(JoinBytes({FourSlots(), Record(5)})) << ToByteArray(JoinBytes({Record(1), Record(3), Record(4), Record(5)}))
+    const QByteArray fiveSlots = ToByteArray(JoinBytes({FourSlots(), Record(5)}));
+    QTest::newRow("a slot saved after the list was filled") << fiveSlots << true << fiveSlots << QStringList{};
+    QTest::newRow("the same after Refresh all")
+        << fiveSlots << false << ToByteArray(JoinBytes({Record(1), Record(3), Record(4), Record(5)}))
         << QStringList{"Slot 1 > Alice", "Slot 2 > Carol", "Slot 3 > Dave", "Slot 4 > Eve"};
     QTest::newRow("bytes after the last record")
-        << ToByteArray(JoinBytes({FourSlots(), Tail(100)})) << ToByteArray(JoinBytes({Record(1), Record(3), Record(4)}))
+        << ToByteArray(JoinBytes({FourSlots(), Tail(100)})) << false
+        << ToByteArray(JoinBytes({Record(1), Record(3), Record(4)}))
         << QStringList{"Slot 1 > Alice", "Slot 2 > Carol", "Slot 3 > Dave"};
   }
   void deleteWithTheFileBeyondTheList() {
     QFETCH(QByteArray, onDisk);
+    QFETCH(bool, changedSinceTheList);
     QFETCH(QByteArray, expected);
     QFETCH(QStringList, entries);
     Session s(FourSlots());
     WriteFile(s.savegame(), ToBytes(onDisk));
+    if (!changedSinceTheList) s.window->ActionRefreshAll->trigger();
     ClickListRow(s.window->SlotListBox, 1);
-    QCOMPARE(s.window->SlotListBox->count(), 4);
     s.window->DeleteMenu->trigger();
 
-    QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), ToBytes(expected)), QString());
+    if (changedSinceTheList) {
+      QCOMPARE(s.dialogs.Errors(),
+               QStringList{"The savegame was changed by another program since it was read (it now holds 5 slots). "
+                           "Nothing was written; use Refresh all."});
+      QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
+      return;
+    }
+    QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(ListEntries(s.window->SlotListBox), entries);
     QCOMPARE(ByteDifference(ReadFile(s.dataFolder() + "/" + kAutoCopy.toStdString()), ToBytes(onDisk)), QString());
   }
@@ -550,7 +566,8 @@ class SlotCommandsTest : public QObject {
 
     QCOMPARE(s.dialogs.Errors(), QStringList{error});
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
-    QCOMPARE(FolderEntries(s.dataFolder()), (QStringList{"savedgames.ars", kAutoCopy}));
+    // The copy is kept once every working file is back; a delete that fails before keeps none.
+    QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
     QCOMPARE(ListEntries(s.window->SlotListBox), FourEntries());
     QVERIFY(!log.texts.contains(QStringLiteral("Ready...")));
   }

@@ -36,7 +36,7 @@
 
 namespace sw2::test {
 
-// One dialog that was shown: its kind ("error", "message", "information", "input",
+// One dialog that was shown: its kind ("error", "message", "information", "question", "input",
 // "open", "save", "modal"), its title and its text (the message, the prompt, or the
 // proposed file name), and the initial folder and filter of a file dialog.
 struct ShownDialog {
@@ -55,6 +55,12 @@ class ScriptedDialogs : public Dialogs {
   void ShowMessage(const QString& title, const QString& message) override { shown.push_back({"message", title, message, {}, {}}); }
   void ShowInformation(const QString& title, const QString& message) override {
     shown.push_back({"information", title, message, {}, {}});
+  }
+  bool Ask(const QString& title, const QString& question) override {
+    shown.push_back({"question", title, question, {}, {}});
+    const bool yes = !askAnswers.empty() && askAnswers.front();
+    if (!askAnswers.empty()) askAnswers.pop_front();
+    return yes;
   }
   std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString&) override {
     shown.push_back({"input", caption, prompt, {}, {}});
@@ -85,6 +91,7 @@ class ScriptedDialogs : public Dialogs {
   std::vector<ShownDialog> shown;
   std::deque<std::optional<QString>> inputAnswers;
   std::deque<std::optional<QString>> fileAnswers;
+  std::deque<bool> askAnswers;  // an empty queue answers No
   std::function<void(QDialog&)> onModal;
 
  private:
@@ -141,7 +148,7 @@ inline std::unique_ptr<TFormMain> StartWindow(const Installation& installation, 
 
 // One slot record in which every byte comes from a pattern of `seed` and its offset, so that a
 // byte taken from another slot or another offset shows in a whole-file compare. Over the
-// pattern lie fields that load and patch cleanly: `name` as PlayerName, money 1000 * seed,
+// pattern lie fields that load and patch cleanly: the game's mark, `name` as PlayerName, money 1000 * seed,
 // difficulty seed % 3, the low bytes of car and race and the upgrade levels, and
 // `boughtCars` as the first bought-car entries with their count. The upper bytes of the
 // byte-read fields and everything unnamed keep the pattern.
@@ -159,6 +166,7 @@ inline Bytes SlotRecordFixture(int seed, const std::string& name,
   for (std::size_t i = 0; i < std::size_t{PlayerNameLength}; ++i) {
     record[PlayerName + i] = i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0;
   }
+  put32(GameMark, static_cast<std::int32_t>(GameMarkValue));
   put32(Money, 1000 * seed);
   put32(Difficulty, seed % 3);
   put32(BoughtCarCount, static_cast<std::int32_t>(boughtCars.size()));

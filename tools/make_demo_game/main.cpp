@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     }
     try {
       sw2::FileHandle file = sw2::FileHandle::OpenExisting(savegame);
-      for (const std::uint8_t b : sw2::MakeDemoSavegame()) file.WriteByte(b);
+      const std::vector<std::uint8_t> bytes = sw2::MakeDemoSavegame();
+      for (const std::uint8_t b : bytes) file.WriteByte(b);
       file.Close();
     } catch (...) {
       ::unlink(savegame.c_str());  // ours, and incomplete

@@ -1,4 +1,4 @@
-#include "catalogue/preview_picture.h"
+#include "pictures/preview_picture.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -9,7 +9,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
-#include "catalogue/picture_scaling.h"
+#include "pictures/picture_scaling.h"
 #include "platform/errors.h"
 #include "platform/named_resources.h"
 

@@ -1,6 +1,6 @@
 // Smooth resizing of B, G, R, X pixels: weights, known answers for the two filters, and
 // what must hold at any size.
-#include "catalogue/picture_scaling.h"
+#include "pictures/picture_scaling.h"
 
 #include <gtest/gtest.h>
 

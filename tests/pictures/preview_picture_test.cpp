@@ -1,6 +1,6 @@
 // Preview pictures: decoded from the carried JPEGs and fitted to the preview area, with
 // damaged data raised as JpegError instead of ending the program.
-#include "catalogue/preview_picture.h"
+#include "pictures/preview_picture.h"
 
 #include <gtest/gtest.h>
 

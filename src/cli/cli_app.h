@@ -1,0 +1,22 @@
+#pragma once
+// The command line's commands, run on the game folder given with --game or the one the editor
+// remembers in its config.ini. Every change goes through the same functions as the window's
+// commands: the run's automatic copy first, the outside-change check, one whole replacement of
+// the savegame.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sw2::cli {
+
+// Exit statuses: 0 done, 1 the editor's own error message on `err`, 2 a usage mistake with a
+// short usage line on `err`.
+inline constexpr int kExitError = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs the command line `args` (without the program name). `executablePath` is this program's
+// file: its version record and its folder (for a portable config.ini) are read from it.
+int RunCli(const std::vector<std::string>& args, const std::string& executablePath, std::ostream& out,
+           std::ostream& err);
+
+}  // namespace sw2::cli

@@ -1,0 +1,119 @@
+#include "cli/slot_report.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "catalogue/catalogue.h"
+#include "util/utils.h"
+
+namespace sw2::cli {
+namespace {
+
+std::string Utf8(const std::u16string& text) { return ToUtf8(text); }
+
+const char* const kDifficultyLabels[] = {"0 - Easy", "1 - Normal", "2 - Hard"};
+
+std::string ScalarText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump();
+}
+
+}  // namespace
+
+Json ListSlots(const std::vector<Slot>& slots) {
+  Json rows = Json::array();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const Slot& slot = slots[i];
+    rows.push_back({{"slot", i + 1},
+                    {"player", Utf8(slot.PlayerName())},
+                    {"date", Utf8(slot.SavedDate())},
+                    {"time", Utf8(slot.SavedTime())},
+                    {"money", slot.Money()},
+                    {"newest", i + 1 == slots.size()},
+                    {"mark_ok", slot.HasGameMark()}});
+  }
+  return rows;
+}
+
+std::string ListText(const Json& rows) {
+  std::ostringstream out;
+  for (const Json& row : rows) {
+    out << std::setw(4) << row["slot"].get<int>() << "  " << std::left << std::setw(12) << row["player"].get<std::string>()
+        << std::setw(11) << row["date"].get<std::string>() << std::setw(9) << row["time"].get<std::string>() << std::right
+        << std::setw(12) << row["money"].get<std::int32_t>();
+    if (row["newest"].get<bool>()) out << "  newest";
+    if (!row["mark_ok"].get<bool>()) out << "  skipped by the game";
+    out << "\n";
+  }
+  return out.str();
+}
+
+Json ShowSlot(const Slot& slot, std::int32_t slotNumber, bool newest, bool labels) {
+  Json races = Json::array();
+  for (std::int32_t race = 0; race < RaceCount; ++race) races.push_back(slot.RaceFinished(race));
+  const std::vector<std::int32_t> bought = slot.ListedBoughtCars();
+  Json fields = {{"slot", slotNumber},
+                 {"player", Utf8(slot.PlayerName())},
+                 {"date", Utf8(slot.SavedDate())},
+                 {"time", Utf8(slot.SavedTime())},
+                 {"mark_ok", slot.HasGameMark()},
+                 {"newest", newest},
+                 {"money", slot.Money()},
+                 {"difficulty", slot.Difficulty()},
+                 {"game_completed", slot.GameCompleted()},
+                 {"bought_car_count", slot.BoughtCarCount()},
+                 {"bought_cars", bought},
+                 {"current_car", slot.CurrentCar()},
+                 {"current_race", std::int64_t{slot.CurrentRace()} + 1},
+                 {"mission", slot.Int32(MissionEnabled)},
+                 {"armor", slot.LevelValue(Level::kArmor)},
+                 {"power", slot.LevelValue(Level::kPower)},
+                 {"offense", slot.LevelValue(Level::kOffense)},
+                 {"armor_max", slot.LevelValue(Level::kArmorMax)},
+                 {"power_max", slot.LevelValue(Level::kPowerMax)},
+                 {"offense_max", slot.LevelValue(Level::kOffenseMax)},
+                 {"races_finished", races}};
+  if (labels) {
+    // The editor shows a car and a race by the first byte of the stored value.
+    const std::vector<std::u16string> cars = LoadCatalogue("Cars");
+    const std::vector<std::u16string> raceItems = LoadCatalogue("Races");
+    const auto item = [](const std::vector<std::u16string>& items, std::size_t index) {
+      return index < items.size() ? Utf8(items[index]) : std::string();
+    };
+    Json boughtLabels = Json::array();
+    for (const std::int32_t car : bought) boughtLabels.push_back(Utf8(GetCarLabel(cars, car)));
+    const std::int32_t difficulty = slot.Difficulty();
+    fields["labels"] = {{"difficulty", difficulty >= 0 && difficulty <= 2 ? kDifficultyLabels[difficulty] : ""},
+                        {"bought_cars", boughtLabels},
+                        {"current_car", item(cars, slot.FirstByte(CurrentCar))},
+                        {"current_race", item(raceItems, slot.FirstByte(sw2::CurrentRace))}};
+  }
+  return fields;
+}
+
+std::string ShowText(const Json& fields) {
+  std::ostringstream out;
+  for (const auto& [key, value] : fields.items()) {
+    if (key == "labels") continue;
+    out << std::left << std::setw(17) << (key + ":") << " ";
+    if (value.is_array()) {
+      std::string joined;
+      for (const Json& entry : value) joined += (joined.empty() ? "" : ",") + ScalarText(entry);
+      out << joined;
+    } else {
+      out << ScalarText(value);
+    }
+    if (fields.contains("labels") && fields["labels"].contains(key)) {
+      const Json& label = fields["labels"][key];
+      if (label.is_array()) {
+        for (const Json& entry : label) out << "\n" << std::setw(18) << "" << entry.get<std::string>();
+      } else if (!label.get<std::string>().empty()) {
+        out << "  (" << label.get<std::string>() << ")";
+      }
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace sw2::cli

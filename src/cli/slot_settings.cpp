@@ -1,0 +1,90 @@
+#include "cli/slot_settings.h"
+
+#include <map>
+
+#include "platform/errors.h"
+#include "savegame/slot_edits.h"
+#include "util/integer_conversion.h"
+#include "util/utils.h"
+
+namespace sw2::cli {
+namespace {
+
+std::int32_t Number(const std::string& text) { return StrToInt(FromUtf8(text)); }
+
+std::vector<std::int32_t> NumberList(const std::string& text) {
+  std::vector<std::int32_t> numbers;
+  if (text.empty()) return numbers;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    numbers.push_back(Number(text.substr(start, comma - start)));
+    if (comma == std::string::npos) return numbers;
+    start = comma + 1;
+  }
+}
+
+using Setter = void (*)(Slot&, const std::string&);
+
+void SetLevelValue(Slot& slot, Level level, const std::string& value) { slot.SetLevel(level, Number(value)); }
+
+const std::map<std::string, Setter>& Setters() {
+  static const std::map<std::string, Setter> setters = {
+      {"money", [](Slot& s, const std::string& v) { s.SetMoney(Number(v)); }},
+      {"difficulty", [](Slot& s, const std::string& v) { s.SetDifficulty(Number(v)); }},
+      {"current_car", [](Slot& s, const std::string& v) { s.SetCurrentCar(Number(v)); }},
+      {"current_race",
+       [](Slot& s, const std::string& v) { s.SetCurrentRace(static_cast<std::int32_t>(std::int64_t{Number(v)} - 1)); }},
+      {"mission", [](Slot& s, const std::string& v) { s.SetMissionEnabled(OnOff(v, "mission")); }},
+      {"game_completed", [](Slot& s, const std::string& v) { s.SetGameCompleted(OnOff(v, "game_completed")); }},
+      {"armor", [](Slot& s, const std::string& v) { SetLevelValue(s, Level::kArmor, v); }},
+      {"power", [](Slot& s, const std::string& v) { SetLevelValue(s, Level::kPower, v); }},
+      {"offense", [](Slot& s, const std::string& v) { SetLevelValue(s, Level::kOffense, v); }},
+      {"armor_max", [](Slot& s, const std::string& v) { SetLevelValue(s, Level::kArmorMax, v); }},
+      {"power_max", [](Slot& s, const std::string& v) { SetLevelValue(s, Level::kPowerMax, v); }},
+      {"offense_max", [](Slot& s, const std::string& v) { SetLevelValue(s, Level::kOffenseMax, v); }},
+      {"bought_cars",
+       [](Slot& s, const std::string& v) {
+         const std::vector<std::int32_t> cars = NumberList(v);
+         if (const auto refusal = BoughtCarsRefusal(cars.size())) throw Error(*refusal);
+         s.SetBoughtCars(cars);
+       }},
+      {"player",
+       [](Slot& s, const std::string& v) {
+         const std::u16string name = TrimPlayerName(FromUtf8(v));
+         if (const auto refusal = PlayerNameRefusal(name)) throw Error(*refusal);
+         s.SetPlayerName(name);
+       }},
+  };
+  return setters;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SettingKeys() {
+  static const std::vector<std::string> keys = {"money",     "difficulty", "current_car", "current_race",
+                                                "mission",   "armor",      "power",       "offense",
+                                                "armor_max", "power_max",  "offense_max", "bought_cars",
+                                                "player",    "game_completed"};
+  return keys;
+}
+
+bool OnOff(const std::string& value, const std::string& what) {
+  if (value == "on") return true;
+  if (value == "off") return false;
+  throw UsageError(what + " must be on or off, not '" + value + "'");
+}
+
+Slot ApplySettings(Slot slot, const std::vector<std::string>& settings) {
+  for (const std::string& setting : settings) {
+    const std::size_t equals = setting.find('=');
+    if (equals == std::string::npos) throw UsageError("'" + setting + "' is no key=value setting");
+    const std::string key = setting.substr(0, equals);
+    const auto setter = Setters().find(key);
+    if (setter == Setters().end()) throw UsageError("Unknown key '" + key + "'");
+    setter->second(slot, setting.substr(equals + 1));
+  }
+  return slot;
+}
+
+}  // namespace sw2::cli

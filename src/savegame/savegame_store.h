@@ -1,0 +1,77 @@
+#pragma once
+// The savegame file as the editor sees it: read with one read, changed only by building the new
+// content in memory and replacing the file whole, and never written over a change it has not
+// seen. The game appends a record on every save, possibly while the editor is open; the store
+// remembers the file's identity, size and modification time each time it reads the whole file
+// or writes it, and refuses a change when they differ (another program wrote meanwhile). Its
+// own writes never trip the check.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/file_stamp.h"
+#include "savegame/field_access.h"
+#include "savegame/slot.h"
+
+namespace sw2 {
+
+using SavegameBytes = std::vector<std::uint8_t>;
+
+// The savegame changed under the editor. `slotCount` is the number of whole records it holds now.
+class OutsideChangeError : public Error {
+ public:
+  explicit OutsideChangeError(std::int64_t slotCount);
+};
+
+class SavegameStore {
+ public:
+  // The path comes from `fields` at every access, so its observer (the status bar) sees it.
+  explicit SavegameStore(const SavegameFields& fields) : fields_(fields) {}
+
+  // Every byte of the savegame, with one read, remembered as the state the editor has seen.
+  // The file is opened for reading and writing like every open of it: a missing file fails
+  // with "The specified file was not found", a read-only one with "File access denied".
+  SavegameBytes ReadAll();
+
+  // Creates an empty savegame when none exists (a missing folder fails with
+  // "Invalid file name - <path>") and remembers it as seen; an existing file is left alone.
+  // Gives true when it created the file.
+  bool CreateIfMissing();
+
+  // The record of slot number `slotNumber` (1-based), with one read; does not change what the
+  // store has seen. Slot 0 or below fails with "I/O error 131"; a slot with no whole record with
+  // "Read beyond end of file", or with the outside-change text when the file changed since it
+  // was seen (the record the user picked is then gone, not out of range).
+  Slot ReadSlot(std::int32_t slotNumber);
+
+  // Replaces the savegame whole with `change(current)`, where `current` is the file's content
+  // now (empty when it does not exist). Before anything is written: the file must be as last
+  // seen, or OutsideChangeError is raised; `change` may raise to refuse; `beforeWrite` then
+  // runs (the run's automatic copy). The new file is written beside the old, flushed and
+  // renamed over it, so a failure or a kill leaves the old or the complete new content.
+  // With nothing seen yet, the file as it is now counts as seen.
+  void Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
+              const std::function<void()>& beforeWrite = {});
+
+  // The state the next change is checked against, if any.
+  const std::optional<FileStamp>& Seen() const { return seen_; }
+  const SavegameFields& fields() const { return fields_; }
+
+ private:
+  const SavegameFields& fields_;
+  std::optional<FileStamp> seen_;
+};
+
+// Whole records in `savegame`; trailing bytes shorter than a record are no slot.
+std::int32_t SlotCountOf(const SavegameBytes& savegame);
+
+// The record of 1-based slot `slotNumber` of `savegame`, with the errors of ReadSlot.
+Slot SlotAt(const SavegameBytes& savegame, std::int32_t slotNumber);
+
+// `savegame` with slot `slotNumber`'s record replaced by `slot`.
+SavegameBytes WithSlot(SavegameBytes savegame, std::int32_t slotNumber, const Slot& slot);
+
+}  // namespace sw2
