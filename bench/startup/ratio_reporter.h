@@ -1,6 +1,6 @@
 #pragma once
-// Prints the benchmarks as usual, then the ratio of one benchmark's time to its baseline's,
-// both measured in this same run.
+// Prints the benchmarks as usual, then ratios of a benchmark's time to its baseline's, both
+// measured in this same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,8 +10,6 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  RatioReporter(std::string measured, std::string baseline, double target)
-      : measured_(std::move(measured)), baseline_(std::move(baseline)), target_(target) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
@@ -20,17 +18,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The ratio measured / baseline, or a note when either did not run.
-  void PrintRatio() const {
-    const auto measured = Find(measured_);
-    const auto baseline = Find(baseline_);
-    if (measured <= 0 || baseline <= 0) {
-      std::printf("ratio %s / %s: not measured\n", measured_.c_str(), baseline_.c_str());
+  // The ratio of the benchmark named `measured` to `baseline`, with the target when there is
+  // one (above 0), or a note when either did not run.
+  void PrintRatio(const std::string& measured, const std::string& baseline, double target = 0) const {
+    const auto measuredTime = Find(measured);
+    const auto baselineTime = Find(baseline);
+    if (measuredTime <= 0 || baselineTime <= 0) {
+      std::printf("ratio %s / %s: not measured\n", measured.c_str(), baseline.c_str());
       return;
     }
-    const double ratio = measured / baseline;
-    std::printf("ratio %s / %s = %.2f", measured_.c_str(), baseline_.c_str(), ratio);
-    if (target_ > 0) std::printf(" (target: at most %.2f)", target_);
+    std::printf("ratio %s / %s = %.2f", measured.c_str(), baseline.c_str(), measuredTime / baselineTime);
+    if (target > 0) std::printf(" (target: at most %.2f)", target);
     std::printf("\n");
   }
 
@@ -41,7 +39,5 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return 0;
   }
 
-  std::string measured_, baseline_;
-  double target_;
   std::map<std::string, double> realTimes_;
 };

@@ -1,6 +1,6 @@
-// "Refresh all" plus loading slot 1 on a savegame of 1,000 slots, against reading the
-// same file into memory once. The editor reads one byte per call by design; this shows
-// what that costs.
+// "Refresh all" plus loading slot 1 on a savegame of 1,000 slots, against reading the same
+// file into memory once; and patching one slot, which replaces the whole file (written beside,
+// flushed, renamed over, folder flushed), against copying the file once.
 #include <benchmark/benchmark.h>
 
 #include "ratio_reporter.h"
@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "savegame/demo_savegame.h"
+#include "savegame/savegame_store.h"
 #include "savegame/slot_record.h"
+#include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
 
@@ -59,6 +61,47 @@ void BM_ReadSavegameIntoMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSavegameIntoMemory)->Unit(benchmark::kMillisecond);
 
+// The savegame's part of "Refresh all" and loading slot 1, without the widgets: one read of
+// the file, every player name, one read of slot 1.
+void BM_ListAndLoadSlot1WithoutWidgets(benchmark::State& state) {
+  sw2::SavegameFields fields(g_folder + "/game/", nullptr);
+  sw2::SavegameStore store(fields);
+  for (auto _ : state) {
+    const sw2::SavegameBytes savegame = store.ReadAll();
+    std::size_t names = 0;
+    for (std::int32_t n = 1; n <= sw2::SlotCountOf(savegame); ++n) names += sw2::SlotAt(savegame, n).PlayerName().size();
+    const sw2::Slot first = store.ReadSlot(1);
+    benchmark::DoNotOptimize(names);
+    benchmark::DoNotOptimize(first);
+  }
+}
+BENCHMARK(BM_ListAndLoadSlot1WithoutWidgets)->Unit(benchmark::kMillisecond);
+
+void BM_PatchOneSlot(benchmark::State& state) {
+  SilentDialogs dialogs;
+  sw2::FormServices services;
+  services.dialogs = &dialogs;
+  services.executableFolder = g_folder + "/";
+  sw2::TFormMain window(services);
+  window.StartTimerTimer();
+  window.PatchBtnClick();  // the run's automatic copy is made once, before the first change
+  int money = 0;
+  for (auto _ : state) {
+    window.MoneyComboBox->setEditText(QString::number(++money));
+    window.PatchBtnClick();
+  }
+}
+BENCHMARK(BM_PatchOneSlot)->Unit(benchmark::kMillisecond);
+
+void BM_CopySavegameOnce(benchmark::State& state) {
+  const std::string copy = g_savegame + ".bench-copy";
+  for (auto _ : state) {
+    std::filesystem::copy_file(g_savegame, copy, std::filesystem::copy_options::overwrite_existing);
+  }
+  std::filesystem::remove(copy);
+}
+BENCHMARK(BM_CopySavegameOnce)->Unit(benchmark::kMillisecond);
+
 void MakeSavegameOf1000Slots() {
   namespace fs = std::filesystem;
   g_folder = (fs::temp_directory_path() / "sw2-refresh-bench").string();
@@ -83,9 +126,11 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   MakeSavegameOf1000Slots();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter("BM_RefreshAllAndLoadSlot1", "BM_ReadSavegameIntoMemory", 0);
+  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintRatio("BM_RefreshAllAndLoadSlot1", "BM_ReadSavegameIntoMemory", 3);
+  reporter.PrintRatio("BM_ListAndLoadSlot1WithoutWidgets", "BM_ReadSavegameIntoMemory", 3);
+  reporter.PrintRatio("BM_PatchOneSlot", "BM_CopySavegameOnce");
   benchmark::Shutdown();
   std::filesystem::remove_all(g_folder);
   return 0;

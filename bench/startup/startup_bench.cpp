@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
   g_binaryFolder = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
   MakeInstallation();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter("BM_EditorToFirstSlot", "BM_MinimalQtWindow", 1.5);
+  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintRatio("BM_EditorToFirstSlot", "BM_MinimalQtWindow", 1.25);
   benchmark::Shutdown();
   std::filesystem::remove_all(g_installation);
   return 0;

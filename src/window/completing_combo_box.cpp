@@ -129,7 +129,8 @@ class CompletingComboBox::CompletingLineEdit : public QLineEdit {
 };
 
 CompletingComboBox::CompletingComboBox(QWidget* parent) : QComboBox(parent) {
-  setEditable(true);
+  // Setting the field makes the box editable; setEditable(true) first would build a field of
+  // its own only to throw it away, which the start-up would pay for four times.
   edit_ = new CompletingLineEdit(this);
   setLineEdit(edit_);
   setInsertPolicy(QComboBox::NoInsert);

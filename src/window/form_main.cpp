@@ -98,6 +98,8 @@ void TFormMain::CreateWidgets() {
   SlotListBox = Make<PopupListBox>(this, "SlotListBox");
   SlotListBox->setGeometry(layout::kSlotListBox);
   SlotListBox->setToolTip(QStringLiteral("Slots"));
+  // Every row is one line of text: a game saved a thousand times lists without measuring each.
+  SlotListBox->setUniformItemSizes(true);
 
   Label7 = MakeLabel(this, "Label7", QStringLiteral("Current race"), layout::kLabel7);
   MissionEnabledCheckBox = Make<QCheckBox>(this, "MissionEnabledCheckBox");
@@ -199,14 +201,15 @@ void TFormMain::CreateWidgets() {
   DebugMemo = Make<QPlainTextEdit>(this, "DebugMemo");
   DebugMemo->setGeometry(layout::kDebugMemo);
   DebugMemo->setToolTip(QStringLiteral("Information"));
-  DebugMemo->setPlainText(QStringLiteral("DebugMemo"));
-  DebugMemo->setReadOnly(true);
-  DebugMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  DebugMemo->setFocusPolicy(Qt::ClickFocus);
+  // The font before the text, so the text is laid out once.
   QFont memoFont(QStringLiteral("Courier New"));
   memoFont.setStyleHint(QFont::Monospace);
   memoFont.setPixelSize(layout::kMemoFontPixels);
   DebugMemo->setFont(memoFont);
+  DebugMemo->setPlainText(QStringLiteral("DebugMemo"));
+  DebugMemo->setReadOnly(true);
+  DebugMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  DebugMemo->setFocusPolicy(Qt::ClickFocus);
 
   // Only these controls take the keyboard focus, visited by Tab in this order.
   const QList<QWidget*> tabOrder = {SlotListBox,  MoneyComboBox,  CarComboBox,       RacesComboBox,

@@ -1,5 +1,7 @@
 #include "window/upgrade_spin_edit.h"
 
+#include <QHash>
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
@@ -121,17 +123,25 @@ void UpgradeSpinEdit::FitDigits() {
   const QMargins margins = field->textMargins();
   const int room = field->contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditSideMargin;
   QFont fitted = font();
-  int pixels = QFontInfo(fitted).pixelSize();
-  for (;;) {
-    fitted.setPixelSize(pixels);
-    // Unrounded widths: three digits of 6.4 pixels need 20 pixels, not 3 x 6.
-    const QFontMetricsF metrics(fitted);
-    qreal widest = 0;
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit) widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
-    if (3 * widest <= room || pixels <= kSmallestFontPixels) break;
-    --pixels;
+  // Six edits share one font and one size: the size that fits is measured once per run.
+  static QHash<QString, int> fittingPixels;
+  const QString key = fitted.key() + QLatin1Char('/') + QString::number(room);
+  int pixels = fittingPixels.value(key, 0);
+  if (pixels == 0) {
+    pixels = QFontInfo(fitted).pixelSize();
+    for (;;) {
+      fitted.setPixelSize(pixels);
+      // Unrounded widths: three digits of 6.4 pixels need 20 pixels, not 3 x 6.
+      const QFontMetricsF metrics(fitted);
+      qreal widest = 0;
+      for (char16_t digit = u'0'; digit <= u'9'; ++digit) widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+      if (3 * widest <= room || pixels <= kSmallestFontPixels) break;
+      --pixels;
+    }
+    fittingPixels.insert(key, pixels);
   }
-  field->setFont(fitted);
+  fitted.setPixelSize(pixels);
+  if (field->font() != fitted) field->setFont(fitted);
 }
 
 }  // namespace sw2

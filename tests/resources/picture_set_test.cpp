@@ -48,7 +48,7 @@ std::vector<ExpectedPicture> expectedPictures() {
         }
     }
     for (int race = 0; race < 40; ++race) {
-        pictures.push_back({numbered("RACE", race), 640, 480, false});
+        pictures.push_back({numbered("RACE", race), 193, 150, false});
     }
     return pictures;
 }

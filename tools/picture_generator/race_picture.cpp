@@ -910,7 +910,7 @@ QImage paintRace(int number) {
     scene.paint();
     drawTitle(p, number, kRaceNames.at(static_cast<std::size_t>(number - 1)));
     p.end();
-    return image;
+    return image.scaled(kStoredRaceWidth, kStoredRaceHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace sw2::pictures
