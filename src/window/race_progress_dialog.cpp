@@ -31,7 +31,8 @@ RaceProgressDialog::RaceProgressDialog(const Slot& slot, std::int32_t slotNumber
       const auto index = static_cast<std::size_t>(race);
       const QString label = index < raceItems.size() ? QString::fromStdU16String(raceItems[index])
                                                      : QStringLiteral("Race %1").arg(race + 1);
-      auto* check = new QCheckBox(label, box);
+      // "&" in a race name is a letter, not a keyboard shortcut.
+      auto* check = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), box);
       check->setObjectName(QStringLiteral("RaceBox%1").arg(race + 1));
       check->setChecked(ticks[index]);
       column->addWidget(check);
