@@ -117,7 +117,7 @@ RestoreDialog::RestoreDialog(const std::vector<EarlierCopy>& copies, const Saveg
   all->addWidget(DifferenceSummary);
   all->addWidget(DifferenceList, 2);
   all->addLayout(answers);
-  resize(720, 480);
+  resize(820, 480);
 
   if (!copies.empty()) CopyTable->selectRow(0);
   ShowDifference();

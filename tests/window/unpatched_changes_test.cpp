@@ -1,5 +1,6 @@
-// Edits in the boxes that were not patched: a click on another slot, "Refresh all", a rename
-// and closing the window ask before the edits would be lost, and do what the answer says.
+// Edits in the boxes that were not patched: a click on another slot, "Refresh all", a rename,
+// an import and closing the window ask before the edits would be lost, and do what the answer
+// says.
 #include <QCheckBox>
 #include <QTest>
 #include <memory>
@@ -57,9 +58,10 @@ struct Session {
   std::unique_ptr<TFormMain> window;
 };
 
-enum class Action { kClickAnotherSlot, kRefreshAll, kRename, kClose };
+enum class Action { kClickAnotherSlot, kRefreshAll, kRename, kImport, kClose };
 
-// Runs `action` the way the player does. A rename answers "Zed" when it asks for the name.
+// Runs `action` the way the player does. A rename answers "Zed" when it asks for the name, an
+// import takes an exchange file holding a fourth player.
 void Run(Session& s, Action action) {
   switch (action) {
     case Action::kClickAnotherSlot:
@@ -72,13 +74,20 @@ void Run(Session& s, Action action) {
       s.dialogs.inputAnswers.push_back(QStringLiteral("Zed"));
       s.window->RenamePlayer1->trigger();
       break;
+    case Action::kImport: {
+      const std::string exchangeFile = s.installation.exeFolder() + "dan.sw2";
+      WriteFile(exchangeFile, SlotRecordFixture(4, "Dan"));
+      s.dialogs.fileAnswers.push_back(QString::fromStdString(exchangeFile));
+      QTest::mouseClick(s.window->ImportSlotBtn, Qt::LeftButton);
+      break;
+    }
     case Action::kClose:
       s.window->close();
       break;
   }
 }
 
-// The slot an action goes on to load: the slot clicked, or slot 1 after a refresh or a rename.
+// The slot an action goes on to load: the slot clicked, or slot 1 when the list is rebuilt.
 int SlotLoadedAfter(Action action) { return action == Action::kClickAnotherSlot ? 3 : 1; }
 
 }  // namespace
@@ -99,6 +108,7 @@ class UnpatchedChangesTest : public QObject {
     const std::pair<const char*, Action> actions[] = {{"click", Action::kClickAnotherSlot},
                                                       {"refresh all", Action::kRefreshAll},
                                                       {"rename", Action::kRename},
+                                                      {"import", Action::kImport},
                                                       {"close", Action::kClose}};
     const std::pair<const char*, UnpatchedAnswer> answers[] = {
         {"Patch", UnpatchedAnswer::kPatch}, {"Discard", UnpatchedAnswer::kDiscard}, {"Cancel", UnpatchedAnswer::kCancel}};
@@ -123,7 +133,7 @@ class UnpatchedChangesTest : public QObject {
 
     const Bytes saved = s.Saved();
     if (answer == UnpatchedAnswer::kCancel) {
-      // Nothing happened: no name asked for, nothing written, the edit still in its box, slot
+      // Nothing happened: no name or file asked for, nothing written, the edit still in its box, slot
       // 2 still selected and shown, the window still open.
       QCOMPARE(s.dialogs.shown.size(), std::size_t{1});
       QCOMPARE(ByteDifference(saved, Savegame()), QString());
@@ -135,10 +145,12 @@ class UnpatchedChangesTest : public QObject {
     }
     // The other slots keep every byte; slot 2 holds the edit only when the answer was Patch.
     QCOMPARE(ByteDifference(Bytes(saved.begin(), saved.begin() + SlotRecordSize), Record(1)), QString());
-    QCOMPARE(ByteDifference(Bytes(saved.begin() + 2 * SlotRecordSize, saved.end()), Record(3)), QString());
+    QCOMPARE(ByteDifference(Bytes(saved.begin() + 2 * SlotRecordSize, saved.begin() + 3 * SlotRecordSize), Record(3)),
+             QString());
+    QCOMPARE(saved.size(), std::size_t(SlotRecordSize) * (action == Action::kImport ? 4 : 3));
     const Slot second = SlotOf(saved, 2);
     QCOMPARE(second.Money(), answer == UnpatchedAnswer::kPatch ? 4242 : 2000);
-    if (answer == UnpatchedAnswer::kDiscard && action != Action::kRename) {
+    if (answer == UnpatchedAnswer::kDiscard && action != Action::kRename && action != Action::kImport) {
       QCOMPARE(ByteDifference(saved, Savegame()), QString());
     }
     QCOMPARE(second.PlayerName(), action == Action::kRename ? std::u16string(u"Zed") : std::u16string(u"Bob"));
@@ -160,6 +172,7 @@ class UnpatchedChangesTest : public QObject {
     const std::pair<const char*, Action> actions[] = {{"click", Action::kClickAnotherSlot},
                                                       {"refresh all", Action::kRefreshAll},
                                                       {"rename", Action::kRename},
+                                                      {"import", Action::kImport},
                                                       {"close", Action::kClose}};
     for (const auto& [name, action] : actions) QTest::addRow("%s, untouched", name) << action << "untouched";
     QTest::newRow("click, money typed back") << Action::kClickAnotherSlot << "typed back";
@@ -201,7 +214,9 @@ class UnpatchedChangesTest : public QObject {
       QVERIFY(!s.window->isVisible());
       return;
     }
-    if (action != Action::kRename) QCOMPARE(ByteDifference(s.Saved(), beforeAction), QString());
+    if (action != Action::kRename && action != Action::kImport) {
+      QCOMPARE(ByteDifference(s.Saved(), beforeAction), QString());
+    }
     QCOMPARE(s.window->CurrentSlot, SlotLoadedAfter(action));
     QCOMPARE(s.window->MoneyComboBox->currentText(), QString::number(1000 * SlotLoadedAfter(action)));
   }
