@@ -29,6 +29,9 @@ class SilentDialogs : public sw2::Dialogs {
   void ShowMessage(const QString&, const QString&) override {}
   void ShowInformation(const QString&, const QString&) override {}
   bool Ask(const QString&, const QString&) override { return false; }
+  sw2::UnpatchedAnswer AskPatchDiscardCancel(const QString&, const QString&) override {
+    return sw2::UnpatchedAnswer::kDiscard;
+  }
   std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
   std::optional<QString> OpenFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
   std::optional<QString> SaveFile(const sw2::FileDialogSettings&) override { return std::nullopt; }

@@ -9,24 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "savegame/earlier_copies.h"
 #include "savegame/file_bytes.h"
 
 namespace sw2 {
 namespace {
-
-constexpr std::string_view kAutoMark = ".auto-";
-
-// True for exactly "<savegame name>.auto-" followed by the 15-character stamp "dddddddd-dddddd",
-// so that no file the user named, and no button backup, ever looks like one of ours.
-bool IsAutomaticCopyOf(const std::string& savegameName, const std::string& name) {
-  const std::string prefix = savegameName + std::string(kAutoMark);
-  if (name.size() != prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0) return false;
-  for (std::size_t i = 0; i < 15; ++i) {
-    const char c = name[prefix.size() + i];
-    if (i == 8 ? c != '-' : (c < '0' || c > '9')) return false;
-  }
-  return true;
-}
 
 // The key that identifies a savegame however its path was spelled.
 std::string Identity(const std::string& path) {
@@ -47,24 +34,43 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
 
   const std::filesystem::path savegame(savegamePath);
   const std::string name = savegame.filename().string();
-  const std::string copyName = name + std::string(kAutoMark) + detail::TimeStampText(clock_());
+  const std::string copyName = AutomaticCopyName(name, clock_());
   detail::CopyFile(savegamePath, (savegame.parent_path() / copyName).string());
   done_.insert(key);
 
-  std::vector<std::string> copies;
+  std::vector<std::pair<CopyName, std::string>> copies;
   std::error_code ec;
   const std::filesystem::path folder = savegame.has_parent_path() ? savegame.parent_path() : ".";
   for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
        it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (entry != copyName && IsAutomaticCopyOf(name, entry)) copies.push_back(entry);
+    // Only our own automatic copies: no button backup, no file the user named alike.
+    const std::optional<CopyName> parsed = ParseCopyName(name, entry);
+    if (entry != copyName && parsed && parsed->kind == CopyKind::kAutomatic) copies.emplace_back(*parsed, entry);
   }
   // The copy just made stays even when the clock was turned back (as at the end of summer
   // time) and its stamp sorts before older ones: it is the one that protects this change.
-  // Same width, same prefix: the names sort as their stamps do.
-  std::sort(copies.begin(), copies.end());
+  std::sort(copies.begin(), copies.end(),
+            [](const auto& a, const auto& b) { return a.first.Age() < b.first.Age(); });
   for (std::size_t i = 0; i + keep_ <= copies.size(); ++i) {
-    std::filesystem::remove(folder / copies[i], ec);  // a copy too many is better than a failed change
+    std::filesystem::remove(folder / copies[i].second, ec);  // a copy too many is better than a failed change
+  }
+}
+
+std::optional<std::string> AutoBackup::KeepCopyNow(const std::string& savegamePath) {
+  struct stat info {};
+  if (::stat(savegamePath.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
+  const std::filesystem::path savegame(savegamePath);
+  const std::string name = savegame.filename().string();
+  const LocalDateTime now = clock_();
+  for (int sequence = 1;; ++sequence) {
+    const std::string copy = (savegame.parent_path() / AutomaticCopyName(name, now, sequence)).string();
+    struct stat existing {};
+    // Any entry of that name, a dangling link included, is someone's: take the next name.
+    if (::lstat(copy.c_str(), &existing) == 0) continue;
+    detail::CopyFile(savegamePath, copy);
+    done_.insert(Identity(savegamePath));
+    return copy;
   }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A safety net beyond the backup button: before the program first changes a savegame in a
 // run, a copy of it is kept beside it, named <savegame file name>.auto-yyyymmdd-hhnnss, so a
-// change the user regrets can be undone by hand. No UI here: the window calls BeforeChange
+// change the user regrets can be undone (the window's "Restore an earlier copy..."). No UI here: the window calls BeforeChange
 // before every patch, rename, import and delete, and stops the change when it throws.
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -27,6 +28,14 @@ class AutoBackup {
   // does not exist yet has nothing to keep: nothing is done and nothing counted, so the first
   // change after the file appears (e.g. a second import) still keeps a copy of it.
   void BeforeChange(const std::string& savegamePath);
+
+  // Copies the savegame beside itself now, also when this run already keeps a copy of it: a
+  // restore replaces every slot at once and must itself be undoable. The copy gets a name no
+  // file has yet (<name>.auto-<stamp>, then <name>.auto-<stamp>-2, -3, ... within one second),
+  // so an older copy is never replaced, and it counts as this run's copy of the savegame. No
+  // copy is removed here: the one being restored may be the oldest. Returns the copy's path,
+  // or nothing when the savegame does not exist; raises an IoError when the copy cannot be made.
+  std::optional<std::string> KeepCopyNow(const std::string& savegamePath);
 
  private:
   Clock clock_;

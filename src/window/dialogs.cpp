@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -123,6 +124,20 @@ bool QtDialogs::Ask(const QString& title, const QString& question) {
   QMessageBox box(QMessageBox::Question, title, ForDisplay(question), QMessageBox::Yes | QMessageBox::No, Owner());
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
+}
+
+UnpatchedAnswer QtDialogs::AskPatchDiscardCancel(const QString& title, const QString& question) {
+  QMessageBox box(QMessageBox::Question, title, ForDisplay(question), QMessageBox::NoButton, Owner());
+  QPushButton* patch = box.addButton(QStringLiteral("Patch"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  // Enter keeps the edits; Escape and the close button change nothing.
+  box.setDefaultButton(patch);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == patch) return UnpatchedAnswer::kPatch;
+  if (box.clickedButton() == discard) return UnpatchedAnswer::kDiscard;
+  return UnpatchedAnswer::kCancel;
 }
 
 std::optional<QString> QtDialogs::InputBox(const QString& caption, const QString& prompt,

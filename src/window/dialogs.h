@@ -16,6 +16,9 @@ struct FileDialogSettings {
   QString fileName;
 };
 
+// The answers to the question about edits that were not patched.
+enum class UnpatchedAnswer { kPatch, kDiscard, kCancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -27,6 +30,8 @@ class Dialogs {
   virtual void ShowInformation(const QString& title, const QString& message) = 0;
   // A question with the buttons Yes and No; true for Yes.
   virtual bool Ask(const QString& title, const QString& question) = 0;
+  // A question with the buttons "Patch", "Discard" and "Cancel"; closing the box answers Cancel.
+  virtual UnpatchedAnswer AskPatchDiscardCancel(const QString& title, const QString& question) = 0;
   // An input box; no value when the user cancels.
   virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                           const QString& initial) = 0;
@@ -48,6 +53,7 @@ class QtDialogs : public Dialogs {
   void ShowMessage(const QString& title, const QString& message) override;
   void ShowInformation(const QString& title, const QString& message) override;
   bool Ask(const QString& title, const QString& question) override;
+  UnpatchedAnswer AskPatchDiscardCancel(const QString& title, const QString& question) override;
   std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                   const QString& initial) override;
   std::optional<QString> OpenFile(const FileDialogSettings& settings) override;

@@ -249,6 +249,8 @@ void TFormMain::CreateActionsAndMenus() {
                                   &TFormMain::ActionBackupARSFileExecute);
   ActionRaceProgress = AddAction("ActionRaceProgress", slotsCategory, QStringLiteral("Race progress..."),
                                  &TFormMain::ActionRaceProgressExecute);
+  ActionRestoreEarlierCopy = AddAction("ActionRestoreEarlierCopy", slotsCategory, QStringLiteral("Restore an earlier copy..."),
+                                       &TFormMain::ActionRestoreEarlierCopyExecute);
 
   // A menu entry bound to an action shows its caption and runs it, but can be disabled on
   // its own while the action (and any button bound to it) stays enabled.
@@ -275,6 +277,7 @@ void TFormMain::CreateActionsAndMenus() {
   DeleteMenu = entry(SlotBoxMenu, "DeleteMenu", ActionDeleteSlot);
   S2 = separator(SlotBoxMenu, "S2");
   RaceProgressMenu = entry(SlotBoxMenu, "RaceProgressMenu", ActionRaceProgress);
+  RestoreMenu = entry(SlotBoxMenu, "RestoreMenu", ActionRestoreEarlierCopy);
   SlotListBox->setPopupMenu(SlotBoxMenu);
 
   ListBoxBoughtCarsMenu = new QMenu(this);

@@ -91,6 +91,8 @@ class TFormMain : public QWidget {
   void ActionBackupARSFileExecute();
   // "Race progress...": the races finished and "Game completed" of the selected slot.
   void ActionRaceProgressExecute();
+  // "Restore an earlier copy...": puts a copy kept beside the savegame back in its place.
+  void ActionRestoreEarlierCopyExecute();
 
   // ---- state ----
   // The game folder with its trailing '/', as the system's bytes; empty while none is chosen
@@ -157,6 +159,7 @@ class TFormMain : public QWidget {
   QAction* DeleteMenu = nullptr;
   QAction* S2 = nullptr;
   QAction* RaceProgressMenu = nullptr;
+  QAction* RestoreMenu = nullptr;
   QMenu* ListBoxBoughtCarsMenu = nullptr;
   QAction* ResettoEagleonly1 = nullptr;
   QAction* Addcurrenttoownedcars1 = nullptr;
@@ -180,6 +183,7 @@ class TFormMain : public QWidget {
   QAction* ActionRefreshAll = nullptr;
   QAction* ActionBackupARSFile = nullptr;
   QAction* ActionRaceProgress = nullptr;
+  QAction* ActionRestoreEarlierCopy = nullptr;
 
   QTimer* StartTimer = nullptr;
 
@@ -226,8 +230,22 @@ class TFormMain : public QWidget {
     std::int32_t levels[6] = {};  // in kAllLevels order
   };
   ControlValues ReadControls();
+  // ReadControls without the error: nothing when a text is no number.
+  std::optional<ControlValues> ReadControlsQuietly();
   // `slot` with the values written over it as a patch writes them.
   static Slot WithControls(Slot slot, const ControlValues& values);
+  // The patch of the loaded slot: false when it was refused with a message (nothing written).
+  bool PatchCurrentSlot();
+
+  // Edits in the boxes that were not patched: the slot a patch would write now differs from the
+  // one it would have written right after the slot was loaded (or last patched). A text that is
+  // no number counts as a change; a field shown by its first byte only does not.
+  bool HasUnpatchedChanges();
+  // Before an action that would drop such edits: asks "Slot n has changes that are not patched
+  // yet." and patches on "Patch". True when the action may go on; false on "Cancel". A failed
+  // patch raises its error, and the action does not go on.
+  bool SettleUnpatchedChanges();
+
   // Replaces slot `slotNumber` of the savegame with `edit(its record)`, after the automatic
   // copy, provided the file is as the editor last read it and the record is still `expected`.
   void ChangeSlot(std::int32_t slotNumber, const Slot& expected, const std::function<Slot(Slot)>& edit);
@@ -242,6 +260,10 @@ class TFormMain : public QWidget {
   SavegameStore store_{fields_};
   // The record of slot CurrentSlot as it was loaded (or last written by the editor).
   std::optional<Slot> loadedSlot_;
+  // What the boxes said right after the slot was loaded or patched; compared through
+  // WithControls(*loadedSlot_, ...), so that a write of another field of the slot (race
+  // progress) does not look like an edit.
+  std::optional<ControlValues> shownControls_;
   std::unique_ptr<AutoBackup> autoBackup_;
   std::string executableFolder_;
   std::string tempDir_;

@@ -69,6 +69,8 @@ void TFormMain::ListBoxBoughtCarsClick() {
 
 void TFormMain::ActionRenamePlayerExecute() {
   if (!HasGameFolder() || !SlotSelected()) return;
+  // A rename ends by loading slot 1: edits of the slot shown are settled before anything else.
+  if (!SettleUnpatchedChanges()) return;
   CurrentSlot = SlotListBox->selectedIndex() + 1;
   const auto answer = services_.dialogs->InputBox(QStringLiteral("Enter new name for player (11ch max)"),
                                                   QStringLiteral("Player Name:"), QString());

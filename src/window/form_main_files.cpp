@@ -56,6 +56,9 @@ void TFormMain::ActionExportSlotExecute() {
 
 void TFormMain::ActionImportSlotExecute() {
   if (!HasGameFolder()) return;
+  // The list is rebuilt afterwards, which loads slot 1 anew. (A delete needs no question: it
+  // removes the very slot being edited.)
+  if (!SettleUnpatchedChanges()) return;
   FileDialogSettings settings{QStringLiteral("Save slot as..."), SlotFileFilter(), ExchangeFolder(), QStringLiteral("*.sw2")};
   if (const auto chosen = services_.dialogs->SaveFile(settings)) ImportSlot(*chosen);
   RefreshSlots();

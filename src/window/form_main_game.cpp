@@ -52,6 +52,7 @@ bool TFormMain::ChooseGameFolder() {
 }
 
 void TFormMain::ActionRefreshAllExecute() {
+  if (!SettleUnpatchedChanges()) return;  // the refresh loads slot 1 anew
   if (!HasGameFolder()) ChooseGameFolder();
   RefreshAll();
 }

@@ -2,6 +2,7 @@
 // patching the controls back into it.
 #include <QListWidgetItem>
 #include <optional>
+#include <stdexcept>
 
 #include "catalogue/catalogue.h"
 #include "platform/errors.h"
@@ -75,7 +76,23 @@ bool TFormMain::RefreshSlots() {
 }
 
 void TFormMain::SlotListBoxClick() {
-  CurrentSlot = SlotListBox->selectedIndex() + 1;
+  const std::int32_t picked = SlotListBox->selectedIndex() + 1;
+  if (loadedSlot_ && HasUnpatchedChanges()) {
+    // Loading the slot being edited anew would drop its edits; picking it again keeps them.
+    if (picked == CurrentSlot) return;
+    bool goOn = false;
+    try {
+      goOn = SettleUnpatchedChanges();
+    } catch (...) {
+      SlotListBox->setCurrentRow(CurrentSlot - 1);  // the patch failed: stay with the edits
+      throw;
+    }
+    if (!goOn) {
+      SlotListBox->setCurrentRow(CurrentSlot - 1);
+      return;
+    }
+  }
+  CurrentSlot = picked;
   LoadSlot(CurrentSlot);
 }
 
@@ -83,6 +100,7 @@ void TFormMain::SlotListBoxClick() {
 
 void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
   loadedSlot_.reset();
+  shownControls_.reset();
   const Slot slot = store_.ReadSlot(aSlotIndex);
   // Fields the editor shows by their first byte: a stored 308 shows as car 52.
   MoneyComboBox->setEditText(QString::number(slot.Money()));
@@ -120,6 +138,8 @@ void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
   // Setting positions from code raised no change event, so follow up here.
   CheckSelectedRace();
   CheckSelectedCar();
+  // Taken after the follow-ups: a mission race ticks "Mission enabled", and that is no edit.
+  shownControls_ = ReadControlsQuietly();
 }
 
 void TFormMain::LoadSlot_ListBoughtCars(const Slot& slot) {
@@ -169,6 +189,15 @@ TFormMain::ControlValues TFormMain::ReadControls() {
   return values;
 }
 
+std::optional<TFormMain::ControlValues> TFormMain::ReadControlsQuietly() {
+  try {
+    return ReadControls();
+  } catch (const ConversionError&) {
+    afterErrorBox_ = nullptr;  // no error box follows, so nothing to point at
+    return std::nullopt;
+  }
+}
+
 Slot TFormMain::WithControls(Slot slot, const ControlValues& values) {
   if (values.difficulty) slot.SetDifficulty(*values.difficulty);
   slot.SetMoney(values.money);
@@ -194,14 +223,16 @@ void TFormMain::ChangeSlot(std::int32_t slotNumber, const Slot& expected, const 
   if (loadedSlot_ && slotNumber == CurrentSlot) loadedSlot_ = written;
 }
 
-void TFormMain::PatchBtnClick() {
-  if (!HasGameFolder()) return;
+void TFormMain::PatchBtnClick() { PatchCurrentSlot(); }
+
+bool TFormMain::PatchCurrentSlot() {
+  if (!HasGameFolder()) return false;
   // Every value is converted before anything is written: a text that is no number stops the
   // patch with nothing written.
   const ControlValues values = ReadControls();
   if (const auto refusal = BoughtCarsRefusal(values.boughtCars.size())) {
     services_.dialogs->ShowMessage(applicationTitle_, QString::fromStdString(*refusal));
-    return;
+    return false;
   }
   // Slot 0 (nothing loaded) or a slot that is gone fails here with the file's own texts.
   const Slot expected = loadedSlot_ ? *loadedSlot_ : store_.ReadSlot(CurrentSlot);
@@ -209,6 +240,36 @@ void TFormMain::PatchBtnClick() {
 
   CheckSelectedCar();
   CheckSelectedRace();
+  if (loadedSlot_) shownControls_ = ReadControlsQuietly();
+  return true;
+}
+
+// ---- edits that were not patched ----
+
+bool TFormMain::HasUnpatchedChanges() {
+  if (!loadedSlot_) return false;
+  const std::optional<ControlValues> now = ReadControlsQuietly();
+  if (!now) return true;
+  try {
+    const Slot wouldPatch = WithControls(*loadedSlot_, *now);
+    return wouldPatch != (shownControls_ ? WithControls(*loadedSlot_, *shownControls_) : *loadedSlot_);
+  } catch (const std::length_error&) {
+    return true;  // more bought cars than a slot holds: the list was edited
+  }
+}
+
+bool TFormMain::SettleUnpatchedChanges() {
+  if (!HasUnpatchedChanges()) return true;
+  switch (services_.dialogs->AskPatchDiscardCancel(
+      applicationTitle_, QStringLiteral("Slot %1 has changes that are not patched yet.").arg(CurrentSlot))) {
+    case UnpatchedAnswer::kPatch:
+      return PatchCurrentSlot();
+    case UnpatchedAnswer::kDiscard:
+      return true;
+    case UnpatchedAnswer::kCancel:
+      break;
+  }
+  return false;
 }
 
 void TFormMain::MaximizeAPOBtnClick() {

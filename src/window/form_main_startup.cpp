@@ -37,6 +37,13 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  // Edits that were not patched would go with the window: the player decides first.
+  bool close = false;
+  Guarded([&] { close = SettleUnpatchedChanges(); });
+  if (!close) {
+    event->ignore();
+    return;
+  }
   hide();
   if (tempDirMade_) DeleteDirectory(tempDir_);
   TFormExitSplash splash;

@@ -292,7 +292,8 @@ void FormLayoutTest::actionListHoldsTheCommands() {
   QCOMPARE(listed, (QStringList{"Cars: Add current car to owned", "Cars: Give all cars", "Cars: Reset to eagle only",
                                 "Cars: Sort cars", "Cars: Remove current car", "Slots: Rename player",
                                 "Slots: Delete slot", "Slots: Export slot", "Slots: Import slot",
-                                "Slots: Refresh all", "Slots: Backup save game", "Slots: Race progress..."}));
+                                "Slots: Refresh all", "Slots: Backup save game", "Slots: Race progress...",
+                                "Slots: Restore an earlier copy..."}));
 
   // Each is reachable by its name and is the one the window holds in its member.
   const QList<QPair<const char*, QAction*>> named = {
@@ -308,6 +309,7 @@ void FormLayoutTest::actionListHoldsTheCommands() {
       {"ActionRefreshAll", window.ActionRefreshAll},
       {"ActionBackupARSFile", window.ActionBackupARSFile},
       {"ActionRaceProgress", window.ActionRaceProgress},
+      {"ActionRestoreEarlierCopy", window.ActionRestoreEarlierCopy},
   };
   for (qsizetype i = 0; i < named.size(); ++i) {
     QCOMPARE(window.findChild<QAction*>(named[i].first), named[i].second);
@@ -322,7 +324,7 @@ void FormLayoutTest::popupMenusListTheirEntries() {
   QCOMPARE(window.findChild<QMenu*>("SlotBoxMenu"), window.SlotBoxMenu);
   QCOMPARE(EntriesOf(window.SlotBoxMenu),
            (QStringList{"Rename player", "-", "Export slot", "Import slot", "-", "Delete slot", "-",
-                        "Race progress..."}));
+                        "Race progress...", "Restore an earlier copy..."}));
   QCOMPARE(window.findChild<QMenu*>("ListBoxBoughtCarsMenu"), window.ListBoxBoughtCarsMenu);
   QCOMPARE(EntriesOf(window.ListBoxBoughtCarsMenu),
            (QStringList{"Reset to eagle only", "Add current car to owned", "Remove current car", "Give all cars",
@@ -333,7 +335,8 @@ void FormLayoutTest::popupMenusListTheirEntries() {
   // The entries are the named members, in that order.
   const QList<QAction*> slotEntries = {window.RenamePlayer1, window.N1,         window.ExportMenu,
                                        window.ImportMenu,    window.S1,         window.DeleteMenu,
-                                       window.S2,            window.RaceProgressMenu};
+                                       window.S2,            window.RaceProgressMenu,
+                                       window.RestoreMenu};
   QCOMPARE(window.SlotBoxMenu->actions(), slotEntries);
   const QList<QAction*> carEntries = {window.ResettoEagleonly1, window.Addcurrenttoownedcars1,
                                       window.Removecurrentcar1, window.Giveallcars1, window.Sortcars1};

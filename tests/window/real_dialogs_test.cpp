@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QTableWidget>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "window/dialogs.h"
 #include "window/form_exit_splash.h"
 #include "window/popup_list_box.h"
+#include "window/restore_dialog.h"
 #include "window/status_panels.h"
 #include "window_test_support.h"
 
@@ -400,6 +403,72 @@ class RealDialogsTest : public QObject {
     QTRY_VERIFY(money->hasFocus());
     QCOMPARE(money->lineEdit()->selectedText(), QStringLiteral("12x"));
     QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), FourSlots()), QString());
+  }
+
+  // ---- the question about edits that were not patched, and the restore dialog ----
+
+  void unpatchedQuestionOffersPatchDiscardAndCancel() {
+    RealSession s(FourSlots());
+    QVERIFY(s.Started());
+    QVERIFY(s.Activated());
+    s.window->MoneyComboBox->setEditText(QStringLiteral("4242"));
+    QString text, title;
+    QStringList buttons;
+    s.script.Then([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box);
+      text = box->text();
+      title = box->windowTitle();
+      for (const QAbstractButton* button : box->buttons()) buttons.append(button->text());
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    ClickListRow(s.window->SlotListBox, 2);
+    QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
+    QVERIFY(s.script.Done());
+    QCOMPARE(text, QStringLiteral("Slot 1 has changes that are not patched yet."));
+    QCOMPARE(title, s.window->ApplicationTitle());
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Patch"}));
+    // Escape is Cancel: still on slot 1 with the edit.
+    QCOMPARE(s.window->CurrentSlot, 1);
+    QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
+    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("4242"));
+
+    s.script.Then([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box);
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("Discard")) button->click();
+    });
+    ClickListRow(s.window->SlotListBox, 2);
+    QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
+    QVERIFY(s.script.Done());
+    QCOMPARE(s.window->CurrentSlot, 3);
+    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), FourSlots()), QString());
+  }
+
+  void restoreDialogShownForRealAndCancelled() {
+    RealSession s(FourSlots());
+    QVERIFY(s.Started());
+    WriteFile(s.installation.savegame() + ".20191231-120000", JoinBytes({Record(5)}));
+    QString title;
+    int rows = -1;
+    s.script.Then([&](QWidget* modal) {
+      auto* dialog = qobject_cast<RestoreDialog*>(modal);
+      QVERIFY(dialog);
+      title = dialog->windowTitle();
+      rows = dialog->CopyTable->rowCount();
+      // Enter does not restore: Cancel is the default button.
+      QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    s.window->RestoreMenu->trigger();
+    QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
+    QVERIFY(s.script.Done());
+    QCOMPARE(title, QStringLiteral("Restore an earlier copy"));
+    QCOMPARE(rows, 1);
+    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), FourSlots()), QString());
+    QCOMPARE(FolderEntries(s.installation.gameFolder() + "data"),
+             (QStringList{"savedgames.ars", "savedgames.ars.20191231-120000"}));
   }
 
   // ---- the exit splash ----

@@ -36,8 +36,8 @@
 
 namespace sw2::test {
 
-// One dialog that was shown: its kind ("error", "message", "information", "question", "input",
-// "open", "save", "modal"), its title and its text (the message, the prompt, or the
+// One dialog that was shown: its kind ("error", "message", "information", "question",
+// "unpatched", "input", "open", "save", "modal"), its title and its text (the message, the prompt, or the
 // proposed file name), and the initial folder and filter of a file dialog.
 struct ShownDialog {
   QString kind;
@@ -61,6 +61,13 @@ class ScriptedDialogs : public Dialogs {
     const bool yes = !askAnswers.empty() && askAnswers.front();
     if (!askAnswers.empty()) askAnswers.pop_front();
     return yes;
+  }
+  UnpatchedAnswer AskPatchDiscardCancel(const QString& title, const QString& question) override {
+    shown.push_back({"unpatched", title, question, {}, {}});
+    if (changesAnswers.empty()) return UnpatchedAnswer::kCancel;
+    const UnpatchedAnswer answer = changesAnswers.front();
+    changesAnswers.pop_front();
+    return answer;
   }
   std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString&) override {
     shown.push_back({"input", caption, prompt, {}, {}});
@@ -92,6 +99,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> inputAnswers;
   std::deque<std::optional<QString>> fileAnswers;
   std::deque<bool> askAnswers;  // an empty queue answers No
+  std::deque<UnpatchedAnswer> changesAnswers;  // an empty queue answers Cancel
   std::function<void(QDialog&)> onModal;
 
  private:
