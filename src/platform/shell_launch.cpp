@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ struct LaunchFailure {
   int stage;
   int error;
 };
+
+// "scheme://...", the scheme a letter followed by letters, digits, '+', '-' or '.'.
+bool IsAddress(const std::string& text) {
+  const std::size_t colon = text.find("://");
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+  return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
+}
 
 [[noreturn]] void ReportAndExit(int pipeFd, int stage, int error) {
   const LaunchFailure failure{stage, error};
@@ -136,9 +146,9 @@ int Launch(const std::string& program, const std::vector<std::string>& arguments
   return received == sizeof failure ? ResultOf(failure) : kShellOpenFailed;
 }
 
-// `file` as ShellOpen looks for it.
+// `file` as StartProgram looks for it. An address (steam://...) is no path and stays as it is.
 std::string JoinedPath(const std::string& file, const std::string& workingFolder) {
-  if (file.empty() || file.front() == '/' || workingFolder.empty()) return file;
+  if (file.empty() || file.front() == '/' || workingFolder.empty() || IsAddress(file)) return file;
   return workingFolder + (workingFolder.back() == '/' ? "" : "/") + file;
 }
 

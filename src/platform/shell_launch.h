@@ -42,7 +42,7 @@ int StartProgram(const ProgramStart& start);
 
 // What the user is told when starting `file` (a path, or an address such as a steam:// one)
 // in `workingFolder` gave `result` (32 or less): what failed, naming the path it looked for
-// (a relative `file` joined to `workingFolder`) and, when no program could start it, the ones
+// (a relative `file` joined to `workingFolder`; an address as it is) and, when no program could start it, the ones
 // that could (`candidates`, best first):
 //   kShellOpenNoAssociation  "No program to start <file> was found: install wine or xdg-open"
 //   kShellOpenFileNotFound   "<file> was not found"

@@ -175,6 +175,9 @@ TEST(ShellLaunchTest, FailuresGiveTheShellsCodes) {
     EXPECT_EQ(result, c.expected) << c.what;
     EXPECT_EQ(ShellOpenFailureText(result, c.file, c.folder, {"wine", "xdg-open"}), c.text) << c.what;
   }
+  // An address is no path: it is named as it is, never joined to the working folder.
+  EXPECT_EQ(ShellOpenFailureText(kShellOpenNoAssociation, "steam://rungameid/282030", dir.path(), {"steam", "xdg-open"}),
+            "No program to start steam://rungameid/282030 was found: install steam or xdg-open");
   // StartProgram returns only after an exec, so a wrongly started program would be running.
   EXPECT_FALSE(test::FileExists(dir / "record"));
 }
