@@ -221,6 +221,27 @@ class InstallsTest : public QObject {
     QCOMPARE(FolderEntries(machine.installation.exeFolder()), QStringList());
   }
 
+  // The settings folder cannot be made (a file has its name): the error names it, the game
+  // found is used all the same, and as when config.ini cannot be written the window stays
+  // unfilled until "Refresh all".
+  void settingsFolderThatCannotBeMade() {
+    Machine machine("steam");
+    const std::string blocker = machine.installation.root / "not-a-folder";
+    WriteFile(blocker, {'x'});
+    machine.variables["XDG_CONFIG_HOME"] = blocker;
+    ScriptedDialogs scripted;
+    auto window = StartWindow(machine.Services(scripted));
+
+    QCOMPARE(scripted.Errors(), QStringList{"Unable to create folder " + Text(blocker) + ": Not a directory."});
+    QCOMPARE(Text(window->GamePath()), Text(machine.steamGame));
+    QCOMPARE(window->SlotListBox->count(), 0);
+    QCOMPARE(ReadFile(blocker), Bytes{'x'});
+    QTest::mouseClick(window->RefreshBtn, Qt::LeftButton);
+    QCOMPARE(window->SlotListBox->count(), DemoSlots());
+    QCOMPARE(scripted.Errors().size(), 1);
+    QCOMPARE(FolderEntries(machine.installation.exeFolder()), QStringList());
+  }
+
   // A config.ini beside the executable keeps the editor portable, even with a home that has
   // the game: its folder is used, nothing is searched, nothing goes to the home folder.
   void portableStaysPortable() {
