@@ -36,6 +36,9 @@ class SilentDialogs : public sw2::Dialogs {
   std::optional<QString> OpenFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
   std::optional<QString> SaveFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
   void ShowModal(QDialog&) override {}
+  std::optional<int> ChooseGame(const QString&, const QString&, const std::vector<sw2::GameChoice>&) override {
+    return std::nullopt;
+  }
 };
 
 void BM_RefreshAllAndLoadSlot1(benchmark::State& state) {

@@ -127,7 +127,8 @@ GameLaunchPlan PlanGameLaunch(const std::string& gameFolder, const EnvironmentLo
   if (!appId) appId = SteamAppIdFor(RealPathOr(gameFolder));
   if (appId) {
     plan.way = GameLaunchPlan::Way::kSteam;
-    ChooseProgram(plan, {"steam", "xdg-open"}, path, {"steam://rungameid/" + *appId});
+    plan.target = "steam://rungameid/" + *appId;
+    ChooseProgram(plan, {"steam", "xdg-open"}, path, {plan.target});
     return plan;
   }
 
@@ -138,8 +139,23 @@ GameLaunchPlan PlanGameLaunch(const std::string& gameFolder, const EnvironmentLo
     plan.way = GameLaunchPlan::Way::kWinePrefix;
     plan.environment.emplace_back("WINEPREFIX", *prefix);
   }
+  plan.target = executable;
   ChooseProgram(plan, {"wine", "xdg-open"}, path, {executable});
   return plan;
+}
+
+ProgramStart ProgramStartFor(const GameLaunchPlan& plan) {
+  ProgramStart start;
+  start.program = plan.program;
+  start.arguments = plan.arguments;
+  start.environment = plan.environment;
+  start.workingFolder = plan.workingFolder;
+  if (plan.way != GameLaunchPlan::Way::kSteam) start.file = plan.target;
+  return start;
+}
+
+std::string GameLaunchFailureText(int result, const GameLaunchPlan& plan) {
+  return ShellOpenFailureText(result, plan.target, plan.workingFolder, plan.candidates);
 }
 
 }  // namespace sw2

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/shell_launch.h"
 
 namespace sw2 {
 
@@ -36,10 +37,20 @@ struct GameLaunchPlan {
   std::vector<std::string> arguments;                             // argv, the program's name first
   std::vector<std::pair<std::string, std::string>> environment;  // added to the editor's own
   std::string workingFolder;                                      // the game folder, ending in '/'
+  // What is started, for telling the player: the game's executable, or the steam:// address.
+  std::string target;
 };
 
 // The way to start the game in `gameFolder` (absolute; a missing trailing '/' is added). PATH
 // is taken from `environment`; nothing else of it is read.
 GameLaunchPlan PlanGameLaunch(const std::string& gameFolder, const EnvironmentLookup& environment);
+
+// The program start that carries `plan` out. The game's executable is checked before
+// anything starts, except through Steam, which finds (and can mend) the game itself.
+ProgramStart ProgramStartFor(const GameLaunchPlan& plan);
+
+// What the player is told when StartProgram(ProgramStartFor(plan)) gave `result` (32 or
+// less): ShellOpenFailureText about the plan's target, naming its candidate programs.
+std::string GameLaunchFailureText(int result, const GameLaunchPlan& plan);
 
 }  // namespace sw2

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <optional>
+#include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace sw2 {
 namespace {
@@ -23,38 +25,13 @@ struct LaunchFailure {
   int error;
 };
 
-std::string CurrentFolder() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
-}
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The absolute path of `name` in the first folder of PATH that holds it as an executable
-// file. The result is absolute because the program runs after a change of folder.
-std::optional<std::string> FindOnPath(const std::string& name) {
-  std::string searchPath;
-  if (const char* value = std::getenv("PATH")) {
-    searchPath = value;
-  } else {
-    searchPath.resize(::confstr(_CS_PATH, nullptr, 0));
-    ::confstr(_CS_PATH, searchPath.data(), searchPath.size());
-    searchPath.resize(searchPath.empty() ? 0 : searchPath.size() - 1);
-  }
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t colon = searchPath.find(':', start);
-    const std::string entry = searchPath.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    std::string folder = entry.empty() ? std::string(".") : entry;  // an empty entry means the current folder
-    if (folder.front() != '/') folder.insert(0, CurrentFolder() + "/");
-    const std::string candidate = folder + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
-    if (colon == std::string::npos) return std::nullopt;
-    start = colon + 1;
-  }
+// "scheme://...", the scheme a letter followed by letters, digits, '+', '-' or '.'.
+bool IsAddress(const std::string& text) {
+  const std::size_t colon = text.find("://");
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+  return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
 }
 
 [[noreturn]] void ReportAndExit(int pipeFd, int stage, int error) {
@@ -93,15 +70,34 @@ int ResultOf(const LaunchFailure& failure) {
   }
 }
 
-// Runs `program` with `arguments` in `folder` (unchanged when empty) without waiting for
-// it. A short-lived child starts the program and leaves at once, so the program belongs to
-// init and never becomes a zombie of the editor; only the short-lived child is waited for.
-int Launch(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
+// The editor's environment with `additions` set on top, as NAME=value texts.
+std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string, std::string>>& additions) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string text(*entry);
+    const std::string name = text.substr(0, text.find('='));
+    const bool replaced = std::any_of(additions.begin(), additions.end(),
+                                      [&](const auto& addition) { return addition.first == name; });
+    if (!replaced) entries.push_back(text);
+  }
+  for (const auto& [name, value] : additions) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+// Runs `program` with `arguments` and `environment` in `folder` (unchanged when empty)
+// without waiting for it. A short-lived child starts the program and leaves at once, so the
+// program belongs to init and never becomes a zombie of the editor; only the short-lived
+// child is waited for.
+int Launch(const std::string& program, const std::vector<std::string>& arguments,
+           const std::vector<std::string>& environment, const std::string& folder) {
   // Everything the children need is prepared here: between fork and exec in a process with
   // other threads, only async-signal-safe calls are allowed, so no allocation.
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
   const char* const programPath = program.c_str();
   const char* const folderPath = folder.empty() ? nullptr : folder.c_str();
 
@@ -122,7 +118,7 @@ int Launch(const std::string& program, const std::vector<std::string>& arguments
     ResetSignals();
     if (folderPath != nullptr && ::chdir(folderPath) != 0)
       ReportAndExit(report[1], LaunchFailure::kChangeFolder, errno);
-    ::execv(programPath, argv.data());
+    ::execve(programPath, argv.data(), envp.data());
     ReportAndExit(report[1], LaunchFailure::kExecute, errno);
   }
   ::close(report[1]);
@@ -150,19 +146,23 @@ int Launch(const std::string& program, const std::vector<std::string>& arguments
   return received == sizeof failure ? ResultOf(failure) : kShellOpenFailed;
 }
 
-// `file` as ShellOpen looks for it.
+// `file` as StartProgram looks for it. An address (steam://...) is no path and stays as it is.
 std::string JoinedPath(const std::string& file, const std::string& workingFolder) {
-  if (file.empty() || file.front() == '/' || workingFolder.empty()) return file;
+  if (file.empty() || file.front() == '/' || workingFolder.empty() || IsAddress(file)) return file;
   return workingFolder + (workingFolder.back() == '/' ? "" : "/") + file;
 }
 
 }  // namespace
 
-std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder) {
+std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder,
+                                 const std::vector<std::string>& candidates) {
   const std::string path = JoinedPath(file, workingFolder);
   switch (result) {
-    case kShellOpenNoAssociation:
-      return "No program to start " + path + " was found: install wine";
+    case kShellOpenNoAssociation: {
+      std::string programs;
+      for (std::size_t i = 0; i < candidates.size(); ++i) programs += (i == 0 ? "" : " or ") + candidates[i];
+      return "No program to start " + path + " was found: install " + programs;
+    }
     case kShellOpenFileNotFound:
       return path + " was not found";
     case kShellOpenPathNotFound:
@@ -174,32 +174,29 @@ std::string ShellOpenFailureText(int result, const std::string& file, const std:
   }
 }
 
-int ShellOpen(const std::string& file, const std::string& workingFolder) {
-  if (!workingFolder.empty()) {
+int StartProgram(const ProgramStart& start) {
+  if (!start.workingFolder.empty()) {
     struct stat info {};
-    if (::stat(workingFolder.c_str(), &info) != 0) {
+    if (::stat(start.workingFolder.c_str(), &info) != 0) {
       return errno == EACCES                         ? kShellOpenAccessDenied
              : (errno == ENOENT || errno == ENOTDIR) ? kShellOpenPathNotFound
                                                      : kShellOpenFailed;
     }
     if (!S_ISDIR(info.st_mode)) return kShellOpenPathNotFound;
   }
-  if (file.empty()) return kShellOpenFileNotFound;
-  const std::string filePath = JoinedPath(file, workingFolder);
-  struct stat info {};
-  if (::stat(filePath.c_str(), &info) != 0) {
-    return errno == EACCES                         ? kShellOpenAccessDenied
-           : (errno == ENOENT || errno == ENOTDIR) ? kShellOpenFileNotFound
-                                                   : kShellOpenFailed;
+  if (!start.file.empty()) {
+    const std::string filePath = JoinedPath(start.file, start.workingFolder);
+    struct stat info {};
+    if (::stat(filePath.c_str(), &info) != 0) {
+      return errno == EACCES                         ? kShellOpenAccessDenied
+             : (errno == ENOENT || errno == ENOTDIR) ? kShellOpenFileNotFound
+                                                     : kShellOpenFailed;
+    }
+    // Wine and the desktop's opener both have to read the file.
+    if (::access(filePath.c_str(), R_OK) != 0) return errno == EACCES ? kShellOpenAccessDenied : kShellOpenFailed;
   }
-  // Both wine and the desktop's opener have to read the file.
-  if (::access(filePath.c_str(), R_OK) != 0) return errno == EACCES ? kShellOpenAccessDenied : kShellOpenFailed;
-
-  for (const char* launcher : {"wine", "xdg-open"}) {
-    if (const std::optional<std::string> program = FindOnPath(launcher))
-      return Launch(*program, {launcher, file}, workingFolder);
-  }
-  return kShellOpenNoAssociation;
+  if (start.program.empty()) return kShellOpenNoAssociation;
+  return Launch(start.program, start.arguments, EnvironmentWith(start.environment), start.workingFolder);
 }
 
 }  // namespace sw2

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include "window/game_chooser.h"
 #include "window/native_path.h"
 
 namespace sw2 {
@@ -158,5 +159,12 @@ std::optional<QString> QtDialogs::SaveFile(const FileDialogSettings& settings) {
 }
 
 void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
+
+std::optional<int> QtDialogs::ChooseGame(const QString& title, const QString& prompt,
+                                         const std::vector<GameChoice>& choices) {
+  GameChooser chooser(Owner(), title, prompt, choices);
+  chooser.exec();
+  return chooser.Answer();
+}
 
 }  // namespace sw2

@@ -3,6 +3,7 @@
 // dialogs, tests install a scripted one that records what was shown and answers as told.
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QDialog;
 
@@ -18,6 +19,15 @@ struct FileDialogSettings {
 
 // The answers to the question about edits that were not patched.
 enum class UnpatchedAnswer { kPatch, kDiscard, kCancel };
+
+// One game install offered by the game chooser, for people to read.
+struct GameChoice {
+  QString folder;
+  QString source;  // where it comes from: "Steam", "Wine prefix ~/.wine", ...
+};
+
+// The game chooser's answer for its "Other..." button.
+inline constexpr int kChooseOther = -1;
 
 class Dialogs {
  public:
@@ -44,6 +54,11 @@ class Dialogs {
   virtual std::optional<QString> SaveFile(const FileDialogSettings& settings) = 0;
   // Shows `dialog` modally and returns when it has closed.
   virtual void ShowModal(QDialog& dialog) = 0;
+  // The game chooser: `prompt` over a list of `choices`, with the buttons OK, "Other..." and
+  // Cancel. The index of the install picked, kChooseOther for "Other...", or no value on
+  // cancel.
+  virtual std::optional<int> ChooseGame(const QString& title, const QString& prompt,
+                                        const std::vector<GameChoice>& choices) = 0;
 };
 
 // The dialogs of the running program.
@@ -59,6 +74,8 @@ class QtDialogs : public Dialogs {
   std::optional<QString> OpenFile(const FileDialogSettings& settings) override;
   std::optional<QString> SaveFile(const FileDialogSettings& settings) override;
   void ShowModal(QDialog& dialog) override;
+  std::optional<int> ChooseGame(const QString& title, const QString& prompt,
+                                const std::vector<GameChoice>& choices) override;
 };
 
 // "Description|pattern" as Qt writes a filter: "Description (pattern)", the pattern added

@@ -59,11 +59,11 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
     ownDialogs_ = std::make_unique<QtDialogs>();
     services_.dialogs = ownDialogs_.get();
   }
-  if (!services_.launcher) services_.launcher = ShellOpen;
+  if (!services_.launcher) services_.launcher = StartProgram;
   if (!services_.clock) services_.clock = LocalNow;
   if (services_.executablePath.empty()) services_.executablePath = ExecutablePath();
   if (services_.executableFolder.empty()) services_.executableFolder = ExecutableFolder();
-  executableFolder_ = services_.executableFolder;
+  if (!services_.environment) services_.environment = ProcessEnvironment();
   autoBackup_ = std::make_unique<AutoBackup>(services_.clock);
   fields_.SetPathObserver([this](const std::string& path) { StatusBar->setPanelText(1, PathForDisplay(path)); });
 

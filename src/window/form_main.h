@@ -18,7 +18,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/app_folders.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/game_finder.h"
+#include "platform/shell_launch.h"
 #include "savegame/auto_backup.h"
 #include "savegame/field_access.h"
 #include "savegame/savegame_store.h"
@@ -34,16 +38,22 @@ class PopupListBox;
 class StatusPanels;
 class UpgradeSpinEdit;
 
-// Starts `file` with `workingFolder` as its working folder; a result above 32 means started.
-using ShellLauncher = std::function<int(const std::string& file, const std::string& workingFolder)>;
+// Starts a program as `start` says (shell_launch.h); a result above 32 means started.
+using ShellLauncher = std::function<int(const ProgramStart& start)>;
 
 // What the window needs from outside, so that tests can stand in for each.
 struct FormServices {
   Dialogs* dialogs = nullptr;  // not owned; must outlive the window
-  ShellLauncher launcher;      // default: the system's launcher
+  ShellLauncher launcher;      // default: StartProgram
   Clock clock;                 // default: local time
   std::string executablePath;    // its version goes into the title; default: this process's executable
-  std::string executableFolder;  // config.ini, exchange/ and the run folder are here; default: the executable's folder
+  // A config.ini here makes the editor portable: its files stay in this folder; otherwise they
+  // go to the freedesktop places (app_folders.h). Default: the executable's folder.
+  std::string executableFolder;
+  // HOME, the XDG folders, WINEPREFIX and PATH: where the editor's files go, where the game is
+  // looked for and what starts it. Default: this process's environment.
+  EnvironmentLookup environment;
+  GameSearchLimits gameSearch;  // how far the search for the game may go
 };
 
 class TFormMain : public QWidget {
@@ -202,13 +212,19 @@ class TFormMain : public QWidget {
   QString ExchangeFolder() const;
   void BeforeChange();  // keeps the run's automatic copy before the first change
 
+  // Finds the game when no game folder is set: one install found is taken, several are
+  // offered in the chooser, none (or "Other...") asks for carma2.exe. Gives the status that
+  // tells where a game taken without asking was found, shown once the window is filled;
+  // empty otherwise.
+  QString LocateGame();
   // Asks for carma2.exe; on acceptance its folder becomes the game folder and is stored in
   // config.ini. False when the user cancels.
   bool ChooseGameFolder();
-  // Refills the car and race boxes, then the slot list when there is a game folder.
-  void RefreshAll();
-  // carma2.exe in the game folder, in the letter case found there.
-  std::string GameExecutable() const;
+  // Makes `folder` (ending in '/') the game folder and stores it in config.ini.
+  void TakeGameFolder(const std::string& folder);
+  // Refills the car and race boxes, then the slot list when there is a game folder; true
+  // when it lists slots.
+  bool RefreshAll();
   // The value `convert` reads out of a box's text; when it is no number, `pointAtBox` runs
   // once the error box has been closed.
   std::int32_t ConvertedFrom(const std::function<std::int32_t()>& convert, std::function<void()> pointAtBox);
@@ -265,7 +281,7 @@ class TFormMain : public QWidget {
   // progress) does not look like an edit.
   std::optional<ControlValues> shownControls_;
   std::unique_ptr<AutoBackup> autoBackup_;
-  std::string executableFolder_;
+  AppFolders folders_;  // decided once, at creation
   std::string tempDir_;
   bool tempDirMade_ = false;  // by this run: only then does closing remove it
   QString applicationTitle_;

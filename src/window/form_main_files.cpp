@@ -12,8 +12,6 @@ QString SlotFileFilter() { return QStringLiteral("Slotwright 2 files (*.sw2)|*.s
 
 }  // namespace
 
-QString TFormMain::ExchangeFolder() const { return PathText(executableFolder_) + QStringLiteral("exchange"); }
-
 bool TFormMain::SlotSelected() {
   if (SlotListBox->selectedIndex() >= 0) return true;
   services_.dialogs->ShowMessage(applicationTitle_, QStringLiteral("Select a slot first."));

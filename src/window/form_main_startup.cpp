@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/app_folders.h"
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
 #include "platform/run_folder.h"
@@ -23,9 +24,17 @@ void TFormMain::FormCreate() {
   setWindowTitle(applicationTitle_);
   SetStatus(QStringLiteral("Ready..."));
   DebugMemo->clear();
+  folders_ = DecideAppFolders(services_.executableFolder, services_.environment);
   // A folder of this run's own, never one found on the disk: closing removes it with its
   // content, and nothing the user keeps may be in it. The parent is where it may be made.
-  const std::string runFolderParent = executableFolder_;
+  const std::string runFolderParent = folders_.workingFolderParent;
+  if (!folders_.portable) {
+    try {
+      CreatePrivateFolders(runFolderParent);
+    } catch (const IoError&) {
+      // The run folder cannot be made in it either; that failure below is what the user is told.
+    }
+  }
   if (const std::optional<std::string> folder = CreateRunFolder(runFolderParent)) {
     tempDir_ = *folder;
     tempDirMade_ = true;

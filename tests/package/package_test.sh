@@ -3,7 +3,9 @@
 # install it, and checks what a desktop and a software centre rely on: the executable in
 # /usr/bin with its libraries at hand, a valid desktop entry whose command and icon exist,
 # the icon in every size, valid AppStream metainfo, the runtime dependencies, and nothing
-# else in the package.
+# else in the package. Then it starts the installed editor offscreen in a scratch home that
+# has the game from Steam: the editor finds the game, keeps its settings in the scratch
+# ~/.config/slotwright2/, and writes nothing beside itself.
 #
 # Usage: package_test.sh <build folder>. Exits 77 (skipped) when dpkg-deb is missing.
 set -uo pipefail
@@ -84,6 +86,46 @@ unexpected="$(cd "$root" && find . -type f ! -path ./usr/bin/slotwright2 ! -path
   ! -path './usr/share/icons/*' ! -path './usr/share/metainfo/*')"
 check "nothing else is installed" test -z "$unexpected"
 [ -n "$unexpected" ] && printf '      %s\n' $unexpected
+
+# --- the installed editor, started as a desktop starts it, in a home with the game from Steam
+fake_home="$build/tools/fake_home/sw2_make_fake_home"
+home="$scratch/home"
+workdir="$scratch/cwd"
+mkdir -p "$workdir"
+if [ -x "$fake_home" ] && game="$("$fake_home" "$home" steam)"; then
+  config="$home/.config/slotwright2/config.ini"
+  (cd "$root" && find . | sort) >"$scratch/root-before"
+  # A clean environment: no XDG_* variables, no display; the editor is ended with SIGTERM
+  # once it has written its settings (timeout passes the signal on, and ends it in any case).
+  (cd "$workdir" && exec env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen \
+    timeout -s TERM 60 "$root/usr/bin/slotwright2" >"$scratch/editor.log" 2>&1) &
+  editor=$!
+  for _ in $(seq 1 300); do
+    [ -s "$config" ] && break
+    kill -0 "$editor" 2>/dev/null || break
+    sleep 0.1
+  done
+  check "the editor is still running once it has found the game" kill -0 "$editor"
+  kill -TERM "$editor" 2>/dev/null
+  wait "$editor" 2>/dev/null
+  check "config.ini is in the scratch ~/.config/slotwright2/, naming the Steam game" \
+    grep -qx "Path=$game" "$config"
+  check "its folder is private" test "$(stat -c %a "$home/.config/slotwright2")" = 700
+  check "the run's working folder went to ~/.cache/slotwright2/" \
+    sh -c "ls -d '$home'/.cache/slotwright2/slotwright2-run-* >/dev/null"
+  (cd "$root" && find . | sort) >"$scratch/root-after"
+  check "nothing was written beside the installed editor" diff "$scratch/root-before" "$scratch/root-after"
+  check "nothing was written in the folder it was started from" test -z "$(ls -A "$workdir")"
+  check "the installed command line reads the game folder the editor stored" \
+    sh -c "env -i PATH=/usr/bin:/bin HOME='$home' '$root/usr/bin/slotwright2-cli' list | grep -q ."
+  if [ "$failed" -ne 0 ]; then
+    echo "      the editor's output:"
+    sed 's/^/      /' "$scratch/editor.log"
+  fi
+else
+  failed=$((failed + 1))
+  echo "FAIL  making a scratch home with the game from Steam (is $fake_home built?)"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/shell_launch.h"
 #include "support/test_files.h"
@@ -17,31 +18,6 @@ namespace sw2 {
 namespace {
 
 using test::ScratchDir;
-
-// Sets PATH for one test and puts the old value back afterwards.
-class PathOverride {
- public:
-  explicit PathOverride(const std::string& value) {
-    if (const char* old = std::getenv("PATH")) old_ = old;
-    ::setenv("PATH", value.c_str(), 1);
-  }
-  ~PathOverride() {
-    if (old_) {
-      ::setenv("PATH", old_->c_str(), 1);
-    } else {
-      ::unsetenv("PATH");
-    }
-  }
-  PathOverride(const PathOverride&) = delete;
-  PathOverride& operator=(const PathOverride&) = delete;
-  static std::string Current() {
-    const char* value = std::getenv("PATH");
-    return value != nullptr ? value : "";
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 void WriteScript(const std::string& path, const std::string& text) {
   test::WriteFile(path, test::Bytes(text.begin(), text.end()));
@@ -81,11 +57,16 @@ std::string MakeFolder(const std::string& path) {
   return path;
 }
 
-TEST(ShellLaunchTest, StartsWineWithTheFileAsOneArgumentInTheWorkingFolder) {
+// A start of `program` with the file as its one argument, as a game start looks.
+ProgramStart StartOf(const std::string& program, const std::string& file, const std::string& folder) {
+  const std::string name = program.substr(program.rfind('/') + 1);
+  return ProgramStart{program, {name, file}, {}, folder, file};
+}
+
+TEST(ShellLaunchTest, StartsTheProgramWithItsOwnArgumentsInTheWorkingFolder) {
   ScratchDir dir;
   const std::string bin = MakeFolder(dir / "bin");
   WriteRecordingLauncher(bin + "/wine", dir / "record");
-  PathOverride path(bin + ":" + PathOverride::Current());
 
   // Every character a shell would act on, in both the folder and the file name.
   const std::string hostile = "my game 'q' \"dq\" ; $(touch pwned) `touch pwned` & | > x";
@@ -93,17 +74,43 @@ TEST(ShellLaunchTest, StartsWineWithTheFileAsOneArgumentInTheWorkingFolder) {
   const std::string file = folder + "/car;ma $(touch pwned) \"2\".exe";
   test::WriteFile(file, {'M', 'Z'});
 
-  EXPECT_EQ(ShellOpen(file, folder + "/"), kShellOpenStarted);
+  EXPECT_EQ(StartProgram(StartOf(bin + "/wine", file, folder + "/")), kShellOpenStarted);
   EXPECT_EQ(WaitForText(dir / "record"), folder + "\n[" + file + "]\n");
 
   // A relative name is found in the working folder and passed on as given.
   EXPECT_EQ(::unlink((dir / "record").c_str()), 0);
-  EXPECT_EQ(ShellOpen("car;ma $(touch pwned) \"2\".exe", folder), kShellOpenStarted);
+  EXPECT_EQ(StartProgram(StartOf(bin + "/wine", "car;ma $(touch pwned) \"2\".exe", folder)), kShellOpenStarted);
   EXPECT_EQ(WaitForText(dir / "record"), folder + "\n[car;ma $(touch pwned) \"2\".exe]\n");
+
+  // An address is no file: nothing is checked, it is handed on as it is.
+  EXPECT_EQ(::unlink((dir / "record").c_str()), 0);
+  EXPECT_EQ(StartProgram(ProgramStart{bin + "/wine", {"steam", "steam://rungameid/282030", "-x y"}, {}, folder, ""}),
+            kShellOpenStarted);
+  EXPECT_EQ(WaitForText(dir / "record"), folder + "\n[steam://rungameid/282030]\n[-x y]\n");
 
   for (const std::string& where : {dir.path(), folder + "/", bin + "/"})
     EXPECT_FALSE(test::FileExists(where + "pwned")) << "a shell ran in " << where;
   EXPECT_FALSE(test::FileExists(dir / "my game 'q' \"dq\" ; $(touch pwned) `touch pwned` & | > x/x"));
+}
+
+TEST(ShellLaunchTest, TheProgramGetsTheEditorsEnvironmentWithTheAdditions) {
+  ScratchDir dir;
+  const std::string bin = MakeFolder(dir / "bin");
+  WriteScript(bin + "/wine", "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$WINEPREFIX\" \"$SW2_KEPT\" \"$0\" > '" + (dir / "env.part") +
+                                 "'\nmv '" + (dir / "env.part") + "' '" + (dir / "env") + "'\n");
+  test::WriteFile(dir / "carma2.exe", {'M', 'Z'});
+  ::setenv("SW2_KEPT", "kept", 1);
+  ::setenv("WINEPREFIX", "/the/editors/own", 1);
+
+  // The plan's prefix replaces the one the editor was started with; the rest carries over.
+  ProgramStart start = StartOf(bin + "/wine", dir / "carma2.exe", dir.path());
+  start.environment = {{"WINEPREFIX", "/home/p/.wine prefix"}};
+  EXPECT_EQ(StartProgram(start), kShellOpenStarted);
+  EXPECT_EQ(WaitForText(dir / "env"), "/home/p/.wine prefix|kept|" + bin + "/wine\n");
+  // The editor's own environment stays as it was.
+  EXPECT_STREQ(std::getenv("WINEPREFIX"), "/the/editors/own");
+  ::unsetenv("SW2_KEPT");
+  ::unsetenv("WINEPREFIX");
 }
 
 TEST(ShellLaunchTest, ReturnsWhileTheGameRunsAndLeavesNoChildBehind) {
@@ -111,9 +118,8 @@ TEST(ShellLaunchTest, ReturnsWhileTheGameRunsAndLeavesNoChildBehind) {
   const std::string bin = MakeFolder(dir / "bin");
   WriteRecordingLauncher(bin + "/wine", dir / "record", dir / "release");
   test::WriteFile(dir / "carma2.exe", {'M', 'Z'});
-  PathOverride path(bin);
 
-  ASSERT_EQ(ShellOpen(dir / "carma2.exe", dir.path()), kShellOpenStarted);
+  ASSERT_EQ(StartProgram(StartOf(bin + "/wine", dir / "carma2.exe", dir.path())), kShellOpenStarted);
   ASSERT_NE(WaitForText(dir / "record"), "<never written>");
   // The game is still running (it waits for the release), yet it is no child of ours: the
   // editor can neither wait for it nor leave it a zombie.
@@ -126,63 +132,53 @@ TEST(ShellLaunchTest, ReturnsWhileTheGameRunsAndLeavesNoChildBehind) {
   EXPECT_NE(WaitForText(dir / "record.finished"), "<never written>");
 }
 
-TEST(ShellLaunchTest, HandsTheFileToTheDesktopWithoutWine) {
-  ScratchDir dir;
-  const std::string bin = MakeFolder(dir / "bin");
-  WriteRecordingLauncher(bin + "/xdg-open", dir / "record");
-  // A wine that may not be executed is no wine.
-  WriteScript(bin + "/wine", "#!/bin/sh\ntouch '" + (dir / "wrong") + "'\n");
-  ASSERT_EQ(::chmod((bin + "/wine").c_str(), 0644), 0);
-  test::WriteFile(dir / "carma2.exe", {'M', 'Z'});
-  PathOverride path(bin);
-
-  EXPECT_EQ(ShellOpen(dir / "carma2.exe", dir.path()), kShellOpenStarted);
-  const std::string folder = dir.path().substr(0, dir.path().size() - 1);  // as pwd shows it
-  EXPECT_EQ(WaitForText(dir / "record"), folder + "\n[" + (dir / "carma2.exe") + "]\n");
-  EXPECT_FALSE(test::FileExists(dir / "wrong"));
-}
-
 TEST(ShellLaunchTest, FailuresGiveTheShellsCodes) {
   ScratchDir dir;
-  const std::string withWine = MakeFolder(dir / "withwine");
-  WriteRecordingLauncher(withWine + "/wine", dir / "record");
-  const std::string empty = MakeFolder(dir / "empty");
+  const std::string wine = MakeFolder(dir / "withwine") + "/wine";
+  WriteRecordingLauncher(wine, dir / "record");
   // Found and executable, but exec fails: its interpreter does not exist. Only the child
   // can tell, after the fork.
-  const std::string broken = MakeFolder(dir / "broken");
-  WriteScript(broken + "/wine", "#!/nonexistent/interpreter\n");
+  const std::string broken = MakeFolder(dir / "broken") + "/wine";
+  WriteScript(broken, "#!/nonexistent/interpreter\n");
   test::WriteFile(dir / "carma2.exe", {'M', 'Z'});
 
   // The text names the path that was looked for, and what to install when nothing can start it.
   struct Case {
     const char* what;
-    std::string path;
+    std::string program;
     std::string file;
     std::string folder;
     int expected;
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"missing file", withWine, dir / "missing.exe", dir.path(), kShellOpenFileNotFound,
+      {"missing file", wine, dir / "missing.exe", dir.path(), kShellOpenFileNotFound,
        (dir / "missing.exe") + " was not found"},
-      {"missing relative file", withWine, "missing.exe", dir.path(), kShellOpenFileNotFound,
+      {"missing relative file", wine, "missing.exe", dir.path(), kShellOpenFileNotFound,
        (dir / "missing.exe") + " was not found"},
-      {"missing working folder", withWine, dir / "carma2.exe", dir / "nofolder", kShellOpenPathNotFound,
+      {"missing working folder", wine, dir / "carma2.exe", dir / "nofolder", kShellOpenPathNotFound,
        "The folder " + (dir / "nofolder") + " was not found"},
-      {"working folder is a file", withWine, dir / "carma2.exe", dir / "carma2.exe", kShellOpenPathNotFound,
+      {"working folder is a file", wine, dir / "carma2.exe", dir / "carma2.exe", kShellOpenPathNotFound,
        "The folder " + (dir / "carma2.exe") + " was not found"},
-      {"no launcher on PATH", empty, dir / "carma2.exe", dir.path(), kShellOpenNoAssociation,
-       "No program to start " + (dir / "carma2.exe") + " was found: install wine"},
-      {"launcher cannot be executed", broken, dir / "carma2.exe", dir.path(), kShellOpenFailed,
+      {"no program found to start it", "", dir / "carma2.exe", dir.path(), kShellOpenNoAssociation,
+       "No program to start " + (dir / "carma2.exe") + " was found: install wine or xdg-open"},
+      {"the missing file is told before the missing program", "", dir / "missing.exe", dir.path(),
+       kShellOpenFileNotFound, (dir / "missing.exe") + " was not found"},
+      {"program cannot be executed", broken, dir / "carma2.exe", dir.path(), kShellOpenFailed,
+       (dir / "carma2.exe") + " could not be started"},
+      {"program has gone", dir / "withwine/gone", dir / "carma2.exe", dir.path(), kShellOpenFailed,
        (dir / "carma2.exe") + " could not be started"},
   };
   for (const Case& c : cases) {
-    PathOverride path(c.path);
-    const int result = ShellOpen(c.file, c.folder);
+    const int result = StartProgram(c.program.empty() ? ProgramStart{"", {"wine", c.file}, {}, c.folder, c.file}
+                                                      : StartOf(c.program, c.file, c.folder));
     EXPECT_EQ(result, c.expected) << c.what;
-    EXPECT_EQ(ShellOpenFailureText(result, c.file, c.folder), c.text) << c.what;
+    EXPECT_EQ(ShellOpenFailureText(result, c.file, c.folder, {"wine", "xdg-open"}), c.text) << c.what;
   }
-  // ShellOpen returns only after an exec, so a wrongly started launcher would be running.
+  // An address is no path: it is named as it is, never joined to the working folder.
+  EXPECT_EQ(ShellOpenFailureText(kShellOpenNoAssociation, "steam://rungameid/282030", dir.path(), {"steam", "xdg-open"}),
+            "No program to start steam://rungameid/282030 was found: install steam or xdg-open");
+  // StartProgram returns only after an exec, so a wrongly started program would be running.
   EXPECT_FALSE(test::FileExists(dir / "record"));
 }
 
@@ -197,7 +193,6 @@ TEST(ShellLaunchTest, DeniedAccessGivesFive) {
   const std::string locked = MakeFolder(dir / "locked");
   test::WriteFile(locked + "/carma2.exe", {'M', 'Z'});
   ASSERT_EQ(::chmod(locked.c_str(), 0700), 0);  // root's, so nobody cannot enter
-  PathOverride path(bin);
 
   struct Case {
     const char* what;
@@ -207,7 +202,8 @@ TEST(ShellLaunchTest, DeniedAccessGivesFive) {
   for (const Case& c : std::vector<Case>{{"unreadable file", dir / "unreadable.exe", dir.path()},
                                          {"working folder cannot be entered", dir / "carma2.exe", locked},
                                          {"file in a folder that cannot be entered", "carma2.exe", locked}}) {
-    const std::string result = test::RunUnprivileged([&] { return std::to_string(ShellOpen(c.file, c.folder)); });
+    const std::string result = test::RunUnprivileged(
+        [&] { return std::to_string(StartProgram(StartOf(bin + "/wine", c.file, c.folder))); });
     EXPECT_EQ(result, std::to_string(kShellOpenAccessDenied)) << c.what;
     const std::string looked = c.file.front() == '/' ? c.file : locked + "/" + c.file;
     EXPECT_EQ(ShellOpenFailureText(kShellOpenAccessDenied, c.file, c.folder), "Access to " + looked + " was denied") << c.what;

@@ -325,16 +325,6 @@ QStringList Kinds(const ScriptedDialogs& dialogs) {
   return kinds;
 }
 
-// Puts PATH back as it was when the test ends.
-class PathGuard {
- public:
-  PathGuard() : saved_(qgetenv("PATH")) {}
-  ~PathGuard() { qputenv("PATH", saved_); }
-
- private:
-  QByteArray saved_;
-};
-
 const QString kAutoCopy = "savedgames.ars.auto-20200102-030405";  // the stamp of FixedTime
 
 }  // namespace
@@ -541,8 +531,8 @@ void EditorTest::relativeGameFolderIsTheExecutablesBusiness() {
   installation.WriteConfig("[General]\nPath=../game\n");
   WriteFile(installation.savegame(), FixtureSavegame());
   QList<QPair<QString, QString>> launched;
-  const auto launcher = [&launched](const std::string& file, const std::string& folder) {
-    launched.append({QString::fromStdString(file), QString::fromStdString(folder)});
+  const auto launcher = [&launched](const sw2::ProgramStart& start) {
+    launched.append({QString::fromStdString(start.file), QString::fromStdString(start.workingFolder)});
     return 42;
   };
   ScriptedDialogs dialogs;
@@ -1145,8 +1135,8 @@ void EditorTest::startGameInGameFolder() {
   QFETCH(QString, executable);
 
   QList<QPair<QString, QString>> launched;
-  const auto launcher = [&launched](const std::string& file, const std::string& folder) {
-    launched.append({QString::fromStdString(file), QString::fromStdString(folder)});
+  const auto launcher = [&launched](const sw2::ProgramStart& start) {
+    launched.append({QString::fromStdString(start.file), QString::fromStdString(start.workingFolder)});
     return 42;
   };
   Installation installation;
@@ -1186,14 +1176,10 @@ void EditorTest::startGameWithSystemLauncher() {
   std::filesystem::permissions(bin + "wine", std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
                                                  std::filesystem::perms::others_exec | std::filesystem::perms::group_read |
                                                  std::filesystem::perms::others_read);
-  PathGuard path;
-  qputenv("PATH", QByteArray::fromStdString(bin) + ":" + qgetenv("PATH"));
-
   ScriptedDialogs dialogs;
-  sw2::FormServices services;  // no launcher given: the program's own
-  services.dialogs = &dialogs;
-  services.clock = sw2::test::FixedTime;
-  services.executableFolder = installation.exeFolder();
+  sw2::FormServices services = sw2::test::ServicesFor(installation, dialogs);
+  services.launcher = nullptr;  // the program's own
+  services.environment = sw2::test::FakeEnvironment({{"PATH", bin + ":" + qgetenv("PATH").toStdString()}});
   TFormMain window(services);
   QVERIFY(QTest::qWaitFor([&] { return !window.StartTimer->isActive(); }, 5000));
   QCOMPARE(Kinds(dialogs), QStringList());
@@ -1213,7 +1199,7 @@ void EditorTest::startGameFailureIsShown_data() {
   QTest::addColumn<QString>("cause");
   QTest::addColumn<QString>("error");  // "<game>" stands for the game folder
   QTest::newRow("neither wine nor xdg-open") << "no launcher"
-                                             << "No program to start <game>carma2.exe was found: install wine.";
+                                             << "No program to start <game>carma2.exe was found: install wine or xdg-open.";
   QTest::newRow("the game has gone") << "no game" << "<game>carma2.exe was not found.";
   QTest::newRow("the game folder has gone") << "no folder" << "The folder <game> was not found.";
   QTest::newRow("the launcher cannot run") << "broken launcher" << "<game>carma2.exe could not be started.";
@@ -1222,8 +1208,10 @@ void EditorTest::startGameFailureIsShown_data() {
 void EditorTest::startGameFailureIsShown() {
   QFETCH(QString, cause);
   QFETCH(QString, error);
-  Editor e(FixtureSavegame(), sw2::ShellOpen);  // the program's own launcher, and real failures
-  const std::string bin = e.installation.root / "bin/";
+  Installation installation;
+  installation.PointConfigAtGame();
+  WriteFile(installation.savegame(), FixtureSavegame());
+  const std::string bin = installation.root / "bin/";
   std::filesystem::create_directories(bin);
   if (cause == "broken launcher") {
     // Found and executable, but its interpreter does not exist.
@@ -1231,19 +1219,23 @@ void EditorTest::startGameFailureIsShown() {
     std::filesystem::permissions(bin + "wine", std::filesystem::perms::owner_all);
   } else {
     // A wine that records being started, which must not happen but for the cause under test.
-    WriteFile(bin + "wine", TextBytes("#!/bin/sh\ntouch '" + (e.installation.root / "started") + "'\n"));
+    WriteFile(bin + "wine", TextBytes("#!/bin/sh\ntouch '" + (installation.root / "started") + "'\n"));
     std::filesystem::permissions(bin + "wine", std::filesystem::perms::owner_all);
   }
-  PathGuard path;
-  qputenv("PATH", QByteArray::fromStdString(cause == "no launcher" ? e.installation.root / "empty" : bin));
-  if (cause == "no game") std::filesystem::remove(e.installation.gameFolder() + "carma2.exe");
-  if (cause == "no folder") std::filesystem::rename(e.installation.gameFolder(), e.installation.root / "moved");
+  ScriptedDialogs dialogs;
+  sw2::FormServices services = sw2::test::ServicesFor(installation, dialogs);
+  services.launcher = sw2::StartProgram;  // the program's own launcher, and real failures
+  services.environment =
+      sw2::test::FakeEnvironment({{"PATH", cause == "no launcher" ? installation.root / "empty" : bin}});
+  auto window = sw2::test::StartWindow(services);
+  if (cause == "no game") std::filesystem::remove(installation.gameFolder() + "carma2.exe");
+  if (cause == "no folder") std::filesystem::rename(installation.gameFolder(), installation.root / "moved");
 
-  QTest::mouseClick(e.window->StartCarmageddonBtn, Qt::LeftButton);
+  QTest::mouseClick(window->StartCarmageddonBtn, Qt::LeftButton);
 
-  QCOMPARE(e.dialogs.Errors(), QStringList{error.replace("<game>", QString::fromStdString(e.installation.gameFolder()))});
-  QCOMPARE(e.dialogs.shown[0].title, QString("Slotwright 2 v0.2.0.3"));
-  QVERIFY(!sw2::test::FileExists(e.installation.root / "started"));
+  QCOMPARE(dialogs.Errors(), QStringList{error.replace("<game>", QString::fromStdString(installation.gameFolder()))});
+  QCOMPARE(dialogs.shown[0].title, QString("Slotwright 2 v0.2.0.3"));
+  QVERIFY(!sw2::test::FileExists(installation.root / "started"));
 }
 
 // ---- closing ----

@@ -55,7 +55,8 @@ struct NewWindow {
     installation.PointConfigAtGame();
     sw2::FormServices services;
     services.dialogs = &dialogs;
-    services.launcher = [](const std::string&, const std::string&) { return 42; };
+    services.launcher = sw2::test::PretendStarted;
+    services.environment = sw2::test::FakeEnvironment({});  // no home: portable, and no installed game found
     services.clock = sw2::test::FixedTime;
     services.executableFolder = installation.exeFolder();
     window = std::make_unique<TFormMain>(services);

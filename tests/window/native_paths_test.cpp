@@ -98,10 +98,11 @@ class NativePathsTest : public QObject {
     dialogs.fileAnswers.push_back(PathText(LocalPathOfUrl(FileUrl(game + "carma2.exe"))));
     FormServices services;
     services.dialogs = &dialogs;
-    services.launcher = [&](const std::string& file, const std::string& folder) {
-      launched << QByteArray::fromStdString(file) << QByteArray::fromStdString(folder);
+    services.launcher = [&](const ProgramStart& start) {
+      launched << QByteArray::fromStdString(start.file) << QByteArray::fromStdString(start.workingFolder);
       return 42;
     };
+    services.environment = FakeEnvironment({});  // no home: portable, and no installed game found
     services.clock = FixedTime;
     services.executableFolder = exe;
     auto window = std::make_unique<TFormMain>(services);

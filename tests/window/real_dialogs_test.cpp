@@ -168,7 +168,8 @@ struct RealSession {
     ::mkdir(exchange().c_str(), 0777);
     FormServices services;
     services.dialogs = &dialogs;
-    services.launcher = [](const std::string&, const std::string&) { return 42; };
+    services.launcher = PretendStarted;
+    services.environment = FakeEnvironment({});  // no home: portable, and no installed game found
     services.clock = FixedTime;
     services.executableFolder = installation.exeFolder();
     window = std::make_unique<TFormMain>(services);

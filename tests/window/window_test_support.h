@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "savegame/slot_record.h"
+#include "support/fake_environment.h"
 #include "support/test_files.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
@@ -37,14 +39,16 @@
 namespace sw2::test {
 
 // One dialog that was shown: its kind ("error", "message", "information", "question",
-// "unpatched", "input", "open", "save", "modal"), its title and its text (the message, the prompt, or the
-// proposed file name), and the initial folder and filter of a file dialog.
+// "unpatched", "input", "open", "save", "modal", "choose"), its title and its text (the message,
+// the prompt, or the proposed file name), the initial folder and filter of a file dialog, and the
+// installs the game chooser offered ("<folder> | <source>").
 struct ShownDialog {
   QString kind;
   QString title;
   QString text;
   QString folder;
   QString filter;
+  QStringList choices = {};
 };
 
 // Records every dialog and answers from queues filled by the test; an empty queue answers
@@ -85,6 +89,18 @@ class ScriptedDialogs : public Dialogs {
     shown.push_back({"modal", dialog.objectName(), {}, {}, {}});
     if (onModal) onModal(dialog);
   }
+  std::optional<int> ChooseGame(const QString& title, const QString& prompt,
+                                const std::vector<GameChoice>& choices) override {
+    QStringList offered;
+    for (const GameChoice& choice : choices) offered.append(choice.folder + QStringLiteral(" | ") + choice.source);
+    shown.push_back({"choose", title, prompt, {}, {}, offered});
+    std::optional<int> answer;
+    if (!gameAnswers.empty()) {
+      answer = gameAnswers.front();
+      gameAnswers.pop_front();
+    }
+    return answer;
+  }
 
   // The texts of the dialogs of one kind, in the order shown.
   QStringList Texts(const QString& kind) const {
@@ -100,6 +116,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> fileAnswers;
   std::deque<bool> askAnswers;  // an empty queue answers No
   std::deque<UnpatchedAnswer> changesAnswers;  // an empty queue answers Cancel
+  std::deque<std::optional<int>> gameAnswers;  // an index, kChooseOther, or no value for cancel
   std::function<void(QDialog&)> onModal;
 
  private:
@@ -138,14 +155,43 @@ class Installation {
 // A fixed clock for time-stamped names.
 inline LocalDateTime FixedTime() { return {2020, 1, 2, 3, 4, 5}; }
 
+// A launcher that starts nothing and says it started.
+inline int PretendStarted(const ProgramStart&) { return 42; }
+
+// The services for a window on `installation`. Its environment has no HOME: the editor stays
+// portable (its files beside the pretend executable) and finds no installed game, whatever
+// the machine running the test has; a test that wants either gives an environment of its own.
+inline FormServices ServicesFor(const Installation& installation, ScriptedDialogs& dialogs) {
+  FormServices services;
+  services.dialogs = &dialogs;
+  services.launcher = PretendStarted;
+  services.clock = FixedTime;
+  services.executableFolder = installation.exeFolder();
+  services.environment = FakeEnvironment({});
+  // Fake homes are small; the search's time limit is for real disks, not for a busy test machine.
+  services.gameSearch.maxTime = std::chrono::minutes(1);
+  return services;
+}
+
+// Waits for the start-up tick of `window`.
+inline void WaitForStartUp(const TFormMain& window) {
+  if (!QTest::qWaitFor([&] { return !window.StartTimer->isActive(); }, 5000))
+    qFatal("the window's start-up tick never ran");
+}
+
+// Starts a window with `services` and runs its start-up tick; returns it ready to use.
+inline std::unique_ptr<TFormMain> StartWindow(FormServices services) {
+  auto window = std::make_unique<TFormMain>(std::move(services));
+  WaitForStartUp(*window);
+  return window;
+}
+
 // Starts a window on `installation` and runs its start-up tick; returns it ready to use.
 inline std::unique_ptr<TFormMain> StartWindow(const Installation& installation, ScriptedDialogs& dialogs,
                                               ShellLauncher launcher = {}, Clock clock = FixedTime) {
-  FormServices services;
-  services.dialogs = &dialogs;
-  services.launcher = launcher ? std::move(launcher) : [](const std::string&, const std::string&) { return 42; };
+  FormServices services = ServicesFor(installation, dialogs);
+  if (launcher) services.launcher = std::move(launcher);
   services.clock = std::move(clock);
-  services.executableFolder = installation.exeFolder();
   auto window = std::make_unique<TFormMain>(services);
   if (!QTest::qWaitFor([&] { return !window->StartTimer->isActive(); }, 5000))
     qFatal("the window's start-up tick never ran");

@@ -1,0 +1,57 @@
+#include "window/game_chooser.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sw2 {
+
+GameChooser::GameChooser(QWidget* owner, const QString& title, const QString& prompt,
+                         const std::vector<GameChoice>& choices)
+    : QDialog(owner) {
+  setObjectName(QStringLiteral("GameChooser"));
+  setWindowTitle(title);
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(prompt, this);
+  label->setObjectName(QStringLiteral("GameChooserPrompt"));
+  label->setTextFormat(Qt::PlainText);
+  layout->addWidget(label);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("GameList"));
+  for (const GameChoice& choice : choices)
+    list_->addItem(choice.folder + QStringLiteral("  (") + choice.source + QLatin1Char(')'));
+  // Long folders stay readable in full: the list is as wide as its longest entry allows.
+  list_->setMinimumWidth(qMin(list_->sizeHintForColumn(0) + 40, 900));
+  list_->setCurrentRow(0);
+  layout->addWidget(list_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  okButton_ = buttons->addButton(QDialogButtonBox::Ok);
+  okButton_->setObjectName(QStringLiteral("OkButton"));
+  QPushButton* other = buttons->addButton(QStringLiteral("Other..."), QDialogButtonBox::ActionRole);
+  other->setObjectName(QStringLiteral("OtherButton"));
+  buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  layout->addWidget(buttons);
+
+  connect(okButton_, &QPushButton::clicked, this, &GameChooser::Pick);
+  connect(list_, &QListWidget::itemActivated, this, &GameChooser::Pick);
+  connect(other, &QPushButton::clicked, this, [this] {
+    answer_ = kChooseOther;
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &GameChooser::reject);
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { okButton_->setEnabled(row >= 0); });
+  okButton_->setEnabled(list_->currentRow() >= 0);
+  okButton_->setDefault(true);
+}
+
+void GameChooser::Pick() {
+  if (list_->currentRow() < 0) return;
+  answer_ = list_->currentRow();
+  accept();
+}
+
+}  // namespace sw2
