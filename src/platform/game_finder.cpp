@@ -37,15 +37,6 @@ bool IsInstallFolder(std::string_view name) {
          EqualIgnoringAsciiCase(name, "games");
 }
 
-std::string RealPathOr(const std::string& path) {
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    std::string result(real);
-    std::free(real);
-    return result;
-  }
-  return path;
-}
-
 std::string WithSlash(const std::string& path) { return path.empty() || path.back() == '/' ? path : path + "/"; }
 
 std::string WithoutSlash(std::string path) {

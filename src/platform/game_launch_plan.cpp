@@ -89,15 +89,6 @@ std::optional<std::string> WinePrefixFor(const std::string& folder) {
   return std::nullopt;
 }
 
-std::string RealPathOr(const std::string& path) {
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    std::string result(real);
-    std::free(real);
-    return result;
-  }
-  return path;
-}
-
 // The first of `candidates` on PATH, with its name as argv[0].
 void ChooseProgram(GameLaunchPlan& plan, std::vector<std::string> candidates, const std::optional<std::string>& path,
                    const std::vector<std::string>& parameters) {

@@ -130,16 +130,17 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
+}  // namespace
+
 std::string RealPathOr(const std::string& path) {
   if (char* real = ::realpath(path.c_str(), nullptr)) {
     std::string result(real);
-    ::free(real);
+    std::free(real);
     return result;
   }
   return path;
 }
 
-}  // namespace
 
 std::vector<std::string> LibraryFoldersIn(std::string_view vdfText) {
   std::vector<std::string> folders;

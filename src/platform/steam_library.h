@@ -38,4 +38,8 @@ std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, st
 // (Steam's records are a few kilobytes; anything far larger is not one of them).
 std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_t maxBytes = 1 << 20);
 
+// The path with every link resolved, or `path` itself when it cannot be resolved (missing):
+// the one spelling under which a Steam library or game folder is recognised.
+std::string RealPathOr(const std::string& path);
+
 }  // namespace sw2
