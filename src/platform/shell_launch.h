@@ -5,7 +5,8 @@
 
 namespace sw2 {
 
-// Results, after the Windows shell's convention: above 32 means started.
+// Results, after the Windows shell's convention: above 32 means started. On Windows ShellOpen
+// gives ShellExecuteW's own result, where these codes mean the same.
 inline constexpr int kShellOpenStarted = 42;
 inline constexpr int kShellOpenFileNotFound = 2;
 inline constexpr int kShellOpenPathNotFound = 3;
@@ -13,8 +14,11 @@ inline constexpr int kShellOpenAccessDenied = 5;
 inline constexpr int kShellOpenNoAssociation = 31;
 inline constexpr int kShellOpenFailed = 0;
 
-// Starts `wine <file>` when an executable `wine` is on PATH, otherwise `xdg-open <file>`,
-// in `workingFolder` (the current folder when empty). A relative `file` is taken relative
+// On Windows: ShellExecuteW with the verb "open" on `file`, no parameters, `workingFolder` as
+// the working folder (the current one when empty), as a normal window.
+//
+// On Linux: starts `wine <file>` when an executable `wine` is on PATH, otherwise
+// `xdg-open <file>`, in `workingFolder` (the current folder when empty). A relative `file` is taken relative
 // to `workingFolder`, as the started program sees it.
 //
 // The program gets `file` as one argument of its own; no shell ever reads it, so any
