@@ -1,14 +1,13 @@
 #include "savegame/auto_backup.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/file_handle.h"
+#include "platform/path_text.h"
 #include "savegame/file_bytes.h"
 
 namespace sw2 {
@@ -31,8 +30,8 @@ bool IsAutomaticCopyOf(const std::string& savegameName, const std::string& name)
 // The key that identifies a savegame however its path was spelled.
 std::string Identity(const std::string& path) {
   std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-  return ec ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(PathFromUtf8(path), ec);
+  return Utf8FromPath(ec ? PathFromUtf8(path).lexically_normal() : canonical);
 }
 
 }  // namespace
@@ -42,13 +41,12 @@ AutoBackup::AutoBackup(Clock clock, std::size_t keep) : clock_(std::move(clock))
 void AutoBackup::BeforeChange(const std::string& savegamePath) {
   const std::string key = Identity(savegamePath);
   if (done_.count(key) != 0) return;
-  struct stat info {};
-  if (::stat(savegamePath.c_str(), &info) != 0 && errno == ENOENT) return;
+  if (!FileHandle::OpenIfPresent(savegamePath, FileAccess::kReadOnly)) return;
 
-  const std::filesystem::path savegame(savegamePath);
-  const std::string name = savegame.filename().string();
+  const std::filesystem::path savegame = PathFromUtf8(savegamePath);
+  const std::string name = Utf8FromPath(savegame.filename());
   const std::string copyName = name + std::string(kAutoMark) + detail::TimeStampText(clock_());
-  detail::CopyFile(savegamePath, (savegame.parent_path() / copyName).string());
+  detail::CopyFile(savegamePath, Utf8FromPath(savegame.parent_path() / PathFromUtf8(copyName)));
   done_.insert(key);
 
   std::vector<std::string> copies;
@@ -56,7 +54,7 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
   const std::filesystem::path folder = savegame.has_parent_path() ? savegame.parent_path() : ".";
   for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
        it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+    const std::string entry = Utf8FromPath(it->path().filename());
     if (entry != copyName && IsAutomaticCopyOf(name, entry)) copies.push_back(entry);
   }
   // The copy just made stays even when the clock was turned back (as at the end of summer
@@ -64,7 +62,7 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
   // Same width, same prefix: the names sort as their stamps do.
   std::sort(copies.begin(), copies.end());
   for (std::size_t i = 0; i + keep_ <= copies.size(); ++i) {
-    std::filesystem::remove(folder / copies[i], ec);  // a copy too many is better than a failed change
+    std::filesystem::remove(folder / PathFromUtf8(copies[i]), ec);  // a copy too many is better than a failed change
   }
 }
 
