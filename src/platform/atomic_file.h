@@ -77,11 +77,11 @@ class ReplacementFile {
 
  private:
 #ifdef _WIN32
-  std::string target_;         // the caller's name, used in every error text
-  std::wstring replaced_;      // full path of the file that is replaced (after following a link)
-  std::wstring temporary_;     // full path of our new file, once there is one
-  void* handle_ = nullptr;     // HANDLE of the new file, or of the target written in place
-  bool inPlace_ = false;          // a device, written directly
+  std::string target_;                // the caller's name, used in every error text
+  std::wstring replaced_;             // full path of the file that is replaced (after following a link)
+  std::wstring temporary_;            // full path of our new file, once there is one
+  void* handle_ = nullptr;            // HANDLE of the new file, or of the target written in place
+  bool inPlace_ = false;              // a device, written directly
   unsigned long keptAttributes_ = 0;  // of the file being replaced
   bool committed_ = false;
 #else

@@ -57,8 +57,9 @@ only_system_dlls() {
   done
 }
 check "the program needs no DLL beyond Windows' own ($(dlls))" only_system_dlls
+# Windows programs end their lines with CR LF.
 check "the program carries version $version" \
-  test "$("$root/cmake/wine-run" "$build/wine" "$exe" --version)" = "Slotwright 2 v$version"
+  test "$("$root/cmake/wine-run" "$build/wine" "$exe" --version | tr -d '\r')" = "Slotwright 2 v$version"
 check "the program lists the slots of $game" \
   grep -q '"player": "Rusty Nail"' <("$root/cmake/wine-run" "$build/wine" "$exe" --game "$game" list --json)
 check "README.txt has Windows line ends" test "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")"
