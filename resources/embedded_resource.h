@@ -13,8 +13,9 @@ struct EmbeddedResource {
   const std::uint8_t* end;
 };
 
-}  // namespace sw2
+// Makes the picture table known to the lookup. sw2_picture_resources does this as the program
+// starts; a program that does not link it has no pictures. (A weak reference would do without,
+// but Windows executables have none that may stay unresolved.)
+void RegisterPictureResources(std::span<const EmbeddedResource> table);
 
-// The picture table, defined by sw2_picture_resources; absent (null) in a program that does
-// not link it.
-extern "C" const std::span<const sw2::EmbeddedResource> sw2_picture_resources __attribute__((weak));
+}  // namespace sw2

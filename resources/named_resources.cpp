@@ -14,6 +14,10 @@
 namespace sw2 {
 namespace {
 
+// Constant-initialised, so it is empty (no pictures) before any registration, whatever the
+// order in which the program's parts start.
+std::span<const EmbeddedResource> pictureTable;
+
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool SameIgnoringAsciiCase(std::string_view a, const char* b) {
@@ -37,11 +41,12 @@ const EmbeddedResource* LookupIn(std::span<const EmbeddedResource> table, std::s
 // Under a hundred entries, looked up once per keystroke at most: a plain scan is enough.
 const EmbeddedResource* Lookup(std::string_view type, std::string_view name) {
   if (const EmbeddedResource* list = LookupIn(list_resources, type, name)) return list;
-  if (&sw2_picture_resources == nullptr) return nullptr;  // no pictures in this program
-  return LookupIn(sw2_picture_resources, type, name);
+  return LookupIn(pictureTable, type, name);
 }
 
 }  // namespace
+
+void RegisterPictureResources(std::span<const EmbeddedResource> table) { pictureTable = table; }
 
 std::span<const std::uint8_t> FindResource(std::string_view type, std::string_view name) {
   const EmbeddedResource* resource = Lookup(type, name);

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -13,6 +12,7 @@
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
+#include "platform/path_text.h"
 #include "platform/run_folder.h"
 #include "platform/version_info.h"
 #include "savegame/auto_backup.h"
@@ -28,10 +28,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: slotwright2-cli [--game DIR] <list|show|set|progress|export|import|delete|backup> ... (--help for more)";
 
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
+std::string WithSlash(std::string folder) { return WithTrailingDelimiter(std::move(folder)); }
 
 std::vector<Slot> SlotsOf(const SavegameBytes& savegame) {
   std::vector<Slot> slots;
@@ -166,7 +163,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
     // Every setting is checked before any file is read or written.
     if (set->parsed()) ApplySettings(Slot{}, settings);
 
-    const std::string executableFolder = std::filesystem::path(executablePath).parent_path().string() + "/";
+    const std::string executableFolder = WithTrailingDelimiter(FolderOf(executablePath));
     const AppFolders folders = DecideAppFolders(executableFolder, ProcessEnvironment());
     if (game.empty()) {
       // The editor's own settings: the command line is installed beside it.

@@ -15,6 +15,12 @@
 // An XDG variable that is unset, empty or not an absolute path counts as unset. When the home
 // folder is unknown too (no HOME, no password entry) there is nowhere else to go, and the
 // editor stays portable.
+//
+// On Windows installed mode uses the user's application data folders:
+//   settings file     %APPDATA%\Slotwright2\config.ini
+//   exchange files    the folder %APPDATA%\Slotwright2\exchange
+//   working folders   the folder %LOCALAPPDATA%\Slotwright2 (%APPDATA%\Slotwright2 without it)
+// and stays portable when APPDATA is not an absolute path. Folders end in '\' there.
 #include <string>
 
 #include "platform/environment.h"
@@ -28,14 +34,15 @@ struct AppFolders {
   std::string workingFolderParent;  // ends in '/'
 };
 
-// Decides the folders for an executable in `executableFolder` (ending in '/'). Only looks at
-// the file system to see whether config.ini exists beside the executable and whether
+// Decides the folders for an executable in `executableFolder` (ending in a delimiter). Only
+// looks at the file system to see whether config.ini exists beside the executable and whether
 // XDG_RUNTIME_DIR names a folder; creates nothing.
 AppFolders DecideAppFolders(const std::string& executableFolder, const EnvironmentLookup& environment);
 
 // Creates `folder` and every missing folder above it; the ones it creates are private to the
-// user (mode 0700), as the freedesktop rules ask for the editor's own folders. An existing
-// folder is left as it is. Raises an IoError "Unable to create folder <path>: <reason>" naming
+// user (mode 0700), as the freedesktop rules ask for the editor's own folders. (On Windows they
+// take the permissions of the folder they are made in, which below %APPDATA% are the user's
+// own.) An existing folder is left as it is. Raises an IoError "Unable to create folder <path>: <reason>" naming
 // the folder that could not be made (also when something that is no folder has its name).
 void CreatePrivateFolders(const std::string& folder);
 

@@ -16,6 +16,16 @@
 // files named `<target name>.sw2-temp-<pid>-<n>` whose process <pid> is gone. Nothing else is
 // touched: no other name, no link, no file of a process that still runs. (A process of another
 // pid namespace writing the same folder would lose its write with an error, never data.)
+//
+// On Windows the new file is always a named one, created with CREATE_NEW and shared with no
+// one while it is written, with the old file's hidden, system and archive attributes; it is
+// flushed (FlushFileBuffers) and renamed over the target in one step with
+// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which also writes the rename
+// through to the disk. It takes the permissions its folder gives new files, so "owner, group and
+// permission bits" below do not apply there. A target that another program holds open without
+// letting it be replaced (no FILE_SHARE_DELETE) fails with "File access denied" before anything
+// is written. Symbolic links: kFollowLink replaces the file a link leads to when that file
+// exists; a link to nothing is replaced as an entry.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -66,6 +76,15 @@ class ReplacementFile {
   void Commit();
 
  private:
+#ifdef _WIN32
+  std::string target_;                // the caller's name, used in every error text
+  std::wstring replaced_;             // full path of the file that is replaced (after following a link)
+  std::wstring temporary_;            // full path of our new file, once there is one
+  void* handle_ = nullptr;            // HANDLE of the new file, or of the target written in place
+  bool inPlace_ = false;              // a device, written directly
+  unsigned long keptAttributes_ = 0;  // of the file being replaced
+  bool committed_ = false;
+#else
   void KeepOwnerAndMode();
   void Flush();
   void LinkUnderTemporaryName();
@@ -86,6 +105,7 @@ class ReplacementFile {
   };
   std::optional<Owner> old_;  // of the file being replaced
   bool committed_ = false;
+#endif
 };
 
 }  // namespace sw2

@@ -18,6 +18,12 @@ namespace sw2 {
 //
 // `Dir` itself must be a real folder: for a missing path, a file, a symbolic link or an
 // empty or root path nothing is touched and the result is false.
+//
+// On Windows links are symbolic links and junctions (reparse points), and "read-only" is the
+// attribute of that name. Each entry is opened as itself, never through a reparse point, and
+// removed through that handle; a folder stays open without shared deletion while it is
+// emptied, so it cannot be swapped for a junction meanwhile. A drive or share root is never
+// emptied.
 bool DeleteDirectory(const std::string& Dir);
 
 }  // namespace sw2

@@ -58,6 +58,20 @@ FileHandle FileHandle::OpenExisting(const std::string& path) {
   return FileHandle(OpenOrThrow(path, O_RDWR), path);
 }
 
+FileHandle FileHandle::OpenForReading(const std::string& path) {
+  return FileHandle(OpenOrThrow(path, O_RDONLY), path);
+}
+
+std::optional<FileHandle> FileHandle::OpenIfPresent(const std::string& path, FileAccess access) {
+  const int flags = (access == FileAccess::kReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd >= 0) return FileHandle(fd, path);
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    if (errno != EINTR) throw MakeIoError(errno, path);
+  }
+}
+
 FileHandle FileHandle::Create(const std::string& path) {
   return FileHandle(OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC), path);
 }
@@ -77,6 +91,8 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 FileHandle::~FileHandle() {
   if (fd_ >= 0) ::close(fd_);
 }
+
+bool FileHandle::IsOpen() const { return fd_ >= 0; }
 
 void FileHandle::Seek(std::int64_t position) {
   if (position < 0) throw IoError(kNegativeSeekCode, "I/O error 131");

@@ -3,16 +3,20 @@
 // once and raises an IoError whose text names the cause:
 //   missing file              "The specified file was not found"
 //   missing folder on path    "Invalid file name - <path>"
-//   not writable              "File access denied"   (also when the caller only reads)
+//   not writable              "File access denied"   (also when the caller only reads, and
+//                             on Windows when another program holds the file unshared)
 //   read past the end         "Read beyond end of file"
 //   position before the start "I/O error 131"
 //   disk full                 "Disk full"
 //   too many open files       "Too many open files"
-//   anything else             "I/O error <errno>"
+//   anything else             "I/O error <code>"     (errno; on Windows the Windows code)
 // The handle closes its file on every path; Close() reports a failing close.
+//
+// Paths are UTF-8 text on every system; on Windows they reach the system as UTF-16, so any
+// name a player can give a folder works ("C:\Spiele\Jürgen\").
 #include <cstdint>
+#include <optional>
 #include <string>
-
 #include <vector>
 
 #include "platform/errors.h"
@@ -20,10 +24,17 @@
 
 namespace sw2 {
 
+enum class FileAccess { kReadWrite, kReadOnly };
+
 class FileHandle {
  public:
   // Opens an existing file for reading and writing; never creates one.
   static FileHandle OpenExisting(const std::string& path);
+  // Opens an existing file for reading only: for copying a file the user made read-only.
+  static FileHandle OpenForReading(const std::string& path);
+  // Opens as OpenExisting (kReadWrite) or OpenForReading (kReadOnly) would, but gives nothing
+  // when the file, or a folder on its path, does not exist. Every other failure raises.
+  static std::optional<FileHandle> OpenIfPresent(const std::string& path, FileAccess access);
   // Creates the file for reading and writing, emptying an existing one.
   static FileHandle Create(const std::string& path);
 
@@ -45,20 +56,26 @@ class FileHandle {
   // The open file's identity, size and modification time.
   FileStamp Stamp() const;
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const;
   const std::string& path() const { return path_; }
 
  private:
+#ifdef _WIN32
+  FileHandle(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  void* handle_ = nullptr;  // a Windows HANDLE; null once closed
+#else
   FileHandle(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_ = -1;
+#endif
   std::string path_;
 };
 
-// Error codes carried for causes that have no errno of their own.
+// Error codes carried for causes that have no system code of their own.
 inline constexpr int kReadBeyondEndCode = 100;
 inline constexpr int kNegativeSeekCode = 131;
 
-// The IoError for a failed system call on `path`, classified by `errnum`.
+// The IoError for a failed system call on `path`, classified by `errnum`: an errno value on
+// Linux, a Windows error code (GetLastError) on Windows.
 IoError MakeIoError(int errnum, const std::string& path);
 
 }  // namespace sw2

@@ -1,9 +1,5 @@
 #include "platform/ini_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -100,37 +96,15 @@ std::vector<Line> SplitLines(const std::string& content) {
   return lines;
 }
 
-std::string ReadAll(int fd, const std::string& path) {
-  std::string content;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      content.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return content;
-    } else if (errno != EINTR) {
-      const int error = errno;
-      ::close(fd);
-      throw MakeIoError(error, path);
-    }
-  }
-}
-
 // The file's content, or nothing when it does not exist. With `forWriting` a file that
 // may not be changed is refused here already, before a replacement is prepared.
 std::optional<std::string> ReadContent(const std::string& path, bool forWriting) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ENOENT || (errno == ENOTDIR && !forWriting)) return std::nullopt;
-    throw MakeIoError(errno, path);
-  }
-  std::string content = ReadAll(fd, path);
-  ::close(fd);
-  return content;
+  std::optional<FileHandle> file =
+      FileHandle::OpenIfPresent(path, forWriting ? FileAccess::kReadWrite : FileAccess::kReadOnly);
+  if (!file) return std::nullopt;
+  const std::vector<std::uint8_t> bytes = file->ReadAll();
+  file->Close();
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool HasLineBreak(const std::string& text) {

@@ -6,6 +6,9 @@
 
 namespace sw2 {
 
+// On Windows, whose file systems ignore letter case themselves, this only joins `folder` and
+// `relative` with each '/' of `relative` written as '\'.
+//
 // Joins `folder` (which ends in '/' or is empty) and the '/'-separated `relative` path.
 // Each component of `relative` that does not exist as written is replaced by an existing
 // entry whose name differs only in ASCII letter case (the first in name order when there

@@ -10,6 +10,9 @@ namespace sw2 {
 // Creates `<parent>/slotwright2-run-XXXXXX` with a fresh unique ending, readable and writable
 // by its owner only (0700), and gives its path with a trailing '/'; nothing when it cannot be
 // made (missing or read-only parent, ...). `parent` may end in '/' or not.
+// On Windows the ending is lower case and digits (names there ignore letter case), the path
+// ends in '\', and the folder takes the permissions of `parent`: the user's own below
+// %LOCALAPPDATA%.
 std::optional<std::string> CreateRunFolder(const std::string& parent);
 
 }  // namespace sw2

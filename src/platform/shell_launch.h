@@ -8,7 +8,8 @@
 
 namespace sw2 {
 
-// Results, after the Windows shell's convention: above 32 means started.
+// Results, after the Windows shell's convention: above 32 means started. On Windows ShellOpen
+// gives ShellExecuteW's own result, where these codes mean the same.
 inline constexpr int kShellOpenStarted = 42;
 inline constexpr int kShellOpenFileNotFound = 2;
 inline constexpr int kShellOpenPathNotFound = 3;
@@ -51,5 +52,12 @@ int StartProgram(const ProgramStart& start);
 //   anything else            "<file> could not be started"
 std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder,
                                  const std::vector<std::string>& candidates = {"wine"});
+
+#ifdef _WIN32
+// On Windows the shell starts the game: ShellExecuteW with the verb "open" on `file`, no
+// parameters, `workingFolder` as the working folder (the current one when empty), as a normal
+// window. Gives ShellExecuteW's own result: above 32 means started.
+int ShellOpen(const std::string& file, const std::string& workingFolder);
+#endif
 
 }  // namespace sw2

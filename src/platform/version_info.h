@@ -2,9 +2,14 @@
 // The version the executable carries in its own file, where a reader of the file (the
 // title bar, a packager, `objdump -s -j .sw2_version`) finds it without running it.
 //
-// The record lives in the ELF section ".sw2_version". Exactly one translation unit of an
-// executable defines it, with SW2_DEFINE_VERSION_RECORD; it must be a unit that is linked
+// On Linux the record lives in the ELF section ".sw2_version". Exactly one translation unit of
+// an executable defines it, with SW2_DEFINE_VERSION_RECORD; it must be a unit that is linked
 // in (the one holding main(), not an otherwise unused member of a static library).
+//
+// On Windows it is the executable's VERSIONINFO resource, the record Explorer shows under
+// Properties > Details, compiled in by CMake from the project's version
+// (sw2_add_version_resource in cmake/windows_version_resource.cmake); SW2_DEFINE_VERSION_RECORD
+// then defines nothing.
 #include <cstdint>
 #include <string>
 
@@ -33,7 +38,8 @@ constexpr FixedVersionRecord MakeFixedVersionRecord(unsigned major, unsigned min
 
 // The file version of the executable `fileName` as "major.minor.release.build" in decimal
 // ("1.10.0.255"), or "" when it has none: a missing or unreadable file, not an ELF file, no
-// ".sw2_version" section, a wrong signature, or a file cut short. Never throws.
+// ".sw2_version" section, a wrong signature, or a file cut short (on Windows: no version
+// resource, as GetFileVersionInfoW and VerQueryValueW tell). Never throws.
 std::string GetFileVersionString(const std::string& fileName);
 
 }  // namespace sw2
@@ -50,7 +56,11 @@ std::string GetFileVersionString(const std::string& fileName);
 #endif
 
 // Defines this executable's version record. Each part of the version is 0..65535.
+#ifdef _WIN32
+#define SW2_DEFINE_VERSION_RECORD(major, minor, release, build) static_assert(true, "a VERSIONINFO resource")
+#else
 #define SW2_DEFINE_VERSION_RECORD(major, minor, release, build)                               \
   [[maybe_unused]] alignas(4) static const ::sw2::FixedVersionRecord sw2_fixed_version_record \
       __attribute__((section(".sw2_version"), used SW2_VERSION_RECORD_RETAIN)) =              \
           ::sw2::MakeFixedVersionRecord((major), (minor), (release), (build))
+#endif

@@ -1,14 +1,13 @@
 #include "savegame/auto_backup.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/file_handle.h"
+#include "platform/path_text.h"
 #include "savegame/earlier_copies.h"
 #include "savegame/file_bytes.h"
 
@@ -18,8 +17,13 @@ namespace {
 // The key that identifies a savegame however its path was spelled.
 std::string Identity(const std::string& path) {
   std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-  return ec ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(PathFromUtf8(path), ec);
+  return Utf8FromPath(ec ? PathFromUtf8(path).lexically_normal() : canonical);
+}
+
+// A savegame that does not exist yet has nothing to keep.
+bool SavegameExists(const std::string& savegamePath) {
+  return FileHandle::OpenIfPresent(savegamePath, FileAccess::kReadOnly).has_value();
 }
 
 }  // namespace
@@ -29,13 +33,12 @@ AutoBackup::AutoBackup(Clock clock, std::size_t keep) : clock_(std::move(clock))
 void AutoBackup::BeforeChange(const std::string& savegamePath) {
   const std::string key = Identity(savegamePath);
   if (done_.count(key) != 0) return;
-  struct stat info {};
-  if (::stat(savegamePath.c_str(), &info) != 0 && errno == ENOENT) return;
+  if (!SavegameExists(savegamePath)) return;
 
-  const std::filesystem::path savegame(savegamePath);
-  const std::string name = savegame.filename().string();
+  const std::filesystem::path savegame = PathFromUtf8(savegamePath);
+  const std::string name = Utf8FromPath(savegame.filename());
   const std::string copyName = AutomaticCopyName(name, clock_());
-  detail::CopyFile(savegamePath, (savegame.parent_path() / copyName).string());
+  detail::CopyFile(savegamePath, Utf8FromPath(savegame.parent_path() / PathFromUtf8(copyName)));
   done_.insert(key);
 
   std::vector<std::pair<CopyName, std::string>> copies;
@@ -43,7 +46,7 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
   const std::filesystem::path folder = savegame.has_parent_path() ? savegame.parent_path() : ".";
   for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
        it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+    const std::string entry = Utf8FromPath(it->path().filename());
     // Only our own automatic copies: no button backup, no file the user named alike.
     const std::optional<CopyName> parsed = ParseCopyName(name, entry);
     if (entry != copyName && parsed && parsed->kind == CopyKind::kAutomatic) copies.emplace_back(*parsed, entry);
@@ -53,24 +56,23 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
   std::sort(copies.begin(), copies.end(),
             [](const auto& a, const auto& b) { return a.first.Age() < b.first.Age(); });
   for (std::size_t i = 0; i + keep_ <= copies.size(); ++i) {
-    std::filesystem::remove(folder / copies[i].second, ec);  // a copy too many is better than a failed change
+    std::filesystem::remove(folder / PathFromUtf8(copies[i].second), ec);  // a copy too many is better than a failed change
   }
 }
 
 std::optional<std::string> AutoBackup::KeepCopyNow(const std::string& savegamePath) {
-  struct stat info {};
-  if (::stat(savegamePath.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
-  const std::filesystem::path savegame(savegamePath);
-  const std::string name = savegame.filename().string();
+  if (!SavegameExists(savegamePath)) return std::nullopt;
+  const std::filesystem::path savegame = PathFromUtf8(savegamePath);
+  const std::string name = Utf8FromPath(savegame.filename());
   const LocalDateTime now = clock_();
   for (int sequence = 1;; ++sequence) {
-    const std::string copy = (savegame.parent_path() / AutomaticCopyName(name, now, sequence)).string();
-    struct stat existing {};
+    const std::filesystem::path copy = savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now, sequence));
     // Any entry of that name, a dangling link included, is someone's: take the next name.
-    if (::lstat(copy.c_str(), &existing) == 0) continue;
-    detail::CopyFile(savegamePath, copy);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(copy, ec).type() != std::filesystem::file_type::not_found) continue;
+    detail::CopyFile(savegamePath, Utf8FromPath(copy));
     done_.insert(Identity(savegamePath));
-    return copy;
+    return Utf8FromPath(copy);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/errors.h"
+#include "platform/path_text.h"
 #include "savegame/file_bytes.h"
 #include "savegame/slot_record.h"
 
@@ -90,20 +91,20 @@ std::vector<std::u16string> EarlierCopy::PlayerNames() const {
 
 std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath) {
   namespace fs = std::filesystem;
-  const fs::path savegame(savegamePath);
-  const std::string savegameName = savegame.filename().string();
+  const fs::path savegame = PathFromUtf8(savegamePath);
+  const std::string savegameName = Utf8FromPath(savegame.filename());
   const fs::path folder = savegame.has_parent_path() ? savegame.parent_path() : fs::path(".");
   std::vector<EarlierCopy> copies;
   std::error_code ec;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string fileName = it->path().filename().string();
+    const std::string fileName = Utf8FromPath(it->path().filename());
     const std::optional<CopyName> name = ParseCopyName(savegameName, fileName);
     if (!name) continue;
     std::error_code statusError;
     // A link under a copy's name was not made by the program; what it points to is not a copy.
     if (!fs::is_regular_file(it->symlink_status(statusError)) || statusError) continue;
     EarlierCopy copy;
-    copy.path = (folder / fileName).string();
+    copy.path = Utf8FromPath(folder / PathFromUtf8(fileName));
     copy.fileName = fileName;
     copy.name = *name;
     try {

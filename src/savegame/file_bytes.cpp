@@ -1,35 +1,17 @@
 #include "savegame/file_bytes.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
+
+#include "platform/file_handle.h"
 
 #include "savegame/slot_record.h"
 
 namespace sw2::detail {
 
 Bytes ReadWholeFile(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw MakeIoError(errno, path);
-  Bytes content;
-  std::uint8_t buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw MakeIoError(error, path);
-    }
-    content.insert(content.end(), buffer, buffer + n);
-  }
-  ::close(fd);
+  FileHandle file = FileHandle::OpenForReading(path);
+  Bytes content = file.ReadAll();
+  file.Close();
   return content;
 }
 

@@ -91,8 +91,11 @@ void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes curre
   }
   if (seen_ && current.stamp != *seen_) throw OutsideChangeError(SlotCount(current.stamp.size));
   SavegameBytes replacement = change(std::move(current.bytes));
+  // A savegame that may not be replaced is refused before the automatic copy is made.
+  ReplacementFile file(path);
   if (beforeWrite) beforeWrite();
-  ReplaceFileWhole(path, replacement);
+  file.Write(replacement);
+  file.Commit();
   seen_ = StampOf(path);
 }
 

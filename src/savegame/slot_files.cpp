@@ -1,11 +1,10 @@
 #include "savegame/slot_files.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "platform/file_handle.h"
 #include "platform/atomic_file.h"
+#include "platform/path_text.h"
 #include "savegame/file_bytes.h"
 #include "savegame/slot_record.h"
 
@@ -24,7 +23,7 @@ void ExportSlot(SavegameStore& store, std::int32_t SlotToExport, const std::stri
   const Slot record = store.ReadSlot(SlotToExport + 1);
   // Picked in the file dialog by mistake, the savegame itself would be replaced by one slot.
   std::error_code ignored;
-  if (std::filesystem::equivalent(TargetFile, store.fields().GetSavegamePath(), ignored))
+  if (std::filesystem::equivalent(PathFromUtf8(TargetFile), PathFromUtf8(store.fields().GetSavegamePath()), ignored))
     throw Error("A slot cannot be exported over the savegame itself: " + TargetFile);
   WriteRecordFile(TargetFile, record);
 }
@@ -67,7 +66,8 @@ void DeleteSlot(SavegameStore& store, const std::string& TempDir, std::int32_t c
           WriteRecordFile(workingFile(i), SlotAt(current, i + 1));
         }
         SetStatus("Deleting savegame in slot number " + slotNumber(sel) + "...");
-        ::unlink(workingFile(sel).c_str());  // a leftover is harmless: the rebuild skips it anyway
+        std::error_code ignored;  // a leftover is harmless: the rebuild skips it anyway
+        std::filesystem::remove(PathFromUtf8(workingFile(sel)), ignored);
         SavegameBytes rebuilt;
         for (std::int32_t i = 0; i < count; ++i) {
           SetStatus("Importing savegame in slot number " + slotNumber(i) + "...");

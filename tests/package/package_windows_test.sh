@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Makes the Windows zip with scripts/package-windows from an already built Windows tree and
+# checks what a player unpacks: one folder holding slotwright2-cli.exe and README.txt and
+# nothing else, a program that needs no DLL beyond Windows' own, that carries the version, and
+# that lists the slots of a game folder; a README that Notepad shows as lines.
+#
+# Usage: package_windows_test.sh <Windows build folder> <game folder as Windows sees it>
+set -uo pipefail
+
+build="${1:?usage: package_windows_test.sh <Windows build folder> <game folder>}"
+game="${2:?usage: package_windows_test.sh <Windows build folder> <game folder>}"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+version="$(sed -n 's/^project(Slotwright2 VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+name="slotwright2-cli-$version-windows-x64"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"  # Wine runs the unpacked program as the user nobody
+passed=0
+failed=0
+check() {  # check <what> <command...>: runs the command, counts and reports the outcome
+  local what="$1"
+  shift
+  if output="$("$@" 2>&1)"; then
+    passed=$((passed + 1))
+    echo "ok    $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL  $what"
+    [ -n "$output" ] && printf '%s\n' "$output" | sed 's/^/      /'
+  fi
+}
+
+if ! SW2_WINDOWS_BUILD_DIR="$build" "$root/scripts/package-windows" "$scratch/out" >"$scratch/package.log" 2>&1; then
+  cat "$scratch/package.log"
+  echo "FAIL  making the zip"
+  exit 1
+fi
+zip="$scratch/out/$name.zip"
+
+listing() { unzip -Z1 "$zip" | sort | tr '\n' ' '; }
+check "the zip holds one folder with the program and README.txt" \
+  test "$(listing)" = "$name/ $name/README.txt $name/slotwright2-cli.exe "
+unzip -q "$zip" -d "$scratch/unpacked"
+chmod -R a+rX "$scratch/unpacked"
+exe="$scratch/unpacked/$name/slotwright2-cli.exe"
+readme="$scratch/unpacked/$name/README.txt"
+
+dlls() { x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' '; }
+only_system_dlls() {
+  local dll
+  for dll in $(dlls); do
+    case "$dll" in
+      kernel32.dll | msvcrt.dll | shell32.dll | version.dll | advapi32.dll | user32.dll) ;;
+      *) echo "needs $dll"; return 1 ;;
+    esac
+  done
+}
+check "the program needs no DLL beyond Windows' own ($(dlls))" only_system_dlls
+# Windows programs end their lines with CR LF.
+check "the program carries version $version" \
+  test "$("$root/cmake/wine-run" "$build/wine" "$exe" --version | tr -d '\r')" = "Slotwright 2 v$version"
+check "the program lists the slots of $game" \
+  grep -q '"player": "Rusty Nail"' <("$root/cmake/wine-run" "$build/wine" "$exe" --game "$game" list --json)
+check "README.txt has Windows line ends" test "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")"
+check "README.txt names the version" grep -q "Slotwright 2 command line $version for Windows" "$readme"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,74 @@
+# The tests of the Windows build, run under Wine by ctest (cmake/wine-run). Each folder's tests
+# are the ones written for any system plus those in its windows/ subfolder, which provoke the
+# Windows causes for real (read-only attributes, files held open unshared, TerminateProcess);
+# the others use fork, setpriv, rlimits and symbolic links. One test program is one ctest test:
+# under Wine each process start costs a good part of a second.
+
+# Long enough for a fresh Wine prefix and the kill loops on a slow machine.
+set(sw2_windows_test_timeout 900)
+
+function(sw2_add_windows_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDER;PORTABLE;LIBRARIES")
+  set(sources)
+  foreach(source IN LISTS arg_PORTABLE)
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endforeach()
+  file(GLOB windows_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${arg_FOLDER}/windows/*_test.cpp)
+  add_executable(${name} ${sources} ${windows_sources})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} sw2_test_support GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${sw2_windows_test_timeout})
+endfunction()
+
+sw2_add_windows_tests(util_tests FOLDER util
+  PORTABLE util/text_helpers_test.cpp
+  LIBRARIES sw2_util)
+
+# Helpers the platform tests start: a loop of replacements to kill midway, and a stand-in game
+# that tells where and how the shell started it.
+add_executable(sw2_replace_loop platform/windows/helpers/replace_loop.cpp)
+target_link_libraries(sw2_replace_loop PRIVATE sw2_platform)
+add_executable(sw2_launch_probe platform/windows/helpers/launch_probe.cpp)
+target_link_libraries(sw2_launch_probe PRIVATE shell32)
+
+sw2_add_windows_tests(platform_tests FOLDER platform
+  LIBRARIES sw2_platform)
+add_dependencies(platform_tests sw2_replace_loop sw2_launch_probe slotwright2-cli)
+target_compile_definitions(platform_tests PRIVATE SW2_PROJECT_VERSION="${PROJECT_VERSION}")
+# The program reads its own version record back.
+sw2_add_version_resource(platform_tests "Slotwright 2 platform tests" 1 10 0 255)
+
+sw2_add_windows_tests(savegame_tests FOLDER savegame
+  PORTABLE savegame/demo_savegame_test.cpp savegame/race_progress_test.cpp savegame/slot_test.cpp
+  LIBRARIES sw2_savegame)
+
+sw2_add_windows_tests(catalogue_tests FOLDER catalogue
+  PORTABLE catalogue/catalogue_test.cpp catalogue/named_resources_test.cpp
+  LIBRARIES sw2_catalogue "$<LINK_LIBRARY:WHOLE_ARCHIVE,sw2_picture_resources>")
+
+# The command line program as players run it: a real process on savegames written as the game
+# writes them.
+add_executable(sw2_write_demo_game cli/windows/helpers/write_demo_game.cpp)
+target_link_libraries(sw2_write_demo_game PRIVATE sw2_savegame)
+sw2_add_windows_tests(cli_tests FOLDER cli
+  LIBRARIES sw2_savegame nlohmann_json::nlohmann_json)
+add_dependencies(cli_tests slotwright2-cli)
+target_compile_definitions(cli_tests PRIVATE SW2_PROJECT_VERSION="${PROJECT_VERSION}")
+
+# A few runs of slotwright2-cli.exe itself, on a game folder where a German player might have
+# it (drive C: is the Wine prefix's drive_c).
+set(sw2_demo_game "C:\\Spiele\\Jürgen\\Carma2")
+add_test(NAME cli_demo_game COMMAND sw2_write_demo_game "${sw2_demo_game}")
+set_tests_properties(cli_demo_game PROPERTIES FIXTURES_SETUP sw2_demo_game)
+add_test(NAME cli_list_json COMMAND slotwright2-cli --game "${sw2_demo_game}" list --json)
+add_test(NAME cli_show_labels COMMAND slotwright2-cli --game "${sw2_demo_game}" show 7 --labels)
+add_test(NAME cli_version COMMAND slotwright2-cli --version)
+set_tests_properties(cli_list_json cli_show_labels PROPERTIES FIXTURES_REQUIRED sw2_demo_game)
+set_tests_properties(cli_list_json PROPERTIES PASS_REGULAR_EXPRESSION "\"player\": \"Rusty Nail\"")
+set_tests_properties(cli_show_labels PROPERTIES PASS_REGULAR_EXPRESSION "52 HellRod")
+set_tests_properties(cli_version PROPERTIES PASS_REGULAR_EXPRESSION "^Slotwright 2 v${PROJECT_VERSION}")
+
+# The zip for Windows players, made by scripts/package-windows from this build and unpacked.
+add_test(NAME package_windows_test
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/package_windows_test.sh ${PROJECT_BINARY_DIR} "${sw2_demo_game}")
+set_tests_properties(package_windows_test PROPERTIES FIXTURES_REQUIRED sw2_demo_game RUN_SERIAL TRUE TIMEOUT 600)
