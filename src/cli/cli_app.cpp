@@ -203,8 +203,9 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
       ImportSlot(session.store(), record, session.BeforeWrite());
     } else if (deleteCommand->parsed()) {
       const std::int32_t n = SlotNumber(slotText);
-      const std::int32_t count = SlotCountOf(session.store().ReadAll());
-      SlotAt(session.store().ReadAll(), n);  // the same refusals as a read of the slot
+      const SavegameBytes savegame = session.store().ReadAll();
+      const std::int32_t count = SlotCountOf(savegame);
+      SlotAt(savegame, n);  // the same refusals as a read of the slot
       if (!folders.portable) CreatePrivateFolders(folders.workingFolderParent);
       const std::optional<std::string> workFolder = CreateRunFolder(folders.workingFolderParent);
       if (!workFolder) throw Error("Unable to create temporary folder !");

@@ -142,16 +142,6 @@ std::vector<std::uint8_t> FileHandle::ReadAt(std::int64_t position, std::size_t 
   return bytes;
 }
 
-std::vector<std::uint8_t> FileHandle::ReadAll() {
-  // The size is a hint only: the game may append while we read.
-  std::vector<std::uint8_t> all = ReadAt(0, static_cast<std::size_t>(Length()));
-  for (;;) {
-    const std::vector<std::uint8_t> more = ReadAt(static_cast<std::int64_t>(all.size()), 64 * 1024);
-    if (more.empty()) return all;
-    all.insert(all.end(), more.begin(), more.end());
-  }
-}
-
 FileStamp FileHandle::Stamp() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) throw MakeIoError(errno, path_);

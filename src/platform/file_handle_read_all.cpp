@@ -1,0 +1,17 @@
+// Reading a whole file is the same on every system: built on ReadAt and Length, so it lives
+// apart from the system-specific handles.
+#include "platform/file_handle.h"
+
+namespace sw2 {
+
+std::vector<std::uint8_t> FileHandle::ReadAll() {
+  // The size is a hint only: the game may append while we read.
+  std::vector<std::uint8_t> all = ReadAt(0, static_cast<std::size_t>(Length()));
+  for (;;) {
+    const std::vector<std::uint8_t> more = ReadAt(static_cast<std::int64_t>(all.size()), 64 * 1024);
+    if (more.empty()) return all;
+    all.insert(all.end(), more.begin(), more.end());
+  }
+}
+
+}  // namespace sw2
