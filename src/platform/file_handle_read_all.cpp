@@ -6,7 +6,10 @@ namespace sw2 {
 
 std::vector<std::uint8_t> FileHandle::ReadAll() {
   // The size is a hint only: the game may append while we read.
-  std::vector<std::uint8_t> all = ReadAt(0, static_cast<std::size_t>(Length()));
+  // Asking for one byte more tells whether it grew, without a second read when it did not.
+  const auto size = static_cast<std::size_t>(Length());
+  std::vector<std::uint8_t> all = ReadAt(0, size + 1);
+  if (all.size() <= size) return all;
   for (;;) {
     const std::vector<std::uint8_t> more = ReadAt(static_cast<std::int64_t>(all.size()), 64 * 1024);
     if (more.empty()) return all;

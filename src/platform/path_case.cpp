@@ -37,6 +37,8 @@ std::optional<std::string> FindCaseVariant(const std::string& folder, const std:
 }  // namespace
 
 std::string ResolveCaseInsensitive(const std::string& folder, const std::string& relative) {
+  // The common case, one look-up: every component exists as written.
+  if (!relative.empty() && Exists(folder + relative)) return folder + relative;
   std::string result = folder;
   std::size_t start = 0;
   bool resolving = true;

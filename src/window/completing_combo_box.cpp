@@ -152,13 +152,20 @@ void CompletingComboBox::setMaxTypedLength(int length) { edit_->setMaxTypedLengt
 
 void CompletingComboBox::replaceItems(const QStringList& items) {
   const QString text = edit_->text();
-  clear();
-  addItems(items);
+  // "Refresh all" refills the boxes with the same lists; rebuilding them would cost more
+  // than the whole savegame's list.
+  if (count() != items.size() || items != replacedItems_) {
+    clear();
+    addItems(items);
+    replacedItems_ = items;
+  }
   setCurrentIndex(-1);
   edit_->setText(text);
 }
 
 void CompletingComboBox::setItemIndexQuietly(int index) {
+  // Laying the field's text out again costs more than the check.
+  if (index >= 0 && index == currentIndex() && edit_->text() == itemText(index)) return;
   if (index < 0 || index >= count()) {
     setCurrentIndex(-1);
     edit_->setText(QString());

@@ -54,6 +54,9 @@ class CompletingComboBox : public QComboBox {
   void setIndexKeepingField(int index);
 
   CompletingLineEdit* edit_;
+  // The list last given to replaceItems: the same list again leaves the items alone. Items
+  // are changed through replaceItems only.
+  QStringList replacedItems_;
 };
 
 }  // namespace sw2

@@ -19,6 +19,7 @@
 #include "window/native_path.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
+#include "window/slot_list.h"
 #include "window/status_panels.h"
 #include "window/upgrade_spin_edit.h"
 
@@ -95,11 +96,9 @@ TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateWidgets() {
   Label10 = MakeLabel(this, "Label10", QStringLiteral("Slots"), layout::kLabel10);
-  SlotListBox = Make<PopupListBox>(this, "SlotListBox");
+  SlotListBox = Make<SlotList>(this, "SlotListBox");
   SlotListBox->setGeometry(layout::kSlotListBox);
   SlotListBox->setToolTip(QStringLiteral("Slots"));
-  // Every row is one line of text: a game saved a thousand times lists without measuring each.
-  SlotListBox->setUniformItemSizes(true);
 
   Label7 = MakeLabel(this, "Label7", QStringLiteral("Current race"), layout::kLabel7);
   MissionEnabledCheckBox = Make<QCheckBox>(this, "MissionEnabledCheckBox");
@@ -304,7 +303,7 @@ void TFormMain::ConnectWidgets() {
   auto guard = [this](void (TFormMain::*handler)()) {
     return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
   };
-  connect(SlotListBox, &PopupListBox::userSelected, this, guard(&TFormMain::SlotListBoxClick));
+  connect(SlotListBox, &SlotList::userSelected, this, guard(&TFormMain::SlotListBoxClick));
   connect(ListBoxBoughtCars, &PopupListBox::userSelected, this, guard(&TFormMain::ListBoxBoughtCarsClick));
   connect(CarComboBox, &CompletingComboBox::userChanged, this, guard(&TFormMain::CarComboBoxChange));
   connect(RacesComboBox, &CompletingComboBox::userChanged, this, guard(&TFormMain::RacesComboBoxChange));

@@ -35,6 +35,7 @@ class CompletingComboBox;
 class Dialogs;
 class PicturePanel;
 class PopupListBox;
+class SlotList;
 class StatusPanels;
 class UpgradeSpinEdit;
 
@@ -74,6 +75,8 @@ class TFormMain : public QWidget {
   int StartGame();
   QString GetCarLabel(std::int32_t aCarIndex) const;
   QString GetCarLabel(const QString& aCarIndex) const;
+  // The car box's items, which the labels come from.
+  std::vector<std::u16string> CarItems() const;
   void SetStatus(const QString& s);
   void CheckSelectedCar();
   void CheckSelectedRace();
@@ -122,7 +125,7 @@ class TFormMain : public QWidget {
 
   // ---- controls ----
   QLabel* Label10 = nullptr;
-  PopupListBox* SlotListBox = nullptr;
+  SlotList* SlotListBox = nullptr;
   QLabel* Label7 = nullptr;
   QCheckBox* MissionEnabledCheckBox = nullptr;
   CompletingComboBox* RacesComboBox = nullptr;

@@ -11,6 +11,7 @@
 #include "window/dialogs.h"
 #include "window/form_main.h"
 #include "window/popup_list_box.h"
+#include "window/slot_list.h"
 
 namespace sw2 {
 

@@ -18,30 +18,37 @@ QStringList ToQStringList(const std::vector<std::u16string>& lines) {
   return list;
 }
 
-std::vector<std::u16string> ItemsOf(const CompletingComboBox* box) {
-  std::vector<std::u16string> items;
-  items.reserve(static_cast<std::size_t>(box->count()));
-  for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdU16String());
-  return items;
-}
-
 }  // namespace
 
 bool TFormMain::RefreshCombo(const QString& TypeIn) {
-  if (TypeIn == QStringLiteral("cars")) CarComboBox->replaceItems(ToQStringList(LoadCatalogue("Cars")));
-  if (TypeIn == QStringLiteral("races")) RacesComboBox->replaceItems(ToQStringList(LoadCatalogue("Races")));
+  // Made once and handed over shared: the box sees the same list again and keeps its items.
+  static const QStringList cars = ToQStringList(LoadCatalogue("Cars"));
+  static const QStringList races = ToQStringList(LoadCatalogue("Races"));
+  if (TypeIn == QStringLiteral("cars")) CarComboBox->replaceItems(cars);
+  if (TypeIn == QStringLiteral("races")) RacesComboBox->replaceItems(races);
   return true;
 }
 
+// The labels come from the car box's items.
 QString TFormMain::GetCarLabel(std::int32_t aCarIndex) const {
-  return QString::fromStdU16String(sw2::GetCarLabel(ItemsOf(CarComboBox), aCarIndex));
+  return QString::fromStdU16String(sw2::GetCarLabel(CarItems(), aCarIndex));
 }
 
 QString TFormMain::GetCarLabel(const QString& aCarIndex) const {
-  return QString::fromStdU16String(sw2::GetCarLabel(ItemsOf(CarComboBox), aCarIndex.toStdU16String()));
+  return QString::fromStdU16String(sw2::GetCarLabel(CarItems(), aCarIndex.toStdU16String()));
+}
+
+std::vector<std::u16string> TFormMain::CarItems() const {
+  std::vector<std::u16string> items;
+  items.reserve(static_cast<std::size_t>(CarComboBox->count()));
+  for (int i = 0; i < CarComboBox->count(); ++i) items.push_back(CarComboBox->itemText(i).toStdU16String());
+  return items;
 }
 
 void TFormMain::SetPicture(PicturePanel* panel, const std::string& name) {
+  // The pictures are built in: the one shown under this name is already the right one.
+  const QString source = QString::fromStdString(name);
+  if (panel->hasPicture() && panel->pictureSource() == source) return;
   auto picture = LoadJpegResource(name, layout::kPreviewWidth, layout::kPreviewHeight);
   if (!picture) {
     panel->clearPicture();
@@ -52,7 +59,7 @@ void TFormMain::SetPicture(PicturePanel* panel, const std::string& name) {
   const QImage image(reinterpret_cast<const uchar*>(pixels->data()), picture->width, picture->height,
                      picture->width * 4, QImage::Format_RGB32,
                      [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
-  panel->setPicture(image);
+  panel->setPicture(image, source);
 }
 
 void TFormMain::CheckSelectedCar() {

@@ -4,7 +4,7 @@
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
-#include "window/popup_list_box.h"
+#include "window/slot_list.h"
 #include "window/race_progress_dialog.h"
 
 namespace sw2 {

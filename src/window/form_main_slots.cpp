@@ -14,6 +14,7 @@
 #include "window/form_main.h"
 #include "window/native_path.h"
 #include "window/popup_list_box.h"
+#include "window/slot_list.h"
 #include "window/upgrade_spin_edit.h"
 
 namespace sw2 {
@@ -30,38 +31,26 @@ QString TFormMain::GetSavegamePath() { return PathText(fields_.GetSavegamePath()
 // ---- the slot list ----
 
 bool TFormMain::RefreshSlots() {
-  SlotListBox->clear();
   loadedSlot_.reset();
   // Without a game folder the path would lead to wherever the editor was started.
-  if (!HasGameFolder()) return false;
-  if (store_.CreateIfMissing()) {
-    SetStatus(QStringLiteral("No savegame found"));
-    ExportMenu->setEnabled(false);
-    DeleteMenu->setEnabled(false);
+  if (!HasGameFolder()) {
+    SlotListBox->clear();
+    return false;
   }
-  const SavegameBytes savegame = store_.ReadAll();
+  SavegameBytes savegame;
+  try {
+    if (store_.CreateIfMissing()) {
+      SetStatus(QStringLiteral("No savegame found"));
+      ExportMenu->setEnabled(false);
+      DeleteMenu->setEnabled(false);
+    }
+    savegame = store_.ReadAll();
+  } catch (...) {
+    SlotListBox->clear();  // no rows of a savegame that could not be read
+    throw;
+  }
   const std::int32_t count = SlotCountOf(savegame);
-  for (std::int32_t number = 1; number <= count; ++number) {
-    const Slot slot = SlotAt(savegame, number);
-    auto* row = new QListWidgetItem(
-        QStringLiteral("Slot %1 > %2").arg(number).arg(QString::fromStdU16String(slot.PlayerName())));
-    QString tip = QStringLiteral("Saved on %1 %2")
-                      .arg(QString::fromStdU16String(slot.SavedDate()), QString::fromStdU16String(slot.SavedTime()));
-    // The game's "load the most recent game" takes the last record.
-    if (number == count) {
-      QFont bold = SlotListBox->font();
-      bold.setBold(true);
-      row->setFont(bold);
-      tip += QStringLiteral("\nThe newest save: the game's \"load the most recent game\" takes it.");
-    }
-    // The game refuses a record without its mark; the editor still lets the player mend it.
-    if (!slot.HasGameMark()) {
-      row->setForeground(SlotListBox->palette().color(QPalette::Disabled, QPalette::Text));
-      tip += QStringLiteral("\nThe game skips this slot: its first four bytes are not the game's mark.");
-    }
-    row->setToolTip(tip);
-    SlotListBox->addItem(row);
-  }
+  SlotListBox->showSlots(std::move(savegame));
   if (count >= 1) {
     // A refresh that found no savegame greyed these out; they serve again as soon as there
     // are slots to export or delete.
@@ -122,18 +111,19 @@ void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
   loadedSlot_ = slot;
 
   EditDateTimeGameSaved->setText(date + QLatin1Char(' ') + time);
-  DebugMemo->clear();
   const auto pair = [](const UpgradeSpinEdit* value, const UpgradeSpinEdit* max) {
     return QStringLiteral("%1 / %2").arg(value->value()).arg(max->value());
   };
-  DebugMemo->appendPlainText(QStringLiteral("Date    : ") + date);
-  DebugMemo->appendPlainText(QStringLiteral("Time    : ") + time);
-  DebugMemo->appendPlainText(QStringLiteral("Car     : ") + CarComboBox->currentText());
-  DebugMemo->appendPlainText(QStringLiteral("Race    : ") + RacesComboBox->currentText());
-  DebugMemo->appendPlainText(QStringLiteral("Money   : ") + MoneyComboBox->currentText());
-  DebugMemo->appendPlainText(QStringLiteral("Armor   : ") + pair(ArmorEdit, ArmorMaxEdit));
-  DebugMemo->appendPlainText(QStringLiteral("Power   : ") + pair(PowerEdit, PowerMaxEdit));
-  DebugMemo->appendPlainText(QStringLiteral("Offense : ") + pair(OffenseEdit, OffenseMaxEdit));
+  const QString memo = QStringList{QStringLiteral("Date    : ") + date, QStringLiteral("Time    : ") + time,
+                                      QStringLiteral("Car     : ") + CarComboBox->currentText(),
+                                      QStringLiteral("Race    : ") + RacesComboBox->currentText(),
+                                      QStringLiteral("Money   : ") + MoneyComboBox->currentText(),
+                                      QStringLiteral("Armor   : ") + pair(ArmorEdit, ArmorMaxEdit),
+                                      QStringLiteral("Power   : ") + pair(PowerEdit, PowerMaxEdit),
+                                      QStringLiteral("Offense : ") + pair(OffenseEdit, OffenseMaxEdit)}
+                              .join(QLatin1Char('\n'));
+  // One text, laid out once, and not again when it reads the same (a refresh of an unchanged slot).
+  if (DebugMemo->toPlainText() != memo) DebugMemo->setPlainText(memo);
 
   // Setting positions from code raised no change event, so follow up here.
   CheckSelectedRace();
@@ -144,8 +134,9 @@ void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
 
 void TFormMain::LoadSlot_ListBoughtCars(const Slot& slot) {
   ListBoxBoughtCars->clear();
+  const std::vector<std::u16string> cars = CarItems();
   for (const std::int32_t number : slot.ListedBoughtCars()) {
-    auto* entry = new QListWidgetItem(GetCarLabel(number));
+    auto* entry = new QListWidgetItem(QString::fromStdU16String(sw2::GetCarLabel(cars, number)));
     entry->setData(LoadedCarNumberRole, number);
     ListBoxBoughtCars->addItem(entry);
   }
@@ -163,12 +154,7 @@ TFormMain::ControlValues TFormMain::ReadControls() {
   values.money =
       ConvertedFrom([&] { return Convert(MoneyComboBox->currentText()); }, FocusWithTextSelected(MoneyComboBox));
   if (!CarComboBox->currentText().isEmpty()) {
-    values.car = ConvertedFrom(
-        [&] {
-          CheckSelectedCar();
-          return SelectedCarNumber;
-        },
-        FocusWithTextSelected(CarComboBox));
+    values.car = ConvertedFrom([&] { return KeyNumber(CarComboBox->currentText()); }, FocusWithTextSelected(CarComboBox));
   }
   for (int row = 0; row < ListBoxBoughtCars->count(); ++row) {
     const QListWidgetItem* entry = ListBoxBoughtCars->item(row);

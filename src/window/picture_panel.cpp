@@ -59,8 +59,9 @@ void PicturePanel::setCaption(const QString& caption) { captionLabel_->setText(c
 
 QString PicturePanel::caption() const { return captionLabel_->text(); }
 
-void PicturePanel::setPicture(const QImage& picture) {
+void PicturePanel::setPicture(const QImage& picture, const QString& source) {
   imageArea_->picture = picture;
+  source_ = picture.isNull() ? QString() : source;
   captionLabel_->setVisible(picture.isNull());
   imageArea_->update();
 }
@@ -70,6 +71,8 @@ void PicturePanel::clearPicture() { setPicture(QImage()); }
 bool PicturePanel::hasPicture() const { return !imageArea_->picture.isNull(); }
 
 QImage PicturePanel::picture() const { return imageArea_->picture; }
+
+QString PicturePanel::pictureSource() const { return source_; }
 
 QWidget* PicturePanel::imageArea() const { return imageArea_; }
 

@@ -26,12 +26,15 @@ class PicturePanel : public QFrame {
   QString caption() const;
 
   // Shows `picture` over the whole image area, stretched to it when its size differs
-  // (proportions are not kept). The caption is hidden behind it.
-  void setPicture(const QImage& picture);
+  // (proportions are not kept). The caption is hidden behind it. `source` names where the
+  // picture came from, so that showing the same one again can be skipped.
+  void setPicture(const QImage& picture, const QString& source = QString());
   // Removes the picture; the caption shows again.
   void clearPicture();
   bool hasPicture() const;
   QImage picture() const;
+  // The `source` given with the picture shown; empty while there is none.
+  QString pictureSource() const;
 
   // The child widget that shows the picture: it fills the inside of the bevel and carries
   // its own tooltip.
@@ -57,6 +60,7 @@ class PicturePanel : public QFrame {
 
   QLabel* captionLabel_;
   ImageArea* imageArea_;
+  QString source_;
 };
 
 }  // namespace sw2

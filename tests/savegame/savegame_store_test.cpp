@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -148,18 +149,27 @@ TEST_F(SavegameStoreTest, KilledMidwayLeavesTheOldOrTheNewFile) {
       store.ReadAll();
       kind.change(store);
     };
-    // Kills are spread over a few times what an undisturbed change takes.
-    test::WriteFile(SavePath(), oldContent);
-    const auto started = std::chrono::steady_clock::now();
-    changeOnce();
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    ASSERT_EQ(Saved(), kind.expected) << kind.what;
+    // Kills are spread over a few times what an undisturbed change takes; the quickest of three,
+    // as one flush to a busy disk can take far longer than the rest.
+    std::chrono::microseconds took = std::chrono::seconds(1);
+    for (int i = 0; i < 3; ++i) {
+      test::WriteFile(SavePath(), oldContent);
+      const auto started = std::chrono::steady_clock::now();
+      changeOnce();
+      took = std::min(took, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+      ASSERT_EQ(Saved(), kind.expected) << kind.what;
+    }
     std::mt19937 random(20261216);
     std::uniform_int_distribution<long> killAfter(0, took.count() * 4 + 2000);
     int sawOld = 0;
     int sawNew = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
+    // Two seconds, longer only while one of the two outcomes has not shown up yet.
+    const auto start = std::chrono::steady_clock::now();
+    const auto goOn = [&] {
+      const auto elapsed = std::chrono::steady_clock::now() - start;
+      return elapsed < std::chrono::seconds(2) || ((sawOld == 0 || sawNew == 0) && elapsed < std::chrono::seconds(10));
+    };
+    while (goOn()) {
       test::WriteFile(SavePath(), oldContent);
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);

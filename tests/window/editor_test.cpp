@@ -37,6 +37,7 @@ using sw2::CompletingComboBox;
 using sw2::TFormMain;
 using sw2::test::Bytes;
 using sw2::test::ClickListRow;
+using sw2::test::ListEntries;
 using sw2::test::Installation;
 using sw2::test::PickFromList;
 using sw2::test::ReadFile;
@@ -313,12 +314,6 @@ void TypeOver(QWidget* widget, const QString& keys) {
   }
 }
 
-QStringList Entries(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts.append(list->item(i)->text());
-  return texts;
-}
-
 QStringList Kinds(const ScriptedDialogs& dialogs) {
   QStringList kinds;
   for (const auto& d : dialogs.shown) kinds.append(d.kind);
@@ -388,7 +383,7 @@ void EditorTest::startupWithConfiguredGameFolder() {
   QCOMPARE(ReadFile(installation.exeFolder() + "config.ini"), config);
   QCOMPARE(QString::fromStdString(window->GamePath()), QString::fromStdString(installation.gameFolder()));
   QVERIFY(window->isVisible());
-  QCOMPARE(Entries(window->SlotListBox),
+  QCOMPARE(ListEntries(window->SlotListBox),
            (QStringList{"Slot 1 > Max Damage", "Slot 2 > ABCDEFGHIJK", "Slot 3 > ", QString("Slot 4 > Zo") + QChar(0xEB)}));
   QCOMPARE(window->SlotListBox->selectedIndex(), 0);
   QCOMPARE(window->CurrentSlot, 1);
@@ -665,7 +660,7 @@ void EditorTest::refreshListsWholeRecords() {
   Editor e(savegame);
   TFormMain& window = *e.window;
 
-  QTEST(Entries(window.SlotListBox), "slots");
+  QTEST(ListEntries(window.SlotListBox), "slots");
   QTEST(window.StatusBar->panelText(0), "status");
   QTEST(window.CurrentSlot, "currentSlot");
   QVERIFY(window.ExportMenu->isEnabled());
@@ -675,7 +670,7 @@ void EditorTest::refreshListsWholeRecords() {
 
   // The refresh button lists them again the same way.
   QTest::mouseClick(window.RefreshBtn, Qt::LeftButton);
-  QTEST(Entries(window.SlotListBox), "slots");
+  QTEST(ListEntries(window.SlotListBox), "slots");
   QTEST(window.StatusBar->panelText(0), "status");
   QCOMPARE(e.savegame(), savegame);
 }
@@ -761,7 +756,7 @@ void EditorTest::loadingSlotFillsControls() {
   QTEST(window.EditDateTimeGameSaved->text(), "saved");
   QTEST(window.BoughtCarsCountLabel->text(), "boughtCount");
   QCOMPARE(window.ListBoxBoughtCars->count(), boughtEntries);
-  const QStringList listed = Entries(window.ListBoxBoughtCars);
+  const QStringList listed = ListEntries(window.ListBoxBoughtCars);
   if (!bought.contains("...")) {
     QCOMPARE(listed, bought);
   } else {
@@ -806,11 +801,11 @@ void EditorTest::patchWritesExactlyTheEditedFields() {
     PickFromList(window.CarComboBox, car);
     window.Addcurrenttoownedcars1->trigger();
   }
-  QCOMPARE(Entries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "52 HellRod", "05 Lamb O'Genie", "39 Digga"}));
+  QCOMPARE(ListEntries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "52 HellRod", "05 Lamb O'Genie", "39 Digga"}));
   ClickListRow(window.ListBoxBoughtCars, 3);
   window.Removecurrentcar1->trigger();
   window.Sortcars1->trigger();
-  QCOMPARE(Entries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "05 Lamb O'Genie", "52 HellRod"}));
+  QCOMPARE(ListEntries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "05 Lamb O'Genie", "52 HellRod"}));
   PickFromList(window.CarComboBox, "44 Eagle 3 (gold)");
   QCOMPARE(Kinds(e.dialogs), QStringList());
 
@@ -955,7 +950,7 @@ void EditorTest::patchWritesUnknownBoughtCarsBack() {
   const Bytes savegame = Records({Record(slot, 1)});
   Editor e(savegame);
   TFormMain& window = *e.window;
-  QCOMPARE(Entries(window.ListBoxBoughtCars),
+  QCOMPARE(ListEntries(window.ListBoxBoughtCars),
            (QStringList{"07 Street Machine", "Unknown car <300>", "Unknown car <-1>", "Unknown car <53>"}));
 
   QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
@@ -967,7 +962,7 @@ void EditorTest::patchWritesUnknownBoughtCarsBack() {
 
   // Sorted, removed from and added to, each entry still stands for its own number.
   window.Sortcars1->trigger();
-  QCOMPARE(Entries(window.ListBoxBoughtCars),
+  QCOMPARE(ListEntries(window.ListBoxBoughtCars),
            (QStringList{"07 Street Machine", "Unknown car <-1>", "Unknown car <300>", "Unknown car <53>"}));
   ClickListRow(window.ListBoxBoughtCars, 0);
   window.Removecurrentcar1->trigger();

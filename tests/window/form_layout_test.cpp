@@ -155,7 +155,7 @@ void FormLayoutTest::controlsInPlace_data() {
   QTest::addColumn<QString>("toolTip");
 
   using namespace sw2::layout;
-  QTest::newRow("SlotListBox") << "SlotListBox" << "sw2::PopupListBox" << kSlotListBox << "Slots";
+  QTest::newRow("SlotListBox") << "SlotListBox" << "sw2::SlotList" << kSlotListBox << "Slots";
   QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << "QCheckBox" << kMissionEnabledCheckBox << "";
   QTest::newRow("RacesComboBox") << "RacesComboBox" << "sw2::CompletingComboBox" << kRacesComboBox << "Race";
   QTest::newRow("Panel2") << "Panel2" << "sw2::PicturePanel" << kPanel2 << "";

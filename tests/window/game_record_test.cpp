@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
 #include "window/race_progress_dialog.h"
+#include "window/slot_list_model.h"
 #include "window_test_support.h"
 
 namespace sw2::test {
@@ -53,19 +55,64 @@ class GameRecordTest : public QObject {
  private slots:
   void listMarksTheNewestSaveAndTheRecordsTheGameSkips() {
     Session s(JoinBytes({Record(1), Unmarked(2), Record(3)}));
-    QListWidget* list = s.window->SlotListBox;
+    const QAbstractItemView* list = s.window->SlotListBox;
     QCOMPARE(ListEntries(list), (QStringList{"Slot 1 > Alice", "Slot 2 > Bob", "Slot 3 > Carol"}));
-    QVERIFY(!list->item(0)->font().bold());
-    QVERIFY(!list->item(1)->font().bold());
-    QVERIFY(list->item(2)->font().bold());
-    QVERIFY(list->item(2)->toolTip().contains(QStringLiteral("newest save")));
-    QVERIFY(list->item(1)->toolTip().contains(QStringLiteral("The game skips this slot")));
-    QVERIFY(!list->item(0)->toolTip().contains(QStringLiteral("The game skips this slot")));
-    QCOMPARE(list->item(1)->foreground().color(), list->palette().color(QPalette::Disabled, QPalette::Text));
+    const auto bold = [&](int row) { return qvariant_cast<QFont>(ListEntryData(list, row, Qt::FontRole)).bold(); };
+    const auto tip = [&](int row) { return ListEntryData(list, row, Qt::ToolTipRole).toString(); };
+    QVERIFY(!bold(0));
+    QVERIFY(!bold(1));
+    QVERIFY(bold(2));
+    QVERIFY(tip(2).contains(QStringLiteral("newest save")));
+    QVERIFY(tip(1).contains(QStringLiteral("The game skips this slot")));
+    QVERIFY(!tip(0).contains(QStringLiteral("The game skips this slot")));
+    QCOMPARE(qvariant_cast<QColor>(ListEntryData(list, 1, Qt::ForegroundRole)),
+             list->palette().color(QPalette::Disabled, QPalette::Text));
+    QVERIFY(!ListEntryData(list, 0, Qt::ForegroundRole).isValid());
     // Every row tells when it was saved.
     const Slot first = SlotOf(s.Saved(), 1);
-    QVERIFY(list->item(0)->toolTip().startsWith(
+    QVERIFY(tip(0).startsWith(
         QStringLiteral("Saved on ") + QString::fromStdU16String(first.SavedDate()) + QLatin1Char(' ')));
+  }
+
+  // A refresh hands the list the whole savegame again; only rows that now show differently
+  // are redrawn, and a savegame that gained or lost records is listed anew.
+  void refreshRedrawsTheRowsThatShowDifferently_data() {
+    QTest::addColumn<Bytes>("after");
+    QTest::addColumn<int>("first");  // -1: no row changes
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("listedAnew");
+    const Bytes before = JoinBytes({Record(1), Record(2), Record(3)});
+    const auto with = [&](int slot, int offset, std::uint8_t value) {
+      Bytes bytes = before;
+      bytes[static_cast<std::size_t>((slot - 1) * SlotRecordSize + offset)] = value;
+      return bytes;
+    };
+    QTest::newRow("unchanged") << before << -1 << -1 << false;
+    QTest::newRow("money, not shown") << with(2, Money, 0x7F) << -1 << -1 << false;
+    QTest::newRow("a name") << with(2, PlayerName, 'X') << 1 << 1 << false;
+    QTest::newRow("a time") << with(3, SavedTime + 7, '9') << 2 << 2 << false;
+    Bytes two = with(1, GameMark, 0);
+    two[2 * SlotRecordSize + PlayerName + 1] = 'Y';
+    QTest::newRow("a mark and a name") << two << 0 << 2 << false;
+    QTest::newRow("a save appended") << JoinBytes({before, Record(1)}) << -1 << -1 << true;
+  }
+  void refreshRedrawsTheRowsThatShowDifferently() {
+    QFETCH(Bytes, after);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(bool, listedAnew);
+    SlotListModel model;
+    model.setSavegame(JoinBytes({Record(1), Record(2), Record(3)}), Qt::gray);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setSavegame(after, Qt::gray);
+    QCOMPARE(reset.count(), listedAnew ? 1 : 0);
+    QCOMPARE(changed.count(), first < 0 ? 0 : 1);
+    if (first >= 0) {
+      QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), first);
+      QCOMPARE(changed.at(0).at(1).value<QModelIndex>().row(), last);
+    }
+    QCOMPARE(model.rowCount(), static_cast<int>(after.size() / SlotRecordSize));
   }
 
   void importOfARecordTheGameSkipsAsksFirst() {

@@ -25,6 +25,7 @@
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
 #include "window/form_main.h"
+#include "window/slot_list.h"
 
 // Every window test runs on the offscreen platform, set by the test itself.
 #define SW2_WINDOW_TEST_MAIN(TestClass)                      \
@@ -272,18 +273,24 @@ inline QStringList FolderEntries(const std::string& folder) {
 }
 
 // The texts of a list's entries, in order.
-inline QStringList ListEntries(const QListWidget* list) {
+inline QStringList ListEntries(const QAbstractItemView* list) {
   QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts.append(list->item(i)->text());
+  const QAbstractItemModel* model = list->model();
+  for (int i = 0; i < model->rowCount(); ++i) texts.append(model->index(i, 0).data().toString());
   return texts;
 }
 
+// What entry `row` of `list` gives for `role` (its font, tooltip, colour...).
+inline QVariant ListEntryData(const QAbstractItemView* list, int row, int role) {
+  return list->model()->index(row, 0).data(role);
+}
+
 // A left click on entry `row` of `list`, as the user clicks it (scrolled into view first).
-inline void ClickListRow(QListWidget* list, int row) {
-  QListWidgetItem* item = list->item(row);
-  QVERIFY2(item, "no such entry");
-  list->scrollToItem(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+inline void ClickListRow(QAbstractItemView* list, int row) {
+  const QModelIndex index = list->model()->index(row, 0);
+  QVERIFY2(index.isValid(), "no such entry");
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
 }
 
 // Picks item `text` of `box` the way the user does: the drop-down list opened, the item clicked.

@@ -1,0 +1,37 @@
+#pragma once
+// The list of the savegame's slots, one row per record (see SlotListModel), with the popup
+// menu and selection behaviour of the editor's lists.
+#include <QListView>
+
+#include "savegame/savegame_store.h"
+#include "window/popup_list.h"
+
+namespace sw2 {
+
+class SlotListModel;
+
+class SlotList : public PopupList<QListView> {
+  Q_OBJECT
+
+ public:
+  explicit SlotList(QWidget* parent = nullptr);
+
+  // Lists the whole records of `savegame`; nothing is selected afterwards.
+  void showSlots(SavegameBytes savegame);
+  void clear();
+  int count() const;
+  // Selects row `row` and makes it current, or selects nothing for -1; no userSelected.
+  void setCurrentRow(int row);
+
+ Q_SIGNALS:
+  // The user selected a slot; never emitted for changes the program makes.
+  void userSelected();
+
+ protected:
+  void userMadeSelection() override { Q_EMIT userSelected(); }
+
+ private:
+  SlotListModel* model_;
+};
+
+}  // namespace sw2
