@@ -56,6 +56,32 @@ void BM_RefreshAllAndLoadSlot1(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshAllAndLoadSlot1)->Unit(benchmark::kMillisecond);
 
+// The same after the game saved over slot 1 in between (another name, car, race and money
+// each time): the row, the boxes, the memo and the pictures all change.
+void BM_RefreshAllAfterSlot1Changed(benchmark::State& state) {
+  SilentDialogs dialogs;
+  sw2::FormServices services;
+  services.dialogs = &dialogs;
+  services.executableFolder = g_folder + "/";
+  sw2::TFormMain window(services);
+  window.StartTimerTimer();
+  const auto demo = sw2::MakeDemoSavegame();
+  int turn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      // Slot 1 becomes the demo's first or second record in turn.
+      std::fstream file(g_savegame, std::ios::binary | std::ios::in | std::ios::out);
+      file.write(reinterpret_cast<const char*>(demo.data() + (turn++ % 2) * sw2::SlotRecordSize), sw2::SlotRecordSize);
+    }
+    state.ResumeTiming();
+    window.ActionRefreshAll->trigger();
+    benchmark::DoNotOptimize(window.CurrentSlot);
+  }
+  if (window.CurrentSlot != 1) state.SkipWithError("slot 1 not loaded");
+}
+BENCHMARK(BM_RefreshAllAfterSlot1Changed)->Unit(benchmark::kMillisecond);
+
 void BM_ReadSavegameIntoMemory(benchmark::State& state) {
   for (auto _ : state) {
     std::ifstream in(g_savegame, std::ios::binary | std::ios::ate);
@@ -135,6 +161,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("BM_RefreshAllAndLoadSlot1", "BM_ReadSavegameIntoMemory", 3);
+  reporter.PrintRatio("BM_RefreshAllAfterSlot1Changed", "BM_ReadSavegameIntoMemory");
   reporter.PrintRatio("BM_ListAndLoadSlot1WithoutWidgets", "BM_ReadSavegameIntoMemory", 3);
   reporter.PrintRatio("BM_PatchOneSlot", "BM_CopySavegameOnce");
   benchmark::Shutdown();
