@@ -173,7 +173,7 @@ void CompletingComboBox::setItemIndexQuietly(int index) {
   }
   setCurrentIndex(index);
   // The user may have edited the field since this item became current.
-  edit_->setText(itemText(index));
+  if (edit_->text() != itemText(index)) edit_->setText(itemText(index));
 }
 
 void CompletingComboBox::onTextEdited(bool inserted) {

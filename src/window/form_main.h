@@ -211,6 +211,9 @@ class TFormMain : public QWidget {
   QAction* AddAction(const char* name, const QString& category, const QString& caption,
                      void (TFormMain::*handler)());
   void SetPicture(PicturePanel* panel, const std::string& name);
+  // Shows `slot`, CurrentSlot's record as just read, in the controls; it becomes the loaded
+  // slot that Patch compares with.
+  void ShowLoadedSlot(const Slot& slot);
   void UpdateBoughtCarsCount();
   QString ExchangeFolder() const;
   void BeforeChange();  // keeps the run's automatic copy before the first change

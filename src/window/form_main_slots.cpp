@@ -1,5 +1,6 @@
 // The slot list and the slot editor: listing the slots, loading one into the controls and
 // patching the controls back into it.
+#include <QLineEdit>
 #include <QListWidgetItem>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +24,11 @@ namespace {
 std::int32_t Convert(const QString& text) { return StrToInt(text.toStdU16String()); }
 
 std::int32_t KeyNumber(const QString& text) { return CatalogueKeyNumber(text.toStdU16String()); }
+
+// A field lays its text out anew on every setText, even one that reads the same.
+void SetTextIfChanged(QLineEdit* field, const QString& text) {
+  if (field->text() != text) field->setText(text);
+}
 
 }  // namespace
 
@@ -50,15 +56,17 @@ bool TFormMain::RefreshSlots() {
     throw;
   }
   const std::int32_t count = SlotCountOf(savegame);
+  // Slot 1 is loaded from the same read as the list, not from a second one.
+  const std::optional<Slot> first = count >= 1 ? std::optional(SlotAt(savegame, 1)) : std::nullopt;
   SlotListBox->showSlots(std::move(savegame));
-  if (count >= 1) {
+  if (first) {
     // A refresh that found no savegame greyed these out; they serve again as soon as there
     // are slots to export or delete.
     ExportMenu->setEnabled(true);
     DeleteMenu->setEnabled(true);
     CurrentSlot = 1;
     SlotListBox->setCurrentRow(0);
-    SlotListBoxClick();
+    ShowLoadedSlot(*first);
     SetStatus(QStringLiteral("Ready..."));
   }
   return count >= 1;
@@ -90,9 +98,13 @@ void TFormMain::SlotListBoxClick() {
 void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
   loadedSlot_.reset();
   shownControls_.reset();
-  const Slot slot = store_.ReadSlot(aSlotIndex);
+  ShowLoadedSlot(store_.ReadSlot(aSlotIndex));
+}
+
+void TFormMain::ShowLoadedSlot(const Slot& slot) {
+  shownControls_.reset();
   // Fields the editor shows by their first byte: a stored 308 shows as car 52.
-  MoneyComboBox->setEditText(QString::number(slot.Money()));
+  SetTextIfChanged(MoneyComboBox->lineEdit(), QString::number(slot.Money()));
   CarComboBox->setItemIndexQuietly(slot.FirstByte(CurrentCar));
   RacesComboBox->setItemIndexQuietly(slot.FirstByte(sw2::CurrentRace));
   ArmorEdit->setValue(slot.FirstByte(Armor));
@@ -110,7 +122,7 @@ void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
   DifficultyComboBox->setItemIndexQuietly(slot.Difficulty());
   loadedSlot_ = slot;
 
-  EditDateTimeGameSaved->setText(date + QLatin1Char(' ') + time);
+  SetTextIfChanged(EditDateTimeGameSaved, date + QLatin1Char(' ') + time);
   const auto pair = [](const UpgradeSpinEdit* value, const UpgradeSpinEdit* max) {
     return QStringLiteral("%1 / %2").arg(value->value()).arg(max->value());
   };
