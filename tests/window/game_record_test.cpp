@@ -15,6 +15,7 @@
 #include "window/popup_list_box.h"
 #include "window/race_progress_dialog.h"
 #include "window/slot_list_model.h"
+#include "window/upgrade_spin_edit.h"
 #include "window_test_support.h"
 
 namespace sw2::test {
@@ -113,6 +114,29 @@ class GameRecordTest : public QObject {
       QCOMPARE(changed.at(0).at(1).value<QModelIndex>().row(), last);
     }
     QCOMPARE(model.rowCount(), static_cast<int>(after.size() / SlotRecordSize));
+  }
+
+  // The game saved over slot 1 in place, so the list keeps its length: Refresh all shows the
+  // new record in the list and in every control, and a patch starts from it.
+  void refreshShowsARecordTheGameRewroteInPlace() {
+    Session s(JoinBytes({Record(1), Record(2)}));
+    QCOMPARE(s.window->Panel1->pictureSource(), QStringLiteral("Car01"));
+    WriteFile(s.installation.savegame(), JoinBytes({SlotRecordFixture(5, "Eve"), Record(2)}));
+    s.window->ActionRefreshAll->trigger();
+    QCOMPARE(ListEntries(s.window->SlotListBox), (QStringList{"Slot 1 > Eve", "Slot 2 > Bob"}));
+    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("5000"));
+    QCOMPARE(s.window->CarComboBox->currentIndex(), 5);
+    QCOMPARE(s.window->RacesComboBox->currentIndex(), 5);
+    QCOMPARE(s.window->ArmorEdit->value(), 15);
+    QVERIFY(s.window->DebugMemo->toPlainText().contains(QStringLiteral("Money   : 5000")));
+    QCOMPARE(s.window->Panel1->pictureSource(), QStringLiteral("Car05"));
+    QCOMPARE(s.window->Panel2->pictureSource(), QStringLiteral("Race05"));
+
+    s.window->MoneyComboBox->setEditText(QStringLiteral("6000"));
+    QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
+    QCOMPARE(s.dialogs.Errors(), QStringList());
+    QCOMPARE(SlotOf(s.Saved(), 1).Money(), 6000);
+    QCOMPARE(SlotOf(s.Saved(), 1).PlayerName(), u"Eve");
   }
 
   void importOfARecordTheGameSkipsAsksFirst() {
