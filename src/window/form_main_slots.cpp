@@ -96,12 +96,12 @@ void TFormMain::SlotListBoxClick() {
 // ---- loading a slot ----
 
 void TFormMain::LoadSlot(std::int32_t aSlotIndex) {
-  loadedSlot_.reset();
-  shownControls_.reset();
+  loadedSlot_.reset();  // a slot that cannot be read leaves none loaded
   ShowLoadedSlot(store_.ReadSlot(aSlotIndex));
 }
 
 void TFormMain::ShowLoadedSlot(const Slot& slot) {
+  loadedSlot_.reset();
   shownControls_.reset();
   // Fields the editor shows by their first byte: a stored 308 shows as car 52.
   SetTextIfChanged(MoneyComboBox->lineEdit(), QString::number(slot.Money()));
@@ -126,14 +126,15 @@ void TFormMain::ShowLoadedSlot(const Slot& slot) {
   const auto pair = [](const UpgradeSpinEdit* value, const UpgradeSpinEdit* max) {
     return QStringLiteral("%1 / %2").arg(value->value()).arg(max->value());
   };
-  const QString memo = QStringList{QStringLiteral("Date    : ") + date, QStringLiteral("Time    : ") + time,
-                                      QStringLiteral("Car     : ") + CarComboBox->currentText(),
-                                      QStringLiteral("Race    : ") + RacesComboBox->currentText(),
-                                      QStringLiteral("Money   : ") + MoneyComboBox->currentText(),
-                                      QStringLiteral("Armor   : ") + pair(ArmorEdit, ArmorMaxEdit),
-                                      QStringLiteral("Power   : ") + pair(PowerEdit, PowerMaxEdit),
-                                      QStringLiteral("Offense : ") + pair(OffenseEdit, OffenseMaxEdit)}
-                              .join(QLatin1Char('\n'));
+  const QString memo = QStringList{QStringLiteral("Date    : ") + date,
+                                   QStringLiteral("Time    : ") + time,
+                                   QStringLiteral("Car     : ") + CarComboBox->currentText(),
+                                   QStringLiteral("Race    : ") + RacesComboBox->currentText(),
+                                   QStringLiteral("Money   : ") + MoneyComboBox->currentText(),
+                                   QStringLiteral("Armor   : ") + pair(ArmorEdit, ArmorMaxEdit),
+                                   QStringLiteral("Power   : ") + pair(PowerEdit, PowerMaxEdit),
+                                   QStringLiteral("Offense : ") + pair(OffenseEdit, OffenseMaxEdit)}
+                           .join(QLatin1Char('\n'));
   // One text, laid out once, and not again when it reads the same (a refresh of an unchanged slot).
   if (DebugMemo->toPlainText() != memo) DebugMemo->setPlainText(memo);
 
