@@ -41,13 +41,23 @@ class SilentDialogs : public sw2::Dialogs {
   }
 };
 
-void BM_RefreshAllAndLoadSlot1(benchmark::State& state) {
+// The editor on the benchmark's savegame, started as at launch: config.ini read and the first
+// refresh done.
+struct StartedEditor {
+  StartedEditor() { window.StartTimerTimer(); }
+
   SilentDialogs dialogs;
-  sw2::FormServices services;
-  services.dialogs = &dialogs;
-  services.executableFolder = g_folder + "/";
-  sw2::TFormMain window(services);
-  window.StartTimerTimer();  // reads config.ini and runs the first refresh
+  sw2::TFormMain window{[this] {
+    sw2::FormServices services;
+    services.dialogs = &dialogs;
+    services.executableFolder = g_folder + "/";
+    return services;
+  }()};
+};
+
+void BM_RefreshAllAndLoadSlot1(benchmark::State& state) {
+  StartedEditor editor;
+  sw2::TFormMain& window = editor.window;
   for (auto _ : state) {
     window.ActionRefreshAll->trigger();
     benchmark::DoNotOptimize(window.CurrentSlot);
@@ -59,12 +69,8 @@ BENCHMARK(BM_RefreshAllAndLoadSlot1)->Unit(benchmark::kMillisecond);
 // The same after the game saved over slot 1 in between (another name, car, race and money
 // each time): the row, the boxes, the memo and the pictures all change.
 void BM_RefreshAllAfterSlot1Changed(benchmark::State& state) {
-  SilentDialogs dialogs;
-  sw2::FormServices services;
-  services.dialogs = &dialogs;
-  services.executableFolder = g_folder + "/";
-  sw2::TFormMain window(services);
-  window.StartTimerTimer();
+  StartedEditor editor;
+  sw2::TFormMain& window = editor.window;
   const auto demo = sw2::MakeDemoSavegame();
   int turn = 0;
   for (auto _ : state) {
@@ -110,12 +116,8 @@ void BM_ListAndLoadSlot1WithoutWidgets(benchmark::State& state) {
 BENCHMARK(BM_ListAndLoadSlot1WithoutWidgets)->Unit(benchmark::kMillisecond);
 
 void BM_PatchOneSlot(benchmark::State& state) {
-  SilentDialogs dialogs;
-  sw2::FormServices services;
-  services.dialogs = &dialogs;
-  services.executableFolder = g_folder + "/";
-  sw2::TFormMain window(services);
-  window.StartTimerTimer();
+  StartedEditor editor;
+  sw2::TFormMain& window = editor.window;
   window.PatchBtnClick();  // the run's automatic copy is made once, before the first change
   int money = 0;
   for (auto _ : state) {

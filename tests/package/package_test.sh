@@ -18,20 +18,7 @@ fi
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
-check() {  # check <what> <command...>: runs the command, counts and reports the outcome
-  local what="$1"
-  shift
-  if output="$("$@" 2>&1)"; then
-    passed=$((passed + 1))
-    echo "ok    $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL  $what"
-    [ -n "$output" ] && printf '%s\n' "$output" | sed 's/^/      /'
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 if ! (cd "$build" && cpack --config CPackConfig.cmake -B "$scratch/package") >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
@@ -127,5 +114,4 @@ else
   echo "FAIL  making a scratch home with the game from Steam (is $fake_home built?)"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

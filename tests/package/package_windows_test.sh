@@ -16,20 +16,7 @@ name="slotwright2-cli-$version-windows-x64"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"  # Wine runs the unpacked program as the user nobody
-passed=0
-failed=0
-check() {  # check <what> <command...>: runs the command, counts and reports the outcome
-  local what="$1"
-  shift
-  if output="$("$@" 2>&1)"; then
-    passed=$((passed + 1))
-    echo "ok    $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL  $what"
-    [ -n "$output" ] && printf '%s\n' "$output" | sed 's/^/      /'
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 if ! SW2_WINDOWS_BUILD_DIR="$build" "$root/scripts/package-windows" "$scratch/out" >"$scratch/package.log" 2>&1; then
   cat "$scratch/package.log"
@@ -65,5 +52,4 @@ check "the program lists the slots of $game" \
 check "README.txt has Windows line ends" test "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")"
 check "README.txt names the version" grep -q "Slotwright 2 command line $version for Windows" "$readme"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

@@ -19,16 +19,12 @@ namespace {
 Bytes TwoSlots() { return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob")}); }
 const QStringList kSlot1Cars{"52 HellRod", "00 Eagle 3", "10 Hick Pickup"};
 
-struct Session {
-  explicit Session(const Bytes& savegame) : savegameBytes(savegame) {
-    installation.PointConfigAtGame();
-    WriteFile(installation.savegame(), savegame);
-    window = StartWindow(installation, dialogs);
-  }
+struct Session : GameSession {
+  explicit Session(const Bytes& savegame) : GameSession(savegame), savegameBytes(savegame) {}
   // The savegame is as it was, with nothing beside it: no command here counts as a change.
   void checkSavegameUntouched() const {
-    QCOMPARE(ByteDifference(ReadFile(installation.savegame()), savegameBytes), QString());
-    QCOMPARE(FolderEntries(installation.gameFolder() + "data"), QStringList{"savedgames.ars"});
+    QCOMPARE(ByteDifference(Saved(), savegameBytes), QString());
+    QCOMPARE(DataFiles(), QStringList{"savedgames.ars"});
   }
   QStringList boughtCars() const { return ListEntries(window->ListBoxBoughtCars); }
   QString countLabel() const { return window->BoughtCarsCountLabel->text(); }
@@ -45,9 +41,6 @@ struct Session {
   }
 
   Bytes savegameBytes;
-  Installation installation;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<TFormMain> window;
 };
 
 }  // namespace

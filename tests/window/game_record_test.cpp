@@ -31,22 +31,7 @@ Bytes Unmarked(int n) {
 Slot SlotOf(const Bytes& savegame, int n) {
   return Slot{std::span<const std::uint8_t>(savegame).subspan(static_cast<std::size_t>(n - 1) * SlotRecordSize, SlotRecordSize)};
 }
-const QString kChanged = QStringLiteral(
-    "The savegame was changed by another program since it was read (it now holds %1 slots). Nothing was written; use "
-    "Refresh all.");
-
-struct Session {
-  explicit Session(const Bytes& savegame) {
-    installation.PointConfigAtGame();
-    WriteFile(installation.savegame(), savegame);
-    window = StartWindow(installation, dialogs);
-  }
-  Bytes Saved() const { return ReadFile(installation.savegame()); }
-  QStringList DataFiles() const { return FolderEntries(installation.gameFolder() + "data"); }
-  Installation installation;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<TFormMain> window;
-};
+using Session = GameSession;
 
 }  // namespace
 
@@ -279,7 +264,7 @@ class GameRecordTest : public QObject {
       s.dialogs.fileAnswers.push_back(QString::fromStdString(source));
       QTest::mouseClick(s.window->ImportSlotBtn, Qt::LeftButton);
     }
-    QCOMPARE(s.dialogs.Errors(), QStringList{kChanged.arg(3)});
+    QCOMPARE(s.dialogs.Errors(), QStringList{OutsideChangeText(3)});
     QCOMPARE(ByteDifference(s.Saved(), saved), QString());
     QCOMPARE(s.DataFiles(), QStringList{"savedgames.ars"});
 

@@ -21,20 +21,10 @@ namespace {
 Bytes Record(int seed, const char* name) { return SlotRecordFixture(seed, name); }
 Bytes Tail(std::size_t size) { return Bytes(size, 0xA5); }
 
-const QString kChanged = QStringLiteral(
-    "The savegame was changed by another program since it was read (it now holds %1 slots). Nothing was written; use "
-    "Refresh all.");
-
-struct Session {
-  explicit Session(const Bytes& savegame) {
-    installation.PointConfigAtGame();
-    WriteFile(installation.savegame(), savegame);
-    window = StartWindow(installation, dialogs);  // its clock: 2020-01-02 03:04:05
-  }
+struct Session : GameSession {
+  using GameSession::GameSession;  // the window's clock: 2020-01-02 03:04:05
   std::string Data(const std::string& name) const { return installation.gameFolder() + "data/" + name; }
   void Put(const std::string& name, const Bytes& bytes) const { WriteFile(Data(name), bytes); }
-  Bytes Saved() const { return ReadFile(installation.savegame()); }
-  QStringList DataFiles() const { return FolderEntries(installation.gameFolder() + "data"); }
 
   // Opens the dialog from the slot list's menu; `inDialog` looks at it and answers it.
   void Restore(const std::function<void(RestoreDialog&)>& inDialog) {
@@ -47,10 +37,6 @@ struct Session {
     dialogs.onModal = nullptr;
     QVERIFY(shown);
   }
-
-  Installation installation;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<TFormMain> window;
 };
 
 QStringList Row(const QTableWidget* table, int row) {
@@ -187,7 +173,7 @@ class RestoreTest : public QObject {
       WriteFile(s.installation.savegame(), gameSaved);
       dialog.RestoreBtn->click();
     });
-    QCOMPARE(s.dialogs.Errors(), QStringList{kChanged.arg(2)});
+    QCOMPARE(s.dialogs.Errors(), QStringList{OutsideChangeText(2)});
     QCOMPARE(ByteDifference(s.Saved(), gameSaved), QString());
     QCOMPARE(s.DataFiles(), (QStringList{"savedgames.ars", "savedgames.ars.auto-20191231-120000"}));
   }

@@ -43,12 +43,9 @@ Bytes Tail(std::size_t size) {
 }
 
 // A window started on a game folder whose savegame holds `savegame`, with an exchange folder.
-struct Session {
-  explicit Session(const Bytes& savegame, Clock clock = FixedTime) {
-    installation.PointConfigAtGame();
-    WriteFile(installation.savegame(), savegame);
+struct Session : GameSession {
+  explicit Session(const Bytes& savegame, Clock clock = FixedTime) : GameSession(savegame, std::move(clock)) {
     ::mkdir(exchange().c_str(), 0777);
-    window = StartWindow(installation, dialogs, {}, std::move(clock));
   }
   std::string exchange() const { return installation.exeFolder() + "exchange"; }
   std::string dataFolder() const { return installation.gameFolder() + "data"; }
@@ -58,10 +55,6 @@ struct Session {
     return QStringLiteral("save: Save slot as... | ") + proposed + QStringLiteral(" | ") + QString::fromStdString(exchange()) +
            QStringLiteral(" | Slotwright 2 files (*.sw2)|*.sw2");
   }
-
-  Installation installation;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<TFormMain> window;
 };
 
 // Every text set on status panel 0 while it lives; `onText` runs right after each one is set,
@@ -319,9 +312,7 @@ class SlotCommandsTest : public QObject {
   void refusedChangeKeepsNoCopy_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("error");
-    const QString changed = QStringLiteral(
-        "The savegame was changed by another program since it was read (it now holds 3 slots). "
-        "Nothing was written; use Refresh all.");
+    const QString changed = OutsideChangeText(3);
     QTest::newRow("patch of a slot the game took away") << "patch" << changed;
     QTest::newRow("rename of a slot the game took away") << "rename" << changed;
   }
@@ -492,8 +483,7 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), ToBytes(expected)), QString());
     if (changedSinceTheList) {
       QCOMPARE(s.dialogs.Errors(),
-               QStringList{"The savegame was changed by another program since it was read (it now holds 5 slots). "
-                           "Nothing was written; use Refresh all."});
+               QStringList{OutsideChangeText(5)});
       QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
       return;
     }

@@ -37,25 +37,17 @@ Slot SlotOf(const Bytes& savegame, int n) {
 
 const QString kQuestion = QStringLiteral("Slot 2 has changes that are not patched yet.");
 
-struct Session {
-  Session() {
-    installation.PointConfigAtGame();
-    WriteFile(installation.savegame(), Savegame());
-    window = StartWindow(installation, dialogs);
+struct Session : GameSession {
+  Session() : GameSession(Savegame()) {
     ClickListRow(window->SlotListBox, 1);  // slot 2 is the one being edited
     if (window->CurrentSlot != 2) qFatal("slot 2 not loaded");
     dialogs.shown.clear();
   }
-  Bytes Saved() const { return ReadFile(installation.savegame()); }
   void TypeInto(CompletingComboBox* box, const QString& text) {
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), text);
   }
   QStringList Questions() const { return dialogs.Texts("unpatched"); }
-
-  Installation installation;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<TFormMain> window;
 };
 
 enum class Action { kClickAnotherSlot, kRefreshAll, kRename, kImport, kClose };

@@ -193,10 +193,7 @@ inline std::unique_ptr<TFormMain> StartWindow(const Installation& installation, 
   FormServices services = ServicesFor(installation, dialogs);
   if (launcher) services.launcher = std::move(launcher);
   services.clock = std::move(clock);
-  auto window = std::make_unique<TFormMain>(services);
-  if (!QTest::qWaitFor([&] { return !window->StartTimer->isActive(); }, 5000))
-    qFatal("the window's start-up tick never ran");
-  return window;
+  return StartWindow(std::move(services));
 }
 
 // ---- savegame fixtures and driving helpers ----
@@ -291,6 +288,30 @@ inline void ClickListRow(QAbstractItemView* list, int row) {
   QVERIFY2(index.isValid(), "no such entry");
   list->scrollTo(index);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+// The editor started on an installation whose savegame holds `savegame`, with scripted dialogs.
+struct GameSession {
+  explicit GameSession(const Bytes& savegame, Clock clock = FixedTime) {
+    installation.PointConfigAtGame();
+    WriteFile(installation.savegame(), savegame);
+    window = StartWindow(installation, dialogs, {}, std::move(clock));
+  }
+  Bytes Saved() const { return ReadFile(installation.savegame()); }
+  QStringList DataFiles() const { return FolderEntries(installation.gameFolder() + "data"); }
+
+  Installation installation;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TFormMain> window;
+};
+
+// What a change says when another program saved the savegame, leaving `count` slots, since
+// the list was read.
+inline QString OutsideChangeText(int count) {
+  return QStringLiteral(
+             "The savegame was changed by another program since it was read (it now holds %1 slots). Nothing was "
+             "written; use Refresh all.")
+      .arg(count);
 }
 
 // Picks item `text` of `box` the way the user does: the drop-down list opened, the item clicked.
