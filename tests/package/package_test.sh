@@ -22,7 +22,7 @@ source "$(dirname "$0")/checks.sh"
 
 if ! (cd "$build" && cpack --config CPackConfig.cmake -B "$scratch/package") >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
-  echo "FAIL  making the package (is the editor built? scripts/build slotwright2 sw2_icons)"
+  echo "FAIL  making the package (is the editor built? scripts/build slotwright2 slotwright2-cli sw2_icons sw2_docs)"
   exit 1
 fi
 deb="$(ls "$scratch"/package/slotwright2_*.deb)"
