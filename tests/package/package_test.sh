@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes the .deb from an already built tree, unpacks it into a scratch root as dpkg would
-# install it, and checks what a desktop and a software centre rely on: the executable in
+# Makes the .deb from an already built tree and has Debian's checker, lintian, look at it:
+# any error or warning fails. Unpacks it into a scratch root as dpkg would install it, and
+# checks what a desktop, a software centre and a packager rely on: the executable in
 # /usr/bin with its libraries at hand, a valid desktop entry whose command and icon exist,
-# the icon in every size, valid AppStream metainfo, the runtime dependencies, and nothing
-# else in the package. Then it starts the installed editor offscreen in a scratch home that
+# the icon in every size, valid AppStream metainfo, the runtime dependencies, manual pages
+# that man shows (the command line's naming every command its --help lists), a changelog
+# whose newest entry is the package's version, and nothing else in the package. Then it starts the installed editor offscreen in a scratch home that
 # has the game from Steam: the editor finds the game, keeps its settings in the scratch
 # ~/.config/slotwright2/, and writes nothing beside itself.
 #
@@ -30,6 +32,18 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 share="$root/usr/share"
 desktop="$share/applications/slotwright2.desktop"
+
+# --- Debian's checker: its whole output is shown, and any error or warning fails
+if command -v lintian >/dev/null; then
+  lintian_output="$(lintian --fail-on error,warning --no-tag-display-limit "$deb" 2>&1)"
+  lintian_status=$?
+  echo "lintian ${deb##*/}:"
+  printf '%s\n' "${lintian_output:-(nothing to report)}" | sed 's/^/      /'
+  check "lintian finds no error or warning" test "$lintian_status" -eq 0
+else
+  failed=$((failed + 1))
+  echo "FAIL  lintian is not installed (scripts/setup installs it)"
+fi
 
 # --- the executable
 check "usr/bin/slotwright2 is an executable" test -x "$root/usr/bin/slotwright2"
@@ -64,13 +78,31 @@ check "metainfo is valid" appstreamcli validate --no-net "${metainfo[0]}"
 check "metainfo launches the desktop entry" grep -q '<launchable type="desktop-id">slotwright2.desktop</launchable>' "${metainfo[0]}"
 check "metainfo has a screenshot" grep -q '<screenshot type="default">' "${metainfo[0]}"
 
+# --- the manual pages, as man finds and shows them once installed
+for page in slotwright2 slotwright2-cli; do
+  check "man finds $page(1)" test "$(MANPATH="$share/man" man -w "$page" 2>&1)" = "$share/man/man1/$page.1.gz"
+  MANPATH="$share/man" MANWIDTH=80 man -P cat "$page" >"$scratch/$page.txt" 2>&1
+done
+check "the window's page says where config.ini is" grep -q '~/.config/slotwright2/config.ini' "$scratch/slotwright2.txt"
+# The commands the installed command line's --help lists (the lines below "Subcommands:"):
+# its page, made from that help, names each one.
+commands="$("$root/usr/bin/slotwright2-cli" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p')"
+check "the command line's --help lists commands" test -n "$commands"
+for command in $commands; do
+  check "its page names the command $command" grep -qE "^ +$command( |\$)" "$scratch/slotwright2-cli.txt"
+done
+
 # --- the package itself
+check "the changelog's newest entry is the package's version" \
+  test "$(zcat "$share/doc/slotwright2/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>&1)" = "$(dpkg-deb -f "$deb" Version)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 for dependency in libqt6widgets6 libjpeg62-turbo qt6-qpa-plugins; do
   check "depends on $dependency" sh -c "printf '%s' '$depends' | grep -Eq '(^|, )$dependency( |,|$)'"
 done
 unexpected="$(cd "$root" && find . -type f ! -path ./usr/bin/slotwright2 ! -path ./usr/bin/slotwright2-cli ! -path './usr/share/applications/*' \
-  ! -path './usr/share/icons/*' ! -path './usr/share/metainfo/*')"
+  ! -path './usr/share/icons/*' ! -path './usr/share/metainfo/*' ! -path ./usr/share/man/man1/slotwright2.1.gz \
+  ! -path ./usr/share/man/man1/slotwright2-cli.1.gz ! -path ./usr/share/doc/slotwright2/copyright \
+  ! -path ./usr/share/doc/slotwright2/changelog.gz)"
 check "nothing else is installed" test -z "$unexpected"
 [ -n "$unexpected" ] && printf '      %s\n' $unexpected
 
