@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows zip with scripts/package-windows from an already built Windows tree and
-# checks what a player unpacks: one folder holding slotwright2-cli.exe and README.txt and
-# nothing else, a program that needs no DLL beyond Windows' own, that carries the version, and
-# that lists the slots of a game folder; a README that Notepad shows as lines.
+# checks what a player unpacks: one folder holding slotwright2-cli.exe, README.txt and
+# LICENSE.txt and nothing else, a program that needs no DLL beyond Windows' own, that carries
+# the version, and that lists the slots of a game folder; a README and the licence's text that
+# Notepad shows as lines.
 #
 # Usage: package_windows_test.sh <Windows build folder> <game folder as Windows sees it>
 set -uo pipefail
@@ -26,12 +27,13 @@ fi
 zip="$scratch/out/$name.zip"
 
 listing() { unzip -Z1 "$zip" | sort | tr '\n' ' '; }
-check "the zip holds one folder with the program and README.txt" \
-  test "$(listing)" = "$name/ $name/README.txt $name/slotwright2-cli.exe "
+check "the zip holds one folder with the program, README.txt and LICENSE.txt" \
+  test "$(listing)" = "$name/ $name/LICENSE.txt $name/README.txt $name/slotwright2-cli.exe "
 unzip -q "$zip" -d "$scratch/unpacked"
 chmod -R a+rX "$scratch/unpacked"
 exe="$scratch/unpacked/$name/slotwright2-cli.exe"
 readme="$scratch/unpacked/$name/README.txt"
+licence="$scratch/unpacked/$name/LICENSE.txt"
 
 dlls() { x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' '; }
 only_system_dlls() {
@@ -51,5 +53,11 @@ check "the program lists the slots of $game" \
   grep -q '"player": "Rusty Nail"' <("$root/cmake/wine-run" "$build/wine" "$exe" --game "$game" list --json)
 check "README.txt has Windows line ends" test "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")"
 check "README.txt names the version" grep -q "Slotwright 2 command line $version for Windows" "$readme"
+check "README.txt names the licence" grep -q "GPL-3.0-or-later" "$readme"
+# The file's every line ends in CR LF and, without the CRs, it is the other file.
+same_text_with_crlf() {
+  test "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" && tr -d '\r' <"$1" | cmp -s - "$2"
+}
+check "LICENSE.txt is the licence's text with Windows line ends" same_text_with_crlf "$licence" "$root/LICENSE"
 
 report
