@@ -33,9 +33,9 @@ dpkg-deb -x "$deb" "$root"
 share="$root/usr/share"
 desktop="$share/applications/slotwright2.desktop"
 
-# --- Debian's checker: its whole output is shown, and any error or warning fails
+# --- Debian's checker: its whole output is shown (infos too), and any error or warning fails
 if command -v lintian >/dev/null; then
-  lintian_output="$(lintian --fail-on error,warning --no-tag-display-limit "$deb" 2>&1)"
+  lintian_output="$(lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" 2>&1)"
   lintian_status=$?
   echo "lintian ${deb##*/}:"
   printf '%s\n' "${lintian_output:-(nothing to report)}" | sed 's/^/      /'
