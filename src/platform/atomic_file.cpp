@@ -207,7 +207,9 @@ void ReplacementFile::KeepOwnerAndMode() {
   if ((now.st_uid != old_->uid || now.st_gid != old_->gid) && ::fchown(fd_, old_->uid, old_->gid) != 0) {
     // Not permitted for an ordinary user: try the group alone, then keep the user's own.
     if (errno != EPERM && errno != EINVAL) throw MakeIoError(errno, target_);
-    ::fchown(fd_, static_cast<uid_t>(-1), old_->gid);
+    if (::fchown(fd_, static_cast<uid_t>(-1), old_->gid) != 0) {
+      // Not a member of that group either: the file keeps the user's own group.
+    }
   }
   if (::fchmod(fd_, old_->mode) != 0) throw MakeIoError(errno, target_);
 }
