@@ -44,7 +44,9 @@ std::vector<std::string> ListEntries(int folderFd) {
 // matters for folders: their entries cannot be removed without it. Never follows a link.
 void MakeFileOwnerWritable(int folderFd, const std::string& name, const struct stat& info) {
   if ((info.st_mode & S_IWUSR) != 0) return;
-  ::fchmodat(folderFd, name.c_str(), (info.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
+  if (::fchmodat(folderFd, name.c_str(), (info.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) != 0) {
+    // Refused: removing the folder's entries then fails and says why.
+  }
 }
 
 void EmptyFolder(int folderFd) {
