@@ -45,7 +45,7 @@ std::vector<std::string> ListEntries(int folderFd) {
 void MakeFileOwnerWritable(int folderFd, const std::string& name, const struct stat& info) {
   if ((info.st_mode & S_IWUSR) != 0) return;
   if (::fchmodat(folderFd, name.c_str(), (info.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) != 0) {
-    // Refused: removing the folder's entries then fails and says why.
+    // Refused: what cannot be removed then stays, and DeleteDirectory says the folder is not gone.
   }
 }
 
