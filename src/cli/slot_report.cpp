@@ -1,5 +1,6 @@
 #include "cli/slot_report.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 
@@ -42,11 +43,14 @@ Json ListSlots(const std::vector<Slot>& slots) {
 }
 
 std::string ListText(const Json& rows) {
+  // The name column fits the longest name as shown (escapes make a name longer than 11).
+  std::size_t nameWidth = 12;
+  for (const Json& row : rows) nameWidth = std::max(nameWidth, ShownLength(row["player"].get<std::string>()) + 1);
   std::ostringstream out;
   for (const Json& row : rows) {
     // Padded by characters, not bytes, so that names outside ASCII line up; control bytes shown
     // escaped, never sent to the terminal.
-    out << std::setw(4) << row["slot"].get<int>() << "  " << PaddedColumn(row["player"].get<std::string>(), 12)
+    out << std::setw(4) << row["slot"].get<int>() << "  " << PaddedColumn(row["player"].get<std::string>(), nameWidth)
         << PaddedColumn(row["date"].get<std::string>(), 11) << PaddedColumn(row["time"].get<std::string>(), 9)
         << std::setw(12) << row["money"].get<std::int32_t>();
     if (row["newest"].get<bool>()) out << "  newest";

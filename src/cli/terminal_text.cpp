@@ -31,12 +31,17 @@ std::string TerminalText(const std::string& utf8) {
   return shown;
 }
 
-std::string PaddedColumn(const std::string& utf8, std::size_t width) {
-  std::string shown = TerminalText(utf8);
+std::size_t ShownLength(const std::string& utf8) {
   std::size_t characters = 0;
-  for (const char c : shown) {
+  for (const char c : TerminalText(utf8)) {
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;  // not a continuation byte
   }
+  return characters;
+}
+
+std::string PaddedColumn(const std::string& utf8, std::size_t width) {
+  std::string shown = TerminalText(utf8);
+  const std::size_t characters = ShownLength(utf8);
   if (characters < width) shown.append(width - characters, ' ');
   return shown;
 }

@@ -11,6 +11,9 @@ namespace sw2::cli {
 // \xNN, and a backslash as \\ so that the escape cannot be mistaken.
 std::string TerminalText(const std::string& utf8);
 
+// The number of characters (code points) of TerminalText(utf8).
+std::size_t ShownLength(const std::string& utf8);
+
 // TerminalText(utf8), then blanks up to `width` characters (code points); a longer text is not
 // cut.
 std::string PaddedColumn(const std::string& utf8, std::size_t width);
