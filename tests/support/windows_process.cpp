@@ -123,9 +123,11 @@ std::wstring CommandLine(const std::vector<std::string>& arguments) {
 namespace {
 
 // Runs `program` with the command line `line` to its end; stdout and stderr each into a file,
-// stdin from `input` (NUL when null). `whileRunning` runs once the program has started.
+// stdin from `input` (NUL when null). `whileRunning` runs once the program has started, with
+// the process and the file its stdout goes to.
 ProcessResult RunLine(const std::string& program, std::wstring line, const std::map<std::string, std::string>& environment,
-                      DWORD creationFlags, HANDLE input, const std::function<void(HANDLE process)>& whileRunning) {
+                      DWORD creationFlags, HANDLE input,
+                      const std::function<void(HANDLE process, const std::string& outPath)>& whileRunning) {
   ScratchDir outputs;
   const std::wstring outPath = Widen(outputs / "out");
   const std::wstring errPath = Widen(outputs / "err");
@@ -150,7 +152,7 @@ ProcessResult RunLine(const std::string& program, std::wstring line, const std::
     ::CloseHandle(out);
     ::CloseHandle(err);
     if (!started) throw std::runtime_error("cannot start " + program + " (" + std::to_string(startError) + ")");
-    if (whileRunning) whileRunning(process.hProcess);
+    if (whileRunning) whileRunning(process.hProcess, outputs / "out");
     if (::WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
       ::TerminateProcess(process.hProcess, 255);
       ::WaitForSingleObject(process.hProcess, INFINITE);
@@ -175,8 +177,8 @@ ProcessResult RunProcessLine(const std::string& program, const std::wstring& com
   return RunLine(program, commandLine, environment, 0, nullptr, {});
 }
 
-ProcessResult RunInOwnConsole(const std::vector<std::string>& arguments, std::chrono::milliseconds wait,
-                              bool& stillRunningAfterWait) {
+ProcessResult RunInOwnConsole(const std::vector<std::string>& arguments, const std::string& prompt,
+                              std::chrono::milliseconds wait, bool& stillRunningAfterWait) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
@@ -184,11 +186,21 @@ ProcessResult RunInOwnConsole(const std::vector<std::string>& arguments, std::ch
   ::SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
   stillRunningAfterWait = false;
   const ProcessResult result =
-      RunLine(arguments.front(), CommandLine(arguments), {}, CREATE_NEW_CONSOLE, readEnd, [&](HANDLE process) {
-        ::CloseHandle(readEnd);
-        stillRunningAfterWait = ::WaitForSingleObject(process, static_cast<DWORD>(wait.count())) == WAIT_TIMEOUT;
-        ::CloseHandle(writeEnd);  // the end of the input: the key the program waits for
-      });
+      RunLine(arguments.front(), CommandLine(arguments), {}, CREATE_NEW_CONSOLE, readEnd,
+              [&](HANDLE process, const std::string& outPath) {
+                ::CloseHandle(readEnd);
+                // Until the program has printed `prompt` or ended: a console of its own is slow to
+                // start under Wine, and only a program that still runs after the prompt waits.
+                bool prompted = false;
+                for (int tries = 0; tries < 600 && !prompted; ++tries) {
+                  const Bytes out = ReadFile(outPath);
+                  prompted = std::string(out.begin(), out.end()).find(prompt) != std::string::npos;
+                  if (!prompted && ::WaitForSingleObject(process, 50) == WAIT_OBJECT_0) break;
+                }
+                stillRunningAfterWait =
+                    prompted && ::WaitForSingleObject(process, static_cast<DWORD>(wait.count())) == WAIT_TIMEOUT;
+                ::CloseHandle(writeEnd);  // the end of the input: the key the program waits for
+              });
   return result;
 }
 

@@ -232,8 +232,9 @@ TEST_F(CliWindows, AConfigIniSavedInTheAnsiCodePageIsRead) {
 }
 
 TEST_F(CliWindows, DoubleClickedItSaysWhatItIsAndWaitsForAKey) {
+  const std::string prompt = "Press any key to close this window.";
   bool waited = false;
-  const test::ProcessResult run = test::RunInOwnConsole({CliPath()}, std::chrono::milliseconds(1500), waited);
+  const test::ProcessResult run = test::RunInOwnConsole({CliPath()}, prompt, std::chrono::milliseconds(1500), waited);
   EXPECT_TRUE(waited) << "the console stayed open until a key";
   EXPECT_EQ(run.exitCode, 0u) << run.err;
   EXPECT_EQ(run.out.rfind("slotwright2-cli is the command line of Slotwright 2", 0), 0u) << run.out;
@@ -243,9 +244,9 @@ TEST_F(CliWindows, DoubleClickedItSaysWhatItIsAndWaitsForAKey) {
   // Run from a console of its own with a command, or from a Command Prompt: no waiting.
   bool waitedWithCommand = true;
   const test::ProcessResult version =
-      test::RunInOwnConsole({CliPath(), "--version"}, std::chrono::milliseconds(1500), waitedWithCommand);
+      test::RunInOwnConsole({CliPath(), "--version"}, prompt, std::chrono::milliseconds(1500), waitedWithCommand);
   EXPECT_FALSE(waitedWithCommand);
-  EXPECT_EQ(version.out, "Slotwright 2 v" SW2_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.out, "Slotwright 2 v" SW2_PROJECT_VERSION "\n") << "no prompt";
 }
 
 TEST_F(CliWindows, KilledMidwayTheSavegameIsTheOldOrTheNewOne) {
