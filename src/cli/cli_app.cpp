@@ -87,8 +87,6 @@ class Session {
   AutoBackup autoBackup_{LocalNow};
 };
 
-std::int32_t SlotNumber(const std::string& text) { return ParseSlotNumber(text); }
-
 // The command word of `args`: the first argument that is neither an option nor the value of
 // --game; nothing when there is none.
 std::optional<std::string> CommandWord(const std::vector<std::string>& args) {
@@ -227,7 +225,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
     const AppFolders folders = DecideAppFolders(executableFolder, ProcessEnvironment());
     const std::int32_t slotNumber =
         show->parsed() || set->parsed() || progress->parsed() || exportCommand->parsed() || deleteCommand->parsed()
-            ? SlotNumber(slotText)
+            ? ParseSlotNumber(slotText)
             : 0;
     if (game.empty()) {
       // The editor's own settings: the command line is installed beside it.
