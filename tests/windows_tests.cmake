@@ -21,7 +21,7 @@ function(sw2_add_windows_tests name)
 endfunction()
 
 sw2_add_windows_tests(util_tests FOLDER util
-  PORTABLE util/text_helpers_test.cpp
+  PORTABLE util/text_helpers_test.cpp util/game_text_test.cpp
   LIBRARIES sw2_util)
 
 # Helpers the platform tests start: a loop of replacements to kill midway, and a stand-in game
@@ -40,6 +40,7 @@ sw2_add_version_resource(platform_tests "Slotwright 2 platform tests" 1 10 0 255
 
 sw2_add_windows_tests(savegame_tests FOLDER savegame
   PORTABLE savegame/demo_savegame_test.cpp savegame/race_progress_test.cpp savegame/slot_test.cpp
+    savegame/slot_edits_test.cpp
   LIBRARIES sw2_savegame)
 
 sw2_add_windows_tests(catalogue_tests FOLDER catalogue

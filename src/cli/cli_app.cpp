@@ -5,17 +5,22 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/cli_errors.h"
+#include "cli/copies_report.h"
+#include "cli/game_folder_argument.h"
 #include "cli/slot_report.h"
 #include "cli/slot_settings.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
+#include "platform/file_stamp.h"
 #include "platform/ini_file.h"
 #include "platform/path_text.h"
 #include "platform/run_folder.h"
 #include "platform/version_info.h"
 #include "savegame/auto_backup.h"
+#include "savegame/earlier_copies.h"
 #include "savegame/race_progress.h"
 #include "savegame/savegame_store.h"
 #include "savegame/slot_files.h"
@@ -26,7 +31,8 @@ namespace sw2::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: slotwright2-cli [--game DIR] <list|show|set|progress|export|import|delete|backup> ... (--help for more)";
+    "Usage: slotwright2-cli [--game DIR] <list|show|set|progress|export|import|delete|backup|copies|restore> ... "
+    "(--help for more)";
 
 std::string WithSlash(std::string folder) { return WithTrailingDelimiter(std::move(folder)); }
 
@@ -46,17 +52,33 @@ class Session {
   std::function<void()> BeforeWrite() {
     return [this] { autoBackup_.BeforeChange(fields_.GetSavegamePath()); };
   }
+  // A copy of its own, with a fresh name, just before the write: a delete or a restore can then
+  // be undone alone, whatever else the player changed since. `kept` gets the copy's path.
+  std::function<void()> KeepCopyFirst(std::optional<std::string>& kept) {
+    return [this, &kept] { kept = autoBackup_.KeepCopyNow(fields_.GetSavegamePath()); };
+  }
+  std::string SavegamePath() const { return fields_.GetSavegamePath(); }
+  // The whole savegame; a file error names it.
+  SavegameBytes ReadSavegame() {
+    SavegameBytes bytes;
+    NamingFile(SavegamePath(), [&] { bytes = store_.ReadAll(); });
+    return bytes;
+  }
 
   // Replaces slot `slotNumber` with `edit(slot)`, provided the record is still the one read.
   void EditSlot(std::int32_t slotNumber, const std::function<Slot(Slot)>& edit) {
-    const Slot read = SlotAt(store_.ReadAll(), slotNumber);
+    const SavegameBytes savegame = ReadSavegame();
+    RequireSlot(savegame, slotNumber);
+    const Slot read = SlotAt(savegame, slotNumber);
     const Slot edited = edit(read);
-    store_.Change(
-        [&](SavegameBytes current) {
-          if (SlotAt(current, slotNumber) != read) throw OutsideChangeError(SlotCountOf(current));
-          return WithSlot(std::move(current), slotNumber, edited);
-        },
-        BeforeWrite());
+    NamingFile(SavegamePath(), [&] {
+      store_.Change(
+          [&](SavegameBytes current) {
+            if (SlotAt(current, slotNumber) != read) throw OutsideChangeError(SlotCountOf(current));
+            return WithSlot(std::move(current), slotNumber, edited);
+          },
+          BeforeWrite());
+    });
   }
 
  private:
@@ -65,7 +87,18 @@ class Session {
   AutoBackup autoBackup_{LocalNow};
 };
 
-std::int32_t SlotNumber(const std::string& text) { return StrToInt(FromUtf8(text)); }
+// The command word of `args`: the first argument that is neither an option nor the value of
+// --game; nothing when there is none.
+std::optional<std::string> CommandWord(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--game") {
+      ++i;
+    } else if (args[i].empty() || args[i][0] != '-') {
+      return args[i];
+    }
+  }
+  return std::nullopt;
+}
 
 void Print(std::ostream& out, const Json& json, bool asJson, const std::function<std::string(const Json&)>& text) {
   if (asJson) {
@@ -77,8 +110,14 @@ void Print(std::ostream& out, const Json& json, bool asJson, const std::function
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, const std::string& executablePath, std::ostream& out,
+int RunCli(const std::vector<std::string>& givenArgs, const std::string& executablePath, std::ostream& out,
            std::ostream& err) {
+  std::string gameNote;
+#ifdef _WIN32
+  const std::vector<std::string> args = MendSwallowedQuote(givenArgs, gameNote);
+#else
+  const std::vector<std::string>& args = givenArgs;
+#endif
   const std::string title = "Slotwright 2 v" + GetFileVersionString(executablePath);
   CLI::App app{title + " - the savegame editor of Carmageddon 2 on the command line.\n"
                        "Slot numbers count from 1, in file order; the game's newest save is the last slot.",
@@ -105,9 +144,10 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
   std::string keys;
   for (const std::string& key : SettingKeys()) keys += (keys.empty() ? "" : ", ") + key;
   CLI::App* set = app.add_subcommand("set", "Change fields of slot N and write the slot once: key=value with the keys " +
-                                                keys + ". current_race is a race number 1-40, bought_cars a comma list "
-                                                "of car numbers (60 at most), player at most 11 characters, mission "
-                                                "and game_completed on or off");
+                                                keys + ". current_race is a race number 1-40, current_car a car number "
+                                                "0-52, bought_cars a comma list of car numbers 0-52 (60 at most), "
+                                                "player at most 11 characters the game can store (Windows-1252), "
+                                                "mission and game_completed true or false (on/off, 1/0 too)");
   set->add_option("N", slotText, "Slot number")->required();
   set->add_option("settings", settings, "key=value ...")->required();
 
@@ -123,7 +163,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
   auto* none = progress->add_flag("--clear", clear, "No race finished");
   through->excludes(all, none);
   all->excludes(none);
-  progress->add_option("--game-completed", gameCompleted, "on or off");
+  progress->add_option("--game-completed", gameCompleted, "true or false (on/off, 1/0 too)");
 
   std::string file;
   CLI::App* exportCommand = app.add_subcommand("export", "Write slot N to the exchange file FILE (.sw2, one record)");
@@ -139,6 +179,24 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
   deleteCommand->add_option("N", slotText, "Slot number")->required();
 
   CLI::App* backup = app.add_subcommand("backup", "Copy the savegame to savedgames.ars.yyyymmdd-hhnnss beside it");
+
+  CLI::App* copies = app.add_subcommand("copies", "The copies kept beside the savegame (automatic ones before each "
+                                                  "change, and backups), newest first, numbered for restore");
+  copies->add_flag("--json", asJson, "Print JSON");
+
+  std::string copyChoice;
+  CLI::App* restore = app.add_subcommand("restore", "Put copy N of `copies` (or the copy of that file name) in place "
+                                                    "of the savegame; the savegame as it is is kept as a copy first");
+  restore->add_option("N", copyChoice, "Copy number or file name")->required();
+
+  if (const std::optional<std::string> command = CommandWord(args)) {
+    bool known = false;
+    for (const CLI::App* subcommand : app.get_subcommands({})) known = known || subcommand->get_name() == *command;
+    if (!known) {
+      err << "Unknown command '" << *command << "'\n" << kUsage << "\n";
+      return kExitUsage;
+    }
+  }
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -165,24 +223,29 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
 
     const std::string executableFolder = WithTrailingDelimiter(FolderOf(executablePath));
     const AppFolders folders = DecideAppFolders(executableFolder, ProcessEnvironment());
+    const std::int32_t slotNumber =
+        show->parsed() || set->parsed() || progress->parsed() || exportCommand->parsed() || deleteCommand->parsed()
+            ? ParseSlotNumber(slotText)
+            : 0;
     if (game.empty()) {
       // The editor's own settings: the command line is installed beside it.
       game = ReadIniValue(folders.configFile, "General", "Path", "");
       if (game.empty()) throw Error("No game folder chosen: give one with --game DIR");
     }
-    Session session(game);
+    // Also the DATA folder or carma2.exe, as a player may point at either.
+    Session session(GameFolderFrom(game, gameNote));
 
     if (list->parsed()) {
-      Print(out, ListSlots(SlotsOf(session.store().ReadAll())), asJson, ListText);
+      Print(out, ListSlots(SlotsOf(session.ReadSavegame())), asJson, ListText);
     } else if (show->parsed()) {
-      const std::int32_t n = SlotNumber(slotText);
-      const SavegameBytes savegame = session.store().ReadAll();
+      const std::int32_t n = slotNumber;
+      const SavegameBytes savegame = session.ReadSavegame();
+      RequireSlot(savegame, n);
       Print(out, ShowSlot(SlotAt(savegame, n), n, n == SlotCountOf(savegame), labels), asJson, ShowText);
     } else if (set->parsed()) {
-      const std::int32_t n = SlotNumber(slotText);
-      session.EditSlot(n, [&](Slot slot) { return ApplySettings(slot, settings); });
+      session.EditSlot(slotNumber, [&](Slot slot) { return ApplySettings(slot, settings); });
     } else if (progress->parsed()) {
-      const std::int32_t n = SlotNumber(slotText);
+      const std::int32_t n = slotNumber;
       const std::optional<std::int32_t> lastRace =
           finishAll ? std::optional(RaceCount)
                     : clear ? std::optional(0)
@@ -193,31 +256,70 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
         return slot;
       });
     } else if (exportCommand->parsed()) {
-      ExportSlot(session.store(), static_cast<std::int32_t>(std::int64_t{SlotNumber(slotText)} - 1), file);
+      RequireSlot(session.ReadSavegame(), slotNumber);
+      NamingFile(file, [&] { ExportSlot(session.store(), slotNumber - 1, file); });
     } else if (importCommand->parsed()) {
-      const Slot record = ReadExchangeFile(file);
+      const FileStamp source = StampOf(file);
+      if (source.exists && source.size < SlotRecordSize)
+        throw Error(file + " is no slot file: it holds " + std::to_string(source.size) + " bytes, a slot " +
+                    std::to_string(SlotRecordSize) + ".");
+      Slot record;
+      NamingFile(file, [&] { record = ReadExchangeFile(file); });
       if (!record.HasGameMark() && !force)
         throw Error("The game will not load this slot: its first four bytes are not the game's mark. "
                     "Use --force to import it anyway.");
-      session.store().ReadAll();
-      ImportSlot(session.store(), record, session.BeforeWrite());
+      const std::int32_t count = SlotCountOf(session.ReadSavegame());
+      NamingFile(session.SavegamePath(), [&] { ImportSlot(session.store(), record, session.BeforeWrite()); });
+      out << "Slot " << count + 1 << " imported\n";
     } else if (deleteCommand->parsed()) {
-      const std::int32_t n = SlotNumber(slotText);
-      const SavegameBytes savegame = session.store().ReadAll();
+      const std::int32_t n = slotNumber;
+      const SavegameBytes savegame = session.ReadSavegame();
       const std::int32_t count = SlotCountOf(savegame);
-      SlotAt(savegame, n);  // the same refusals as a read of the slot
+      RequireSlot(savegame, n);
       if (!folders.portable) CreatePrivateFolders(folders.workingFolderParent);
       const std::optional<std::string> workFolder = CreateRunFolder(folders.workingFolderParent);
       if (!workFolder) throw Error("Unable to create temporary folder !");
+      std::optional<std::string> kept;
       try {
-        DeleteSlot(session.store(), *workFolder, count, n - 1, [](const std::string&) {}, session.BeforeWrite());
+        NamingFile(session.SavegamePath(), [&] {
+          DeleteSlot(session.store(), *workFolder, count, n - 1, [](const std::string&) {}, session.KeepCopyFirst(kept));
+        });
       } catch (...) {
         DeleteDirectory(*workFolder);
         throw;
       }
       DeleteDirectory(*workFolder);
+      out << "Slot " << n << " deleted";
+      if (kept) out << "; the savegame as it was is kept as " << *kept << " (see: copies, restore)";
+      out << "\n";
     } else if (backup->parsed()) {
-      out << "The savegame has been backuped to " << BackupSavegame(session.fields(), LocalNow()) << "\n";
+      // Success is told only once the copy exists.
+      std::string backupPath;
+      try {
+        backupPath = BackupSavegame(session.fields(), LocalNow());
+      } catch (const Error& e) {
+        throw Error("No backup was made of " + session.SavegamePath() + ": " + e.what());
+      }
+      out << "The savegame has been backuped to " << backupPath << "\n";
+    } else if (copies->parsed()) {
+      const std::string savegamePath = session.SavegamePath();
+      // A lost savegame can be restored too: then every copy adds slots.
+      const SavegameBytes now = StampOf(savegamePath).exists ? session.ReadSavegame() : SavegameBytes{};
+      Print(out, ListCopies(ListEarlierCopies(savegamePath), now), asJson, CopiesText);
+    } else if (restore->parsed()) {
+      const std::string savegamePath = session.SavegamePath();
+      const SavegameBytes now = StampOf(savegamePath).exists ? session.ReadSavegame() : SavegameBytes{};
+      const std::vector<EarlierCopy> listed = ListEarlierCopies(savegamePath);
+      const EarlierCopy& chosen = ChosenCopy(listed, copyChoice);
+      if (chosen.unreadable.empty() && StampOf(savegamePath).exists && DifferenceOf(chosen.bytes, now).Same()) {
+        out << chosen.fileName << " holds the same bytes as the savegame now: nothing was written\n";
+        return 0;
+      }
+      std::optional<std::string> kept;
+      NamingFile(savegamePath, [&] { RestoreEarlierCopy(session.store(), chosen, session.KeepCopyFirst(kept)); });
+      out << "Restored " << chosen.fileName;
+      if (kept) out << "; the savegame as it was is kept as " << *kept;
+      out << "\n";
     }
     return 0;
   } catch (const UsageError& e) {

@@ -14,6 +14,14 @@ namespace sw2::cli {
 inline constexpr int kExitError = 1;
 inline constexpr int kExitUsage = 2;
 
+// What a player who double-clicked the program reads above the help, in a console opened for
+// the program alone.
+inline constexpr const char* kDoubleClickedText =
+    "slotwright2-cli is the command line of Slotwright 2, the savegame editor of Carmageddon 2:\n"
+    "it runs in a Command Prompt or PowerShell window, or in a script, e.g.\n"
+    "    slotwright2-cli --game \"C:\\Games\\Carma2\" list\n"
+    "To edit your saved games with the mouse, start the window program slotwright2.exe instead.\n\n";
+
 // Runs the command line `args` (without the program name). `executablePath` is this program's
 // file: its version record and its folder (for a portable config.ini) are read from it.
 int RunCli(const std::vector<std::string>& args, const std::string& executablePath, std::ostream& out,

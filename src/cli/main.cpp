@@ -16,12 +16,24 @@ int main(int argc, char* argv[]) {
   // A write beyond a file size limit then fails with an error instead of ending the program.
   sw2::IgnoreFileSizeSignal();
   sw2::UseUtf8Console();
-  const std::vector<std::string> args = sw2::CommandLineArguments(argc, argv);
+  std::vector<std::string> args = sw2::CommandLineArguments(argc, argv);
+  // Double-clicked in Explorer: a console of its own that would close before anything could be
+  // read. Say what this is, show the commands, and keep the console open until a key.
+  const bool doubleClicked = args.empty() && sw2::IsOnlyProcessOnConsole();
+  if (doubleClicked) {
+    std::cout << sw2::cli::kDoubleClickedText;
+    args = {"--help"};
+  }
   std::string executable;
   try {
     executable = sw2::ExecutablePath();
   } catch (const std::exception&) {
     executable = argv[0];
   }
-  return sw2::cli::RunCli(args, executable, std::cout, std::cerr);
+  const int status = sw2::cli::RunCli(args, executable, std::cout, std::cerr);
+  if (doubleClicked) {
+    std::cout << "\nPress any key to close this window." << std::flush;
+    sw2::WaitForKeyPress();
+  }
+  return status;
 }

@@ -1,9 +1,12 @@
 #include "cli/slot_report.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 
 #include "catalogue/catalogue.h"
+#include "cli/terminal_text.h"
+#include "savegame/slot_edits.h"
 #include "util/utils.h"
 
 namespace sw2::cli {
@@ -14,9 +17,13 @@ std::string Utf8(const std::u16string& text) { return ToUtf8(text); }
 const char* const kDifficultyLabels[] = {"0 - Easy", "1 - Normal", "2 - Hard"};
 
 std::string ScalarText(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
+  if (value.is_string()) return TerminalText(value.get<std::string>());
   return value.dump();
 }
+
+std::string Player(const Slot& slot) { return Utf8(PlayerNameText(slot)); }
+std::string Date(const Slot& slot) { return Utf8(GameTextAt(slot, SavedDate, SavedDateLength)); }
+std::string Time(const Slot& slot) { return Utf8(GameTextAt(slot, SavedTime, SavedTimeLength)); }
 
 }  // namespace
 
@@ -25,9 +32,9 @@ Json ListSlots(const std::vector<Slot>& slots) {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const Slot& slot = slots[i];
     rows.push_back({{"slot", i + 1},
-                    {"player", Utf8(slot.PlayerName())},
-                    {"date", Utf8(slot.SavedDate())},
-                    {"time", Utf8(slot.SavedTime())},
+                    {"player", Player(slot)},
+                    {"date", Date(slot)},
+                    {"time", Time(slot)},
                     {"money", slot.Money()},
                     {"newest", i + 1 == slots.size()},
                     {"mark_ok", slot.HasGameMark()}});
@@ -36,10 +43,15 @@ Json ListSlots(const std::vector<Slot>& slots) {
 }
 
 std::string ListText(const Json& rows) {
+  // The name column fits the longest name as shown (escapes make a name longer than 11).
+  std::size_t nameWidth = 12;
+  for (const Json& row : rows) nameWidth = std::max(nameWidth, ShownLength(row["player"].get<std::string>()) + 1);
   std::ostringstream out;
   for (const Json& row : rows) {
-    out << std::setw(4) << row["slot"].get<int>() << "  " << std::left << std::setw(12) << row["player"].get<std::string>()
-        << std::setw(11) << row["date"].get<std::string>() << std::setw(9) << row["time"].get<std::string>() << std::right
+    // Padded by characters, not bytes, so that names outside ASCII line up; control bytes shown
+    // escaped, never sent to the terminal.
+    out << std::setw(4) << row["slot"].get<int>() << "  " << PaddedColumn(row["player"].get<std::string>(), nameWidth)
+        << PaddedColumn(row["date"].get<std::string>(), 11) << PaddedColumn(row["time"].get<std::string>(), 9)
         << std::setw(12) << row["money"].get<std::int32_t>();
     if (row["newest"].get<bool>()) out << "  newest";
     if (!row["mark_ok"].get<bool>()) out << "  skipped by the game";
@@ -50,22 +62,22 @@ std::string ListText(const Json& rows) {
 
 Json ShowSlot(const Slot& slot, std::int32_t slotNumber, bool newest, bool labels) {
   Json races = Json::array();
-  for (std::int32_t race = 0; race < RaceCount; ++race) races.push_back(slot.RaceFinished(race));
+  for (std::int32_t race = 0; race < RaceCount; ++race) races.push_back(slot.RaceFinished(race) != 0);
   const std::vector<std::int32_t> bought = slot.ListedBoughtCars();
   Json fields = {{"slot", slotNumber},
-                 {"player", Utf8(slot.PlayerName())},
-                 {"date", Utf8(slot.SavedDate())},
-                 {"time", Utf8(slot.SavedTime())},
+                 {"player", Player(slot)},
+                 {"date", Date(slot)},
+                 {"time", Time(slot)},
                  {"mark_ok", slot.HasGameMark()},
                  {"newest", newest},
                  {"money", slot.Money()},
                  {"difficulty", slot.Difficulty()},
-                 {"game_completed", slot.GameCompleted()},
+                 {"game_completed", slot.GameCompleted() != 0},
                  {"bought_car_count", slot.BoughtCarCount()},
                  {"bought_cars", bought},
                  {"current_car", slot.CurrentCar()},
                  {"current_race", std::int64_t{slot.CurrentRace()} + 1},
-                 {"mission", slot.Int32(MissionEnabled)},
+                 {"mission", slot.MissionEnabled()},
                  {"armor", slot.LevelValue(Level::kArmor)},
                  {"power", slot.LevelValue(Level::kPower)},
                  {"offense", slot.LevelValue(Level::kOffense)},
@@ -106,9 +118,9 @@ std::string ShowText(const Json& fields) {
     if (fields.contains("labels") && fields["labels"].contains(key)) {
       const Json& label = fields["labels"][key];
       if (label.is_array()) {
-        for (const Json& entry : label) out << "\n" << std::setw(18) << "" << entry.get<std::string>();
+        for (const Json& entry : label) out << "\n" << std::setw(18) << "" << TerminalText(entry.get<std::string>());
       } else if (!label.get<std::string>().empty()) {
-        out << "  (" << label.get<std::string>() << ")";
+        out << "  (" << TerminalText(label.get<std::string>()) << ")";
       }
     }
     out << "\n";

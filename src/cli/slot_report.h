@@ -1,7 +1,7 @@
 #pragma once
 // What `list` and `show` print: the slots of a savegame and the fields of one, as JSON and as
-// plain text for a terminal. Texts of the record (names, dates) are Latin-1 in the file and UTF-8
-// here.
+// plain text for a terminal. Texts of the record (names, dates) are Windows-1252 in the file and
+// UTF-8 here; flags are JSON booleans, which `set` takes back.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,7 +19,8 @@ Json ListSlots(const std::vector<Slot>& slots);
 std::string ListText(const Json& rows);
 
 // Every field the editor knows of slot `slotNumber`. Values are the stored int32 values, but
-// current_race is the race number (stored index + 1). `labels` adds the catalogue's texts.
+// current_race is the race number (stored index + 1), and mission, game_completed and each race
+// of races_finished are true or false. `labels` adds the catalogue's texts.
 Json ShowSlot(const Slot& slot, std::int32_t slotNumber, bool newest, bool labels);
 std::string ShowText(const Json& fields);
 

@@ -32,9 +32,18 @@ const std::map<std::string, Setter>& Setters() {
   static const std::map<std::string, Setter> setters = {
       {"money", [](Slot& s, const std::string& v) { s.SetMoney(Number(v)); }},
       {"difficulty", [](Slot& s, const std::string& v) { s.SetDifficulty(Number(v)); }},
-      {"current_car", [](Slot& s, const std::string& v) { s.SetCurrentCar(Number(v)); }},
+      {"current_car",
+       [](Slot& s, const std::string& v) {
+         const std::int32_t car = Number(v);
+         if (const auto refusal = CarNumberRefusal(car)) throw Error(*refusal);
+         s.SetCurrentCar(car);
+       }},
       {"current_race",
-       [](Slot& s, const std::string& v) { s.SetCurrentRace(static_cast<std::int32_t>(std::int64_t{Number(v)} - 1)); }},
+       [](Slot& s, const std::string& v) {
+         const std::int32_t race = Number(v);
+         if (const auto refusal = RaceNumberRefusal(race)) throw Error(*refusal);
+         s.SetCurrentRace(race - 1);
+       }},
       {"mission", [](Slot& s, const std::string& v) { s.SetMissionEnabled(OnOff(v, "mission")); }},
       {"game_completed", [](Slot& s, const std::string& v) { s.SetGameCompleted(OnOff(v, "game_completed")); }},
       {"armor", [](Slot& s, const std::string& v) { SetLevelValue(s, Level::kArmor, v); }},
@@ -46,14 +55,13 @@ const std::map<std::string, Setter>& Setters() {
       {"bought_cars",
        [](Slot& s, const std::string& v) {
          const std::vector<std::int32_t> cars = NumberList(v);
-         if (const auto refusal = BoughtCarsRefusal(cars.size())) throw Error(*refusal);
+         if (const auto refusal = BoughtCarListRefusal(cars)) throw Error(*refusal);
          s.SetBoughtCars(cars);
        }},
       {"player",
        [](Slot& s, const std::string& v) {
          const std::u16string name = TrimPlayerName(FromUtf8(v));
-         if (const auto refusal = PlayerNameRefusal(name)) throw Error(*refusal);
-         s.SetPlayerName(name);
+         StorePlayerName(s, name);
        }},
   };
   return setters;
@@ -70,9 +78,14 @@ const std::vector<std::string>& SettingKeys() {
 }
 
 bool OnOff(const std::string& value, const std::string& what) {
-  if (value == "on") return true;
-  if (value == "off") return false;
-  throw UsageError(what + " must be on or off, not '" + value + "'");
+  // What show --json prints (true, false), and the words people type.
+  for (const char* yes : {"true", "on", "1"}) {
+    if (value == yes) return true;
+  }
+  for (const char* no : {"false", "off", "0"}) {
+    if (value == no) return false;
+  }
+  throw Error(what + " must be true or false (on or off, 1 or 0), not '" + value + "'");
 }
 
 Slot ApplySettings(Slot slot, const std::vector<std::string>& settings) {

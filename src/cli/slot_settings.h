@@ -9,8 +9,8 @@
 
 namespace sw2::cli {
 
-// A setting the command line does not know, or a value that is neither on nor off: a usage
-// mistake, not a problem of the savegame.
+// A command, setting, option or slot number the command line cannot make sense of: a usage
+// mistake (exit status 2), not a value refused (status 1).
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -21,12 +21,15 @@ const std::vector<std::string>& SettingKeys();
 
 // `slot` with every "key=value" applied, in order. Numbers go through the editor's one
 // text-to-integer conversion (its error text on failure); `current_race` is a race number
-// 1..40 (stored minus 1), `bought_cars` a comma list of car numbers (60 at most), `player` a
-// name trimmed as a rename trims it, `mission` and `game_completed` "on" or "off".
-// Raises UsageError for an unknown key or a text without "=", Error for a value that does not fit.
+// 1..40 (stored minus 1), `current_car` a car number 0..52, `bought_cars` a comma list of car
+// numbers 0..52 (60 at most), `player` a name trimmed as a rename trims it and stored in the
+// game's code page, `mission` and `game_completed` a truth value (OnOff). The checks and their
+// texts are the editor's own (savegame/slot_edits.h).
+// Raises UsageError for an unknown key or a text without "=", Error for a value refused.
 Slot ApplySettings(Slot slot, const std::vector<std::string>& settings);
 
-// "on" or "off"; anything else is a UsageError naming `what`.
+// true for "true", "on" or "1", false for "false", "off" or "0"; anything else is refused with
+// an Error naming `what`.
 bool OnOff(const std::string& value, const std::string& what);
 
 }  // namespace sw2::cli

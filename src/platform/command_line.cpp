@@ -9,4 +9,8 @@ std::vector<std::string> CommandLineArguments(int argc, char* argv[]) {
 
 void UseUtf8Console() {}
 
+bool IsOnlyProcessOnConsole() { return false; }
+
+void WaitForKeyPress() {}
+
 }  // namespace sw2

@@ -15,4 +15,13 @@ std::vector<std::string> CommandLineArguments(int argc, char* argv[]);
 // way; Linux terminals take UTF-8 already, so there this does nothing.
 void UseUtf8Console();
 
+// Whether this program is the only process on its console: Windows opened a console for it
+// alone, as when it is double-clicked in Explorer, and closes it the moment the program ends.
+// Always false on Linux, where a terminal program is started from a terminal.
+bool IsOnlyProcessOnConsole();
+
+// Waits until a key is pressed in the console. With the input redirected from a file or a
+// pipe, until a byte or the end of it arrives instead. Returns at once on Linux.
+void WaitForKeyPress();
+
 }  // namespace sw2

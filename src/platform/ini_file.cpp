@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/settings_text.h"
 #include "platform/errors.h"
 #include "platform/file_handle.h"
 
@@ -124,7 +125,8 @@ std::string ReadIniValue(const std::string& path, const std::string& section, co
     } else if (inSection && line.kind == LineKind::kSetting && EqualIgnoringAsciiCase(line.name, key)) {
       std::string_view value = Trim(line.value);
       if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
-      return std::string(value);
+      // A file saved in the ANSI code page (older Notepad) holds no UTF-8.
+      return Utf8FromSettingsText(std::string(value));
     }
   }
   return defaultValue;

@@ -114,9 +114,13 @@ TEST_F(CliTest, ListAndShowTellEverySlotAndField) {
   EXPECT_EQ(fields["current_race"], last.CurrentRace() + 1);
   EXPECT_EQ(fields["current_car"], 52);
   EXPECT_EQ(fields["bought_cars"], nlohmann::json(last.ListedBoughtCars()));
-  EXPECT_EQ(fields["game_completed"], 1);
+  // Flags are JSON booleans, as `set` takes them back.
+  EXPECT_EQ(fields["game_completed"], true);
+  EXPECT_EQ(fields["mission"], last.MissionEnabled());
   EXPECT_EQ(fields["newest"], true);
-  EXPECT_EQ(fields["races_finished"].size(), 40u);
+  ASSERT_EQ(fields["races_finished"].size(), 40u);
+  for (std::int32_t race = 0; race < RaceCount; ++race)
+    EXPECT_EQ(fields["races_finished"][race], last.RaceFinished(race) != 0) << race;
   EXPECT_EQ(fields["labels"]["current_car"], "52 HellRod");
   EXPECT_EQ(fields["labels"]["difficulty"], "2 - Hard");
   for (const char* key : {"slot", "player", "date", "time", "mark_ok", "money", "difficulty", "bought_car_count",
@@ -126,7 +130,7 @@ TEST_F(CliTest, ListAndShowTellEverySlotAndField) {
 
 TEST_F(CliTest, SetWritesTheSlotOnceAfterTheAutomaticCopy) {
   const Bytes before = Saved();
-  const CliRun run = Cli({"set", "2", "money=0x10", "difficulty=2", "current_car=7", "current_race=4", "mission=off",
+  const CliRun run = Cli({"set", "2", "money=0x10", "difficulty=2", "current_car=7", "current_race=4", "mission=false",
                        "armor=200", "offense_max=-1", "bought_cars=0,7,13", "player= Zed ", "game_completed=on"});
   ASSERT_EQ(run.status, 0) << run.err;
   Slot expected{std::span<const std::uint8_t>(before).subspan(808, 808)};
@@ -160,7 +164,9 @@ TEST_F(CliTest, ProgressAndSlotCommands) {
   ASSERT_EQ(Cli({"export", "3", exchange}).status, 0);
   EXPECT_EQ(Slot(test::ReadFile(exchange)), SavedSlot(3));
   const Bytes beforeImport = Saved();
-  ASSERT_EQ(Cli({"import", exchange}).status, 0);
+  const CliRun imported = Cli({"import", exchange});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Slot 8 imported\n");
   EXPECT_EQ(Saved().size(), beforeImport.size() + 808);
   EXPECT_EQ(SavedSlot(8), SavedSlot(3));
   ASSERT_EQ(Cli({"delete", "8"}).status, 0);
@@ -168,7 +174,9 @@ TEST_F(CliTest, ProgressAndSlotCommands) {
 
   const CliRun backup = Cli({"backup"});
   ASSERT_EQ(backup.status, 0) << backup.err;
-  EXPECT_NE(backup.out.find("The savegame has been backuped to " + SavePath() + "."), std::string::npos) << backup.out;
+  const std::string told = "The savegame has been backuped to ";
+  ASSERT_EQ(backup.out.rfind(told + SavePath() + ".", 0), 0u) << backup.out;
+  EXPECT_EQ(test::ReadFile(backup.out.substr(told.size(), backup.out.size() - told.size() - 1)), Saved());
 
   // A record without the game's mark needs --force.
   const std::string unmarked = game_ / "odd.sw2";
@@ -190,29 +198,43 @@ TEST_F(CliTest, BadInputsSayWhyAndWriteNothing) {
     int status;
     std::string error;  // the first line of what is printed on stderr
   };
+  // Status 1: a value the editor refuses; 2: a command, key, option or slot number it cannot
+  // make sense of.
   const Case cases[] = {
       {{"set", "1", "money=12x"}, 1, "''12x'' is not a valid integer value"},
-      {{"set", "1x", "money=1"}, 1, "''1x'' is not a valid integer value"},
-      {{"set", "0", "money=1"}, 1, "I/O error 131"},
-      {{"show", "8"}, 1, "Read beyond end of file"},
+      {{"set", "1x", "money=1"}, 2, "'1x' is no slot number: N counts the slots from 1"},
+      {{"show", "abc"}, 2, "'abc' is no slot number: N counts the slots from 1"},
+      {{"set", "0", "money=1"}, 1, "There is no slot 0: the savegame holds 7 slots."},
+      {{"show", "8"}, 1, "There is no slot 8: the savegame holds 7 slots."},
+      {{"show", "99"}, 1, "There is no slot 99: the savegame holds 7 slots."},
+      {{"delete", "99"}, 1, "There is no slot 99: the savegame holds 7 slots."},
+      {{"export", "0", game_ / "x.sw2"}, 1, "There is no slot 0: the savegame holds 7 slots."},
+      {{"progress", "9", "--clear"}, 1, "There is no slot 9: the savegame holds 7 slots."},
       {{"set", "1", "bought_cars=" + sixtyOneCars}, 1, "A slot holds at most 60 bought cars, but the list has 61. Remove 1 of them, then patch again."},
+      {{"set", "1", "current_race=41"}, 1, "There is no race 41: the races are numbered 1 to 40."},
+      {{"set", "1", "current_race=0"}, 1, "There is no race 0: the races are numbered 1 to 40."},
+      {{"set", "1", "current_car=999"}, 1, "There is no car 999: the cars are numbered 0 to 52."},
+      {{"set", "1", "bought_cars=0,7,999"}, 1, "There is no car 999: the cars are numbered 0 to 52."},
       {{"set", "1", "player=TwelveChars!"}, 1, "Name is too long!"},
       {{"set", "1", "player=   "}, 1, "Empty name entered, please type one"},
-      {{"import", game_ / "short.sw2"}, 1, "Read beyond end of file"},
-      {{"import", game_ / "missing.sw2"}, 1, "The specified file was not found"},
+      {{"set", "1", "player=\xC5\x81ukasz"}, 1, "The game cannot store the letter \xC5\x81 (U+0141) in a name."},
+      {{"set", "1", "mission=maybe"}, 1, "mission must be true or false (on or off, 1 or 0), not 'maybe'"},
+      {{"set", "1", "mission=yes"}, 1, "mission must be true or false (on or off, 1 or 0), not 'yes'"},
+      {{"progress", "1", "--game-completed", "yes"}, 1, "--game-completed must be true or false (on or off, 1 or 0), not 'yes'"},
+      {{"import", game_ / "short.sw2"}, 1, game_ / "short.sw2 is no slot file: it holds 100 bytes, a slot 808."},
+      {{"import", game_ / "missing.sw2"}, 1, "The specified file was not found: " + (game_ / "missing.sw2")},
       {{"set", "1", "colour=red"}, 2, "Unknown key 'colour'"},
-      {{"set", "1", "mission=maybe"}, 2, "mission must be on or off, not 'maybe'"},
       {{"progress", "1"}, 2, "progress needs --finish-through RACE, --finish-all, --clear or --game-completed"},
-      {{"frobnicate"}, 2, ""},
+      {{"frobnicate"}, 2, "Unknown command 'frobnicate'"},
+      {{"frobnicate", "--json"}, 2, "Unknown command 'frobnicate'"},
   };
   const Bytes before = Saved();
   for (const Case& c : cases) {
     const CliRun run = Cli(c.args);
     SCOPED_TRACE(c.args.back());
     EXPECT_EQ(run.status, c.status) << run.err;
-    if (!c.error.empty()) {
-      EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.error);
-    }
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.error);
+    EXPECT_EQ(run.out, "") << "nothing told as done";
     if (c.status == 2) {
       EXPECT_NE(run.err.find("Usage: slotwright2-cli"), std::string::npos) << run.err;
     }
@@ -228,7 +250,7 @@ TEST_F(CliTest, AReadOnlySavegameIsRefused) {
     const CliRun run = Cli({"set", "1", "money=5"});
     return std::to_string(run.status) + " " + run.err;
   });
-  EXPECT_EQ(result, "1 File access denied\n");
+  EXPECT_EQ(result, "1 File access denied: " + SavePath() + "\n");
   EXPECT_EQ(Saved(), before);
 }
 
@@ -251,6 +273,163 @@ TEST_F(CliTest, HelpVersionAndTheEditorsGameFolder) {
   const CliRun remembered = RunCli({"list", "--json"}, home_.path());
   ASSERT_EQ(remembered.status, 0) << remembered.err;
   EXPECT_EQ(nlohmann::json::parse(remembered.out).size(), MakeDemoSlots().size());
+}
+
+TEST_F(CliTest, EachDeleteAndRestoreKeepsACopyFirstSoThatItCanBeUndoneAlone) {
+  // Runs in quick succession, as a script makes them: all within a second or two.
+  const Bytes original = Saved();
+  ASSERT_EQ(Cli({"set", "1", "money=5"}).status, 0);
+  const Bytes afterSet = Saved();
+  const CliRun deleted = Cli({"delete", "3"});
+  ASSERT_EQ(deleted.status, 0) << deleted.err;
+  EXPECT_EQ(deleted.out.rfind("Slot 3 deleted; the savegame as it was is kept as " + SavePath() + ".auto-", 0), 0u)
+      << deleted.out;
+  ASSERT_EQ(Saved().size(), original.size() - 808);
+
+  const CliRun listed = Cli({"copies", "--json"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  const auto copies = nlohmann::json::parse(listed.out);
+  ASSERT_EQ(copies.size(), 2u) << listed.out;
+  // Newest first: the copy from just before the delete, then the run's copy before the set.
+  EXPECT_EQ(test::ReadFile(game_ / ("data/" + copies[0]["file"].get<std::string>())), afterSet);
+  EXPECT_EQ(test::ReadFile(game_ / ("data/" + copies[1]["file"].get<std::string>())), original);
+  EXPECT_EQ(copies[0]["kind"], "automatic");
+  EXPECT_EQ(copies[0]["copy"], 1);
+  EXPECT_EQ(copies[0]["slots"], 7);
+  EXPECT_EQ(copies[0]["players"][0], "Rusty Nail");
+  EXPECT_EQ(copies[0]["restore"], "Restoring it adds slot 7 and changes slots 3, 4, 5 and 6.");
+  const CliRun text = Cli({"copies"});
+  EXPECT_NE(text.out.find("   1  "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(copies[1]["file"].get<std::string>()), std::string::npos) << text.out;
+
+  // Restoring the newest copy undoes the delete alone: the set stays.
+  const Bytes beforeRestore = Saved();
+  const CliRun restored = Cli({"restore", "1"});
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(restored.out.rfind("Restored " + copies[0]["file"].get<std::string>() + "; the savegame as it was is kept as ", 0), 0u)
+      << restored.out;
+  EXPECT_EQ(Saved(), afterSet);
+  // ... and the restore itself can be undone: the savegame before it is the newest copy now.
+  const auto afterRestore = nlohmann::json::parse(Cli({"copies", "--json"}).out);
+  ASSERT_EQ(afterRestore.size(), 3u);
+  EXPECT_EQ(test::ReadFile(game_ / ("data/" + afterRestore[0]["file"].get<std::string>())), beforeRestore);
+  // A copy is also named by its file; an unknown one is refused.
+  ASSERT_EQ(Cli({"restore", copies[1]["file"].get<std::string>()}).status, 0);
+  EXPECT_EQ(Saved(), original);
+  const CliRun unknown = Cli({"restore", "9"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err, "There is no copy 9: 4 copies are kept beside the savegame (see: slotwright2-cli copies).\n");
+}
+
+TEST_F(CliTest, ABackupThatFailsIsNotToldAsDone) {
+  // The data folder may not be written: the backup beside the savegame cannot be made.
+  ASSERT_EQ(::chmod((game_ / "data").c_str(), 0555), 0);
+  const std::string result = test::RunUnprivileged([&] {
+    const CliRun run = Cli({"backup"});
+    return std::to_string(run.status) + "|" + run.out + "|" + run.err;
+  });
+  ::chmod((game_ / "data").c_str(), 0777);
+  EXPECT_EQ(result, "1||No backup was made of " + SavePath() + ": File access denied\n");
+  EXPECT_EQ(DataFiles(), std::vector<std::string>{"savedgames.ars"});
+}
+
+TEST_F(CliTest, WhatShowJsonPrintsSetTakesBack) {
+  const std::vector<Slot> demo = MakeDemoSlots();
+  const auto settingsFrom = [](const nlohmann::json& fields) {
+    std::vector<std::string> settings;
+    for (const char* key : {"money", "difficulty", "current_car", "current_race", "mission", "armor", "power", "offense",
+                            "armor_max", "power_max", "offense_max", "bought_cars", "player", "game_completed"}) {
+      const nlohmann::json& value = fields.at(key);
+      std::string text;
+      if (value.is_string()) {
+        text = value.get<std::string>();
+      } else if (value.is_array()) {
+        for (const auto& car : value) text += (text.empty() ? "" : ",") + car.dump();
+      } else {
+        text = value.dump();
+      }
+      settings.push_back(std::string(key) + "=" + text);
+    }
+    return settings;
+  };
+  // Slot 7's values, as printed, onto slot 2: every field `set` writes is then slot 7's.
+  const auto seventh = nlohmann::json::parse(Cli({"show", "7", "--json"}).out);
+  std::vector<std::string> args = {"set", "2"};
+  for (const std::string& setting : settingsFrom(seventh)) args.push_back(setting);
+  const CliRun set = Cli(args);
+  ASSERT_EQ(set.status, 0) << set.err;
+  const auto second = nlohmann::json::parse(Cli({"show", "2", "--json"}).out);
+  EXPECT_EQ(settingsFrom(second), settingsFrom(seventh));
+  EXPECT_EQ(second["mission"], true);
+  EXPECT_EQ(second["game_completed"], true);
+  // And a slot set to what it shows keeps every byte.
+  const Bytes before = Saved();
+  args = {"set", "1"};
+  for (const std::string& setting : settingsFrom(nlohmann::json::parse(Cli({"show", "1", "--json"}).out)))
+    args.push_back(setting);
+  ASSERT_EQ(Cli(args).status, 0);
+  EXPECT_EQ(Saved(), before);
+
+  // Every way of writing a truth value.
+  for (const auto& [text, on] : std::vector<std::pair<std::string, bool>>{
+           {"true", true}, {"false", false}, {"on", true}, {"off", false}, {"1", true}, {"0", false}}) {
+    ASSERT_EQ(Cli({"set", "3", "mission=" + text, "game_completed=" + text}).status, 0) << text;
+    EXPECT_EQ(SavedSlot(3).MissionEnabled(), on) << text;
+    EXPECT_EQ(SavedSlot(3).GameCompleted(), on ? 1 : 0) << text;
+  }
+}
+
+TEST_F(CliTest, NamesAreTheGamesWindows1252BytesAndReachTheTerminalSafely) {
+  ASSERT_EQ(Cli({"set", "2", "player=\xE2\x82\xAC" "uro \xC3\xA9t\xC3\xA9"}).status, 0);  // "€uro été"
+  const Bytes saved = Saved();
+  const Bytes name(saved.begin() + 808 + 4, saved.begin() + 808 + 15);
+  EXPECT_EQ(name, (Bytes{0x80, 'u', 'r', 'o', ' ', 0xE9, 't', 0xE9, 0, 0, 0}));
+  EXPECT_EQ(nlohmann::json::parse(Cli({"show", "2", "--json"}).out)["player"], "\xE2\x82\xAC" "uro \xC3\xA9t\xC3\xA9");
+
+  // A name with an escape sequence and a line break in it, as a damaged or crafted save has.
+  Bytes crafted = Saved();
+  const char hostile[] = "\x1B[2J\nX\x9D";
+  std::copy(hostile, hostile + 7, crafted.begin() + 2 * 808 + 4);
+  crafted[2 * 808 + 4 + 7] = 0;
+  test::WriteFile(SavePath(), crafted);
+  const CliRun list = Cli({"list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out.find('\x1B'), std::string::npos) << "no raw escape byte reaches the terminal";
+  EXPECT_NE(list.out.find("\\x1B[2J\\x0AX\\x9D"), std::string::npos) << list.out;
+  const CliRun show = Cli({"show", "3"});
+  EXPECT_NE(show.out.find("player:           \\x1B[2J\\x0AX\\x9D\n"), std::string::npos) << show.out;
+  EXPECT_EQ(nlohmann::json::parse(Cli({"show", "3", "--json"}).out)["player"], "\x1B[2J\nX\xC2\x9D");
+
+  // Every row has its date in the same column (counted in characters), whatever the name.
+  std::vector<std::size_t> dateColumns;
+  std::size_t lineStart = 0;
+  for (std::size_t end; (end = list.out.find('\n', lineStart)) != std::string::npos; lineStart = end + 1) {
+    const std::string row = list.out.substr(lineStart, end - lineStart);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < row.size() && !(row[i] >= '0' && row[i] <= '9' && row.compare(i + 2, 1, "/") == 0 && i > 6);
+         ++i) {
+      if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++characters;
+    }
+    dateColumns.push_back(characters);
+  }
+  ASSERT_EQ(dateColumns.size(), 7u) << list.out;
+  for (const std::size_t column : dateColumns) EXPECT_EQ(column, dateColumns[0]) << list.out;
+}
+
+TEST_F(CliTest, TheGameFolderMayBeGivenByItsDataFolderOrItsExecutable) {
+  test::WriteFile(game_ / "CARMA2.EXE", Bytes{'M', 'Z'});
+  for (const std::string& given : {game_ / "data", game_ / "data/", game_ / "CARMA2.EXE", SavePath()}) {
+    const CliRun run = RunCli({"--game", given, "list", "--json"}, home_.path());
+    ASSERT_EQ(run.status, 0) << given << ": " << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out).size(), 7u) << given;
+  }
+  const CliRun missing = RunCli({"--game", game_ / "Carma 3", "list"}, home_.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "The game folder " + (game_ / "Carma 3") + " does not exist.\n");
+  ::unlink(SavePath().c_str());
+  const CliRun noSavegame = Cli({"list"});
+  EXPECT_EQ(noSavegame.status, 1);
+  EXPECT_EQ(noSavegame.err, "The specified file was not found: " + SavePath() + "\n");
 }
 
 }  // namespace

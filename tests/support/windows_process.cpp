@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "support/test_files.h"
@@ -119,13 +120,20 @@ std::wstring CommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment) {
+namespace {
+
+// Runs `program` with the command line `line` to its end; stdout and stderr each into a file,
+// stdin from `input` (NUL when null). `whileRunning` runs once the program has started, with
+// the process and the file its stdout goes to.
+ProcessResult RunLine(const std::string& program, std::wstring line, const std::map<std::string, std::string>& environment,
+                      DWORD creationFlags, HANDLE input,
+                      const std::function<void(HANDLE process, const std::string& outPath)>& whileRunning) {
   ScratchDir outputs;
   const std::wstring outPath = Widen(outputs / "out");
   const std::wstring errPath = Widen(outputs / "err");
   ProcessResult result;
   {
-    const HANDLE in = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE in = input != nullptr ? input : InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = InheritableFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE err = InheritableFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
     STARTUPINFOW startup{};
@@ -135,15 +143,16 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, const std::m
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    std::wstring line = CommandLine(arguments);
     std::wstring block = EnvironmentBlock(environment);
-    const BOOL started = ::CreateProcessW(Widen(arguments.front()).c_str(), line.data(), nullptr, nullptr, TRUE,
-                                          CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
+    const BOOL started = ::CreateProcessW(Widen(program).c_str(), line.data(), nullptr, nullptr, TRUE,
+                                          CREATE_UNICODE_ENVIRONMENT | creationFlags, block.data(), nullptr, &startup,
+                                          &process);
     const DWORD startError = ::GetLastError();
-    ::CloseHandle(in);
+    if (input == nullptr) ::CloseHandle(in);
     ::CloseHandle(out);
     ::CloseHandle(err);
-    if (!started) throw std::runtime_error("cannot start " + arguments.front() + " (" + std::to_string(startError) + ")");
+    if (!started) throw std::runtime_error("cannot start " + program + " (" + std::to_string(startError) + ")");
+    if (whileRunning) whileRunning(process.hProcess, outputs / "out");
     if (::WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
       ::TerminateProcess(process.hProcess, 255);
       ::WaitForSingleObject(process.hProcess, INFINITE);
@@ -154,6 +163,44 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, const std::m
   }
   result.out = WithoutCarriageReturns(ReadFile(outputs / "out"));
   result.err = WithoutCarriageReturns(ReadFile(outputs / "err"));
+  return result;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment) {
+  return RunLine(arguments.front(), CommandLine(arguments), environment, 0, nullptr, {});
+}
+
+ProcessResult RunProcessLine(const std::string& program, const std::wstring& commandLine,
+                             const std::map<std::string, std::string>& environment) {
+  return RunLine(program, commandLine, environment, 0, nullptr, {});
+}
+
+ProcessResult RunInOwnConsole(const std::vector<std::string>& arguments, const std::string& prompt,
+                              std::chrono::milliseconds wait, bool& stillRunningAfterWait) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) throw std::runtime_error("cannot create a pipe");
+  ::SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+  stillRunningAfterWait = false;
+  const ProcessResult result =
+      RunLine(arguments.front(), CommandLine(arguments), {}, CREATE_NEW_CONSOLE, readEnd,
+              [&](HANDLE process, const std::string& outPath) {
+                ::CloseHandle(readEnd);
+                // Until the program has printed `prompt` or ended: a console of its own is slow to
+                // start under Wine, and only a program that still runs after the prompt waits.
+                bool prompted = false;
+                for (int tries = 0; tries < 600 && !prompted; ++tries) {
+                  const Bytes out = ReadFile(outPath);
+                  prompted = std::string(out.begin(), out.end()).find(prompt) != std::string::npos;
+                  if (!prompted && ::WaitForSingleObject(process, 50) == WAIT_OBJECT_0) break;
+                }
+                stillRunningAfterWait =
+                    prompted && ::WaitForSingleObject(process, static_cast<DWORD>(wait.count())) == WAIT_TIMEOUT;
+                ::CloseHandle(writeEnd);  // the end of the input: the key the program waits for
+              });
   return result;
 }
 

@@ -30,6 +30,17 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment = {});
 
+// RunProcess with the command line given as it is, for the quoting mistakes players make.
+ProcessResult RunProcessLine(const std::string& program, const std::wstring& commandLine,
+                             const std::map<std::string, std::string>& environment = {});
+
+// Runs `arguments` in a console of its own, as Explorer starts a double-clicked program, with
+// stdin from a pipe that stays open until the program has printed `prompt` (or ended) and
+// `wait` has passed after it, and is then closed (the end of the input). `stillRunningAfterWait`
+// tells whether the program printed the prompt and was still running, waiting, at that moment.
+ProcessResult RunInOwnConsole(const std::vector<std::string>& arguments, const std::string& prompt,
+                              std::chrono::milliseconds wait, bool& stillRunningAfterWait);
+
 // A started process, ended with TerminateProcess unless it has ended by itself.
 class ChildProcess {
  public:

@@ -25,4 +25,29 @@ void UseUtf8Console() {
   ::SetConsoleOutputCP(CP_UTF8);
 }
 
+bool IsOnlyProcessOnConsole() {
+  DWORD processes[2];
+  // 0 when there is no console at all (a program started detached, output into files).
+  return ::GetConsoleProcessList(processes, 2) == 1;
+}
+
+void WaitForKeyPress() {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return;
+  DWORD mode = 0;
+  if (!::GetConsoleMode(input, &mode)) {
+    char byte = 0;
+    DWORD read = 0;
+    ::ReadFile(input, &byte, 1, &read, nullptr);
+    return;
+  }
+  ::FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!::ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+  }
+}
+
 }  // namespace sw2

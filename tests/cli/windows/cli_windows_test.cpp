@@ -1,5 +1,7 @@
 // slotwright2-cli.exe as Windows players run it: a real process, with arguments and folders
 // outside ASCII, on savegames written the way the game writes them; and killed midway.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,11 +128,12 @@ TEST_F(CliWindows, BadInputsSayWhyAndWriteNothing) {
   };
   const Case cases[] = {
       {{"set", "1", "money=12x"}, 1, "''12x'' is not a valid integer value"},
-      {{"set", "0", "money=1"}, 1, "I/O error 131"},
-      {{"show", "8"}, 1, "Read beyond end of file"},
+      {{"set", "0", "money=1"}, 1, "There is no slot 0: the savegame holds 7 slots."},
+      {{"show", "8"}, 1, "There is no slot 8: the savegame holds 7 slots."},
       {{"set", "1", "player=Zwölf Zeichen"}, 1, "Name is too long!"},
-      {{"import", dir_ / "short.sw2"}, 1, "Read beyond end of file"},
-      {{"import", dir_ / "missing.sw2"}, 1, "The specified file was not found"},
+      {{"set", "1", "player=Łukasz"}, 1, "The game cannot store the letter Ł (U+0141) in a name."},
+      {{"import", dir_ / "short.sw2"}, 1, (dir_ / "short.sw2") + " is no slot file: it holds 100 bytes, a slot 808."},
+      {{"import", dir_ / "missing.sw2"}, 1, "The specified file was not found: " + (dir_ / "missing.sw2")},
       {{"import", dir_ / "Ordner\\missing.sw2"}, 1, "Invalid file name - " + (dir_ / "Ordner\\missing.sw2")},
       {{"set", "1", "colour=red"}, 2, "Unknown key 'colour'"},
   };
@@ -145,7 +148,7 @@ TEST_F(CliWindows, BadInputsSayWhyAndWriteNothing) {
   }
   const test::ProcessResult wrongFolder = RunCli({"--game", dir_ / "Carma 2", "list"});
   EXPECT_EQ(wrongFolder.exitCode, 1u);
-  EXPECT_EQ(wrongFolder.err, "Invalid file name - " + (dir_ / "Carma 2\\data\\savedgames.ars") + "\n");
+  EXPECT_EQ(wrongFolder.err, "The game folder " + (dir_ / "Carma 2") + " does not exist.\n");
 }
 
 TEST_F(CliWindows, ASavegameHeldOpenByAnotherProgramIsRefused) {
@@ -153,7 +156,7 @@ TEST_F(CliWindows, ASavegameHeldOpenByAnotherProgramIsRefused) {
   for (const auto sharing : {test::HeldFile::Sharing::kNothing, test::HeldFile::Sharing::kReadWrite}) {
     const test::HeldFile held(SavePath(), sharing);
     const test::ProcessResult run = Cli({"set", "1", "money=5"});
-    EXPECT_EQ(std::to_string(run.exitCode) + " " + run.err, "1 File access denied\n");
+    EXPECT_EQ(std::to_string(run.exitCode) + " " + run.err, "1 File access denied: " + SavePath() + "\n");
   }
   EXPECT_EQ(Saved(), before);
   EXPECT_EQ(DataFiles(), std::vector<std::string>{"savedgames.ars"});
@@ -166,7 +169,7 @@ TEST_F(CliWindows, AReadOnlySavegameIsRefused) {
   test::SetReadOnly(SavePath(), true);
   const test::ProcessResult run = Cli({"set", "1", "money=5"});
   test::SetReadOnly(SavePath(), false);
-  EXPECT_EQ(std::to_string(run.exitCode) + " " + run.err, "1 File access denied\n");
+  EXPECT_EQ(std::to_string(run.exitCode) + " " + run.err, "1 File access denied: " + SavePath() + "\n");
   EXPECT_EQ(Saved(), before);
 }
 
@@ -187,6 +190,63 @@ TEST_F(CliWindows, HelpVersionAndTheEditorsGameFolder) {
   const test::ProcessResult remembered = RunCli({"list", "--json"});
   ASSERT_EQ(remembered.exitCode, 0u) << remembered.err;
   EXPECT_EQ(nlohmann::json::parse(remembered.out).size(), MakeDemoSlots().size());
+}
+
+TEST_F(CliWindows, TheGameFolderAsPlayersTypeIt) {
+  // Tab completion ends a quoted folder in \", which Windows reads as a quote inside the
+  // argument: everything after it would be swallowed into the folder's name.
+  const std::wstring folder = test::Widen(game_);  // ends in '\'
+  const test::ProcessResult quoted =
+      test::RunProcessLine(CliPath(), L"slotwright2-cli.exe --game \"" + folder + L"\" list --json",
+                           {{"APPDATA", home_ + "Roaming"}, {"LOCALAPPDATA", home_ + "Local"}});
+  ASSERT_EQ(quoted.exitCode, 0u) << quoted.err;
+  EXPECT_EQ(nlohmann::json::parse(quoted.out).size(), 7u);
+  // A folder that is not there: the message says what happened to the quote.
+  const test::ProcessResult missing = test::RunProcessLine(
+      CliPath(), L"slotwright2-cli.exe --game \"" + test::Widen(dir_ / "Carma 3\\") + L"\" list");
+  EXPECT_EQ(missing.exitCode, 1u);
+  EXPECT_EQ(missing.err, "The game folder " + (dir_ / "Carma 3") + " does not exist. The folder was given as \"" +
+                             (dir_ / "Carma 3") + "\\\": Windows takes \\\" for a quote inside the name, so the quote "
+                             "was left out and the words after it taken as arguments. Give the folder without the last "
+                             "\\, or end it with \\\\.\n");
+
+  // The DATA folder or CARMA2.EXE instead of the game folder.
+  test::WriteFile(game_ + "CARMA2.EXE", Bytes{'M', 'Z'});
+  for (const std::string& given : {game_ + "DATA", game_ + "DATA\\", game_ + "CARMA2.EXE"}) {
+    const test::ProcessResult run = RunCli({"--game", given, "list", "--json"});
+    ASSERT_EQ(run.exitCode, 0u) << given << ": " << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out).size(), 7u) << given;
+  }
+}
+
+TEST_F(CliWindows, AConfigIniSavedInTheAnsiCodePageIsRead) {
+  if (::GetACP() != 1252) GTEST_SKIP() << "the ANSI code page here is " << ::GetACP() << ", not Windows-1252";
+  // "Jürgen" as Notepad of older Windows saves it: each ü is the one byte FC.
+  std::string ini = "[General]\r\nPath=" + game_ + "\r\n";
+  for (std::size_t at; (at = ini.find("\xC3\xBC")) != std::string::npos;) ini.replace(at, 2, "\xFC");
+  test::CreateFolders(home_ + "Roaming\\Slotwright2");
+  test::WriteFile(home_ + "Roaming\\Slotwright2\\config.ini", Bytes(ini.begin(), ini.end()));
+  const test::ProcessResult run = RunCli({"list", "--json"});
+  ASSERT_EQ(run.exitCode, 0u) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out).size(), 7u);
+}
+
+TEST_F(CliWindows, DoubleClickedItSaysWhatItIsAndWaitsForAKey) {
+  const std::string prompt = "Press any key to close this window.";
+  bool waited = false;
+  const test::ProcessResult run = test::RunInOwnConsole({CliPath()}, prompt, std::chrono::milliseconds(1500), waited);
+  EXPECT_TRUE(waited) << "the console stayed open until a key";
+  EXPECT_EQ(run.exitCode, 0u) << run.err;
+  EXPECT_EQ(run.out.rfind("slotwright2-cli is the command line of Slotwright 2", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("start the window program slotwright2.exe"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("restore"), std::string::npos) << "the commands follow" << run.out;
+  EXPECT_NE(run.out.find("Press any key to close this window."), std::string::npos) << run.out;
+  // Run from a console of its own with a command, or from a Command Prompt: no waiting.
+  bool waitedWithCommand = true;
+  const test::ProcessResult version =
+      test::RunInOwnConsole({CliPath(), "--version"}, prompt, std::chrono::milliseconds(1500), waitedWithCommand);
+  EXPECT_FALSE(waitedWithCommand);
+  EXPECT_EQ(version.out, "Slotwright 2 v" SW2_PROJECT_VERSION "\n") << "no prompt";
 }
 
 TEST_F(CliWindows, KilledMidwayTheSavegameIsTheOldOrTheNewOne) {
