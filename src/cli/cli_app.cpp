@@ -47,13 +47,13 @@ class Session {
     return [this] { autoBackup_.BeforeChange(fields_.GetSavegamePath()); };
   }
 
-  // Replaces slot `slotNumber` with `edit(slot)`, provided the record is still the one read.
+  // Replaces slot `slotNumber` with `edit(slot)`. The record is read and edited inside the
+  // change, under the savegame's lock, so that another program's change of another slot made
+  // just before is built upon instead of refused.
   void EditSlot(std::int32_t slotNumber, const std::function<Slot(Slot)>& edit) {
-    const Slot read = SlotAt(store_.ReadAll(), slotNumber);
-    const Slot edited = edit(read);
     store_.Change(
         [&](SavegameBytes current) {
-          if (SlotAt(current, slotNumber) != read) throw OutsideChangeError(SlotCountOf(current));
+          const Slot edited = edit(SlotAt(current, slotNumber));
           return WithSlot(std::move(current), slotNumber, edited);
         },
         BeforeWrite());

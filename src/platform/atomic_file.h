@@ -16,6 +16,10 @@
 // files named `<target name>.sw2-temp-<pid>-<n>` whose process <pid> is gone. Nothing else is
 // touched: no other name, no link, no file of a process that still runs. (A process of another
 // pid namespace writing the same folder would lose its write with an error, never data.)
+// Looking costs a listing of the folder, so in a folder that held more than 64 entries at the
+// last look, this process looks again only once it has made as many replacements there as the
+// folder then held: writing n files into one folder (a delete's working files) lists it a
+// number of times that grows with log n, not n. Leftovers there wait until the next look.
 //
 // On Windows the new file is always a named one, created with CREATE_NEW and shared with no
 // one while it is written, with the old file's hidden, system and archive attributes; it is
@@ -30,6 +34,8 @@
 #include <optional>
 #include <span>
 #include <string>
+
+#include "platform/file_stamp.h"
 
 namespace sw2 {
 
@@ -70,10 +76,19 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+  // Adds bytes at the end of the new content; also after Flush, for content found late.
   void Write(std::span<const std::uint8_t> bytes);
-  // Sets owner, group and permissions, flushes the content to the disk and renames it over the
-  // target. Call at most once.
+  // Sets owner, group and permissions and puts the content written so far on the disk, so that
+  // Commit has only the rename left to do; gives the new file's stamp as it will be after the
+  // rename. For a last look at the target between this and Commit.
+  FileStamp Flush();
+  // Flushes what was written since the last Flush, then renames the new file over the target.
+  // Call at most once successfully.
   void Commit();
+  // Commit, except that on Windows a target that another program holds open without letting it
+  // be renamed gives false, with nothing changed, instead of an error: the caller may look
+  // again and retry. Always true or an error on Linux.
+  bool TryCommit();
 
  private:
 #ifdef _WIN32
@@ -83,10 +98,11 @@ class ReplacementFile {
   void* handle_ = nullptr;            // HANDLE of the new file, or of the target written in place
   bool inPlace_ = false;              // a device, written directly
   unsigned long keptAttributes_ = 0;  // of the file being replaced
+  FileStamp flushed_;                 // the new file's stamp at the last Flush
   bool committed_ = false;
 #else
   void KeepOwnerAndMode();
-  void Flush();
+  void FlushContent();
   void LinkUnderTemporaryName();
   void MoveIntoNamedFile();
 
@@ -104,6 +120,7 @@ class ReplacementFile {
     unsigned gid;
   };
   std::optional<Owner> old_;  // of the file being replaced
+  bool flushed_ = false;      // nothing written since the last Flush
   bool committed_ = false;
 #endif
 };

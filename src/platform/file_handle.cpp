@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "platform/errors.h"
@@ -146,6 +148,23 @@ FileStamp FileHandle::Stamp() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) throw MakeIoError(errno, path_);
   return StampFromStat(info);
+}
+
+FileHandle::OtherWriters FileHandle::WaitForOtherWriters(std::chrono::milliseconds patience) {
+  // A lease that another open breaks is told by a signal, SIGIO unless set otherwise, which
+  // would end the process; SIGURG is ignored unless a program asks for it.
+  if (::fcntl(fd_, F_SETSIG, SIGURG) != 0) return OtherWriters::kUnknown;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0) {
+      ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+      return OtherWriters::kNone;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EBUSY) return OtherWriters::kUnknown;
+    if (std::chrono::steady_clock::now() >= deadline) return OtherWriters::kStillOpen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void FileHandle::Close() {

@@ -14,6 +14,7 @@
 //
 // Paths are UTF-8 text on every system; on Windows they reach the system as UTF-16, so any
 // name a player can give a folder works ("C:\Spiele\Jürgen\").
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,6 +56,18 @@ class FileHandle {
   std::vector<std::uint8_t> ReadAll();
   // The open file's identity, size and modification time.
   FileStamp Stamp() const;
+
+  // After this file was renamed away or replaced, whether another program may still write to
+  // it: waits up to `patience` for every other open of it for writing to be closed.
+  // kNone: no other open can write it any more (its name leads elsewhere now, so nothing new
+  // can reach it by name either); kStillOpen: another program kept it open for writing all
+  // that time; kUnknown: the system cannot tell (Linux: a file system or a file owner that
+  // allows no lease). Linux asks for a write lease, which the kernel grants only while no
+  // other descriptor has the file open for writing, and gives it back at once. On Windows the
+  // answer is kNone: a program that holds a file open without letting it be renamed (as the
+  // C runtime's fopen does) keeps a rename over it from happening at all.
+  enum class OtherWriters { kNone, kStillOpen, kUnknown };
+  OtherWriters WaitForOtherWriters(std::chrono::milliseconds patience);
   void Close();
   bool IsOpen() const;
   const std::string& path() const { return path_; }

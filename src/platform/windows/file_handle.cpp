@@ -12,7 +12,9 @@
 namespace sw2 {
 namespace {
 
-constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// Deletion is shared too: the savegame store keeps the file it read open while it renames the
+// new savegame over it, to look at it once more afterwards.
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr int kDiskQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED, missing from mingw's headers
 
 HANDLE Open(const std::string& path, DWORD access, DWORD disposition) {
@@ -166,6 +168,10 @@ FileStamp FileHandle::Stamp() const {
   if (!windows::StampFromHandle(handle_, stamp)) throw MakeIoError(static_cast<int>(::GetLastError()), path_);
   return stamp;
 }
+
+// A program that holds the file open without sharing deletion (as fopen does) keeps a rename
+// over it from happening; once renamed away, the file has no name to be opened by.
+FileHandle::OtherWriters FileHandle::WaitForOtherWriters(std::chrono::milliseconds) { return OtherWriters::kNone; }
 
 void FileHandle::Close() {
   void* const handle = std::exchange(handle_, nullptr);
