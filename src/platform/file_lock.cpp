@@ -15,8 +15,6 @@
 namespace sw2 {
 namespace {
 
-constexpr char kLockSuffix[] = ".sw2-lock";
-
 // The file a chain of symbolic links ends at, also when it does not exist yet.
 std::string FollowLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
@@ -35,40 +33,33 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
-Error NotAPlainFile(const std::string& lockPath) {
-  return Error(lockPath + " is not a plain file; it was left alone");
-}
-
-int OpenLockFile(const std::string& lockPath) {
-  // O_NOFOLLOW: a link planted at the name is refused, never followed; O_NONBLOCK: a pipe
-  // there does not hang the open.
-  constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  for (;;) {
-    int fd = ::open(lockPath.c_str(), O_RDWR | kFlags, 0666);
-    // Another user's lock file may be readable only; flock() needs no write access.
-    if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | kFlags, 0666);
-    if (fd >= 0) return fd;
-    if (errno == EINTR) continue;
-    if (errno == ELOOP || errno == EISDIR) throw NotAPlainFile(lockPath);
-    throw MakeIoError(errno, lockPath);
-  }
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
 
-std::string FileLock::LockPathFor(const std::string& file) { return FollowLinks(file) + kLockSuffix; }
-
 std::optional<FileLock> FileLock::Acquire(const std::string& file, std::chrono::milliseconds patience) {
-  const std::string lockPath = LockPathFor(file);
-  FileLock lock(OpenLockFile(lockPath));
-  struct stat info {};
-  if (::fstat(lock.fd_, &info) != 0) throw MakeIoError(errno, lockPath);
-  if (!S_ISREG(info.st_mode)) throw NotAPlainFile(lockPath);
+  const std::string folder = FolderOf(FollowLinks(file));
+  int fd = -1;
+  for (;;) {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) break;
+    if (errno == EINTR) continue;
+    throw MakeIoError(errno == ENOENT ? ENOTDIR : errno, file);
+  }
+  FileLock lock(fd);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     if (::flock(lock.fd_, LOCK_EX | LOCK_NB) == 0) return lock;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) throw MakeIoError(errno, lockPath);
+    if (errno == EBADF || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
+      ::close(std::exchange(lock.fd_, -1));  // no lock to take here (see the header)
+      return lock;
+    }
+    if (errno != EWOULDBLOCK) throw MakeIoError(errno, file);
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -85,7 +76,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the only descriptor of the open file releases its flock
+  if (fd_ >= 0) ::close(fd_);  // closing the only descriptor of the open folder releases its flock
 }
 
 }  // namespace sw2

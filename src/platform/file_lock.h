@@ -1,16 +1,16 @@
 #pragma once
 // Taking turns between our own processes on one file: two editors, the editor and the command
 // line, or two scripts changing the same savegame must not both check it, build their change
-// and replace it at once, or the later replacement drops the earlier one. Each holds an
-// advisory lock from its check to its rename; the other waits, and refuses after a while.
+// and replace it at once, or the later replacement drops the earlier one. Each holds this lock
+// from its check to its rename; the other waits, and refuses after a while.
 //
-// The lock is held on a lock file beside the locked file, `<file name>.sw2-lock` next to the
-// file a chain of symbolic links ends at (so two paths to one file share one lock). The lock
-// file is created when missing and then left for good: removing it while another process
-// waits on it would let a third process lock a new file of that name at the same time.
-// It is never opened through a link, nor when it is anything but a plain file (a planted
-// link, a pipe or a folder at that name is refused and left alone), and nothing is ever
-// written into it. Linux: flock() on the open file; Windows: LockFileEx on its first byte.
+// The lock leaves no file behind and opens nothing at a name someone could plant a link at:
+// - Linux: flock() on the folder that holds the file (after following the file's symbolic
+//   links, so two paths to one file share one lock); every file in that folder shares it.
+//   On a file system that has no flock for folders (NFS mounts emulate it with record locks,
+//   which need a file open for writing) there is no lock to take: Acquire then gives a lock
+//   that holds nothing, and our programs do not take turns there.
+// - Windows: a named mutex of the session, named after the file's full path in upper case.
 // Both are released by the system when the process ends, also when it is killed.
 //
 // The lock binds only programs that take it; the game takes none (see SavegameStore).
@@ -22,29 +22,25 @@ namespace sw2 {
 
 class FileLock {
  public:
-  // The lock file's path for `file`: beside the file its symbolic links lead to.
-  static std::string LockPathFor(const std::string& file);
-
   // Locks `file` for this process, waiting up to `patience` while another holder has it.
   // Gives nothing when the other holder kept it that long. Raises an IoError with the file
-  // handle's texts, named after the lock file, when the lock file cannot be opened or created
-  // (e.g. "File access denied" in a folder the user may not write), and an Error
-  // ("<lock path> is not a plain file; it was left alone") when something else is at its name.
+  // handle's texts, named after `file`, when its folder cannot be opened (a missing folder
+  // "Invalid file name - <file>").
   static std::optional<FileLock> Acquire(const std::string& file, std::chrono::milliseconds patience);
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
-  ~FileLock();  // releases the lock; the lock file stays
+  ~FileLock();  // releases the lock
 
  private:
 #ifdef _WIN32
-  explicit FileLock(void* handle) : handle_(handle) {}
-  void* handle_ = nullptr;  // a HANDLE of the locked lock file
+  explicit FileLock(void* mutex) : mutex_(mutex) {}
+  void* mutex_ = nullptr;  // a HANDLE of the owned mutex
 #else
   explicit FileLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  int fd_ = -1;  // the locked folder; -1 where the file system has no lock to take
 #endif
 };
 

@@ -14,8 +14,6 @@
 namespace sw2 {
 namespace {
 
-// How long a change waits for another of our programs to finish its change.
-constexpr std::chrono::milliseconds kLockPatience{5000};
 // How long a rename waits for the game to close the savegame (Windows: an open file that
 // does not share renaming cannot be replaced).
 constexpr std::chrono::milliseconds kRenamePatience{2000};
@@ -175,17 +173,19 @@ FileStamp ReplaceKeepingAppends(const std::string& path, ReplacementFile& first,
   }
 }
 
-FileLock LockSavegame(const std::string& path) {
-  std::optional<FileLock> lock = FileLock::Acquire(path, kLockPatience);
-  if (!lock) throw SavegameBusyError(FileLock::LockPathFor(path));
+FileLock LockSavegame(const std::string& path, std::chrono::milliseconds patience) {
+  std::optional<FileLock> lock = FileLock::Acquire(path, patience);
+  if (!lock) throw SavegameBusyError(patience);
   return std::move(*lock);
 }
 
 }  // namespace
 
-SavegameBusyError::SavegameBusyError(const std::string& lockPath)
-    : Error("Another Slotwright 2 program is changing the savegame and did not finish within 5 seconds (it holds " +
-            lockPath + "). Nothing was written; try again.") {}
+SavegameBusyError::SavegameBusyError(std::chrono::milliseconds waited)
+    : Error("Another Slotwright 2 program is changing the savegame and did not finish within " +
+            (waited.count() % 1000 == 0 ? std::to_string(waited.count() / 1000) + " seconds"
+                                        : std::to_string(waited.count()) + " ms") +
+            ". Nothing was written; try again.") {}
 
 SavegameTooLargeError::SavegameTooLargeError(const std::string& path)
     : Error(path + " is too large for a savegame (more than " + std::to_string(MaxSavegameSlots) + " slots, " +
@@ -224,7 +224,7 @@ SavegameBytes SavegameStore::ReadAll() {
 bool SavegameStore::CreateIfMissing() {
   const std::string path = fields_.GetSavegamePath();
   if (StampOf(path).exists) return false;
-  const FileLock lock = LockSavegame(path);
+  const FileLock lock = LockSavegame(path, lockPatience_);
   if (StampOf(path).exists) return false;
   ReplacementFile file(path);
   const FileStamp written = ReplaceKeepingAppends(path, file, {}, KnownFile{});
@@ -249,7 +249,7 @@ Slot SavegameStore::ReadSlot(std::int32_t slotNumber) {
 void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
                            const std::function<void()>& beforeWrite) {
   const std::string path = fields_.GetSavegamePath();
-  const FileLock lock = LockSavegame(path);
+  const FileLock lock = LockSavegame(path, lockPatience_);
   KnownFile known;  // a missing file reads as empty, with a stamp that says so
   known.file = FileHandle::OpenIfPresent(path, FileAccess::kReadWrite);
   if (known.file) {

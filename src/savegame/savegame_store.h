@@ -9,7 +9,8 @@
 // Two writers at once lose nothing:
 // - Our own programs (two editors, the editor and the command line, two scripts) take turns: a
 //   change holds the savegame's lock (platform/file_lock.h) from its read to its rename, and
-//   one that waits longer than 5 seconds for it is refused with SavegameBusyError.
+//   one that waits longer than 5 seconds (kLockPatience) for it is refused with
+//   SavegameBusyError.
 // - The game takes no lock; it opens the file for appending and adds a record. The file a
 //   change read stays open until the change is done. Immediately before the rename the store
 //   looks at it again: records appended meanwhile are added to the new content, which is
@@ -25,6 +26,7 @@
 // A savegame holds some hundred records; a file of more than MaxSavegameSlots records (a link
 // to /dev/zero, a multi-gigabyte file picked by mistake) is refused with SavegameTooLargeError
 // after reading at most that many bytes, never read whole.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,10 +48,10 @@ class OutsideChangeError : public Error {
   explicit OutsideChangeError(std::int64_t slotCount);
 };
 
-// Another of our programs held the savegame's lock (at `lockPath`) for the whole wait.
+// Another of our programs held the savegame's lock for the whole wait.
 class SavegameBusyError : public Error {
  public:
-  explicit SavegameBusyError(const std::string& lockPath);
+  explicit SavegameBusyError(std::chrono::milliseconds waited);
 };
 
 // 100,000 records of 808 bytes (80.8 MB): far beyond any savegame the game writes (one record
@@ -66,8 +68,12 @@ class SavegameTooLargeError : public Error {
 
 class SavegameStore {
  public:
+  // How long a change waits for the lock held by another of our programs.
+  static constexpr std::chrono::milliseconds kLockPatience{5000};
+
   // The path comes from `fields` at every access, so its observer (the status bar) sees it.
-  explicit SavegameStore(const SavegameFields& fields) : fields_(fields) {}
+  explicit SavegameStore(const SavegameFields& fields, std::chrono::milliseconds lockPatience = kLockPatience)
+      : fields_(fields), lockPatience_(lockPatience) {}
 
   // Every byte of the savegame, with one read, remembered as the state the editor has seen.
   // The file is opened for reading and writing like every open of it: a missing file fails
@@ -104,6 +110,7 @@ class SavegameStore {
 
  private:
   const SavegameFields& fields_;
+  std::chrono::milliseconds lockPatience_;
   std::optional<FileStamp> seen_;
 };
 

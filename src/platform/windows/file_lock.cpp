@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-#include <thread>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "platform/errors.h"
@@ -12,61 +14,62 @@
 namespace sw2 {
 namespace {
 
-Error NotAPlainFile(const std::string& lockPath) {
-  return Error(lockPath + " is not a plain file; it was left alone");
+// The mutex's name: the full path in upper case, hashed, since a name may hold no backslash
+// and no more than MAX_PATH characters.
+std::wstring MutexName(const std::wstring& fullPath) {
+  std::wstring upper = fullPath;
+  if (!upper.empty()) ::CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const wchar_t c : upper) {
+    hash ^= static_cast<std::uint16_t>(c);
+    hash *= 1099511628211ull;
+  }
+  wchar_t name[64];
+  std::swprintf(name, 64, L"Local\\Slotwright2-savegame-%016llx", static_cast<unsigned long long>(hash));
+  return name;
 }
 
 }  // namespace
 
-// Links are rare on Windows and the rename of the savegame follows them only when they lead
-// to a file; the lock goes beside the name the program was given.
-std::string FileLock::LockPathFor(const std::string& file) { return file + ".sw2-lock"; }
-
 std::optional<FileLock> FileLock::Acquire(const std::string& file, std::chrono::milliseconds patience) {
-  const std::string lockPath = LockPathFor(file);
-  const std::wstring wide = windows::Widen(lockPath);
-  // FILE_FLAG_OPEN_REPARSE_POINT: a link planted at the name is opened as itself, never
-  // followed, and then refused below.
-  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      throw NotAPlainFile(lockPath);
-    throw MakeIoError(static_cast<int>(error), lockPath);
-  }
-  FileLock lock(handle);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(handle, &info)) throw MakeIoError(static_cast<int>(::GetLastError()), lockPath);
-  if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
-      ::GetFileType(handle) != FILE_TYPE_DISK)
-    throw NotAPlainFile(lockPath);
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  for (;;) {
-    OVERLAPPED firstByte{};
-    if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &firstByte)) return lock;
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) throw MakeIoError(static_cast<int>(error), lockPath);
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const std::wstring full = windows::FullPath(windows::Widen(file));
+  if (full.empty()) throw MakeIoError(ERROR_PATH_NOT_FOUND, file);
+  const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(full).c_str());
+  if (mutex == nullptr) throw MakeIoError(static_cast<int>(::GetLastError()), file);
+  const auto milliseconds = static_cast<DWORD>(std::min<long long>(patience.count(), 0x7FFFFFFF));
+  switch (::WaitForSingleObject(mutex, milliseconds)) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED:  // its holder ended without releasing it: ours now
+      return FileLock(mutex);
+    case WAIT_TIMEOUT:
+      ::CloseHandle(mutex);
+      return std::nullopt;
+    default: {
+      const DWORD error = ::GetLastError();
+      ::CloseHandle(mutex);
+      throw MakeIoError(static_cast<int>(error), file);
+    }
   }
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+FileLock::FileLock(FileLock&& other) noexcept : mutex_(std::exchange(other.mutex_, nullptr)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
-    if (handle_ != nullptr) ::CloseHandle(handle_);
-    handle_ = std::exchange(other.handle_, nullptr);
+    if (mutex_ != nullptr) {
+      ::ReleaseMutex(mutex_);
+      ::CloseHandle(mutex_);
+    }
+    mutex_ = std::exchange(other.mutex_, nullptr);
   }
   return *this;
 }
 
 FileLock::~FileLock() {
-  // Closing the handle releases its locks.
-  if (handle_ != nullptr) ::CloseHandle(handle_);
+  if (mutex_ != nullptr) {
+    ::ReleaseMutex(mutex_);
+    ::CloseHandle(mutex_);
+  }
 }
 
 }  // namespace sw2
