@@ -166,7 +166,8 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target, LinkPolicy links) : target_(std::move(target)) {
+ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing flushing)
+    : target_(std::move(target)), flushing_(flushing) {
   std::tie(folder_, name_) = SplitPath(links == LinkPolicy::kFollowLink ? FollowLinks(target_) : target_);
   if (name_.empty()) throw MakeIoError(EISDIR, target_);  // "folder/" names a folder, not a file
   folderFd_ = OpenAt(AT_FDCWD, folder_.c_str(), O_RDONLY | O_DIRECTORY);
@@ -247,6 +248,7 @@ void ReplacementFile::KeepOwnerAndMode() {
 }
 
 void ReplacementFile::FlushContent() {
+  if (flushing_ == Flushing::kNone) return;
   while (::fsync(fd_) != 0) {
     if (errno != EINTR) throw MakeIoError(errno, target_);
   }
@@ -333,11 +335,12 @@ void ReplacementFile::Commit() {
   CloseQuietly(fd_);
   // The rename is only as durable as the folder entry that records it; a failure here cannot
   // undo the replacement any more, so it is not reported as a failure of it.
-  ::fsync(folderFd_);
+  if (flushing_ == Flushing::kToDisk) ::fsync(folderFd_);
 }
 
-void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links) {
-  ReplacementFile file(target, links);
+void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links,
+                      Flushing flushing) {
+  ReplacementFile file(target, links, flushing);
   file.Write(bytes);
   file.Commit();
 }

@@ -151,12 +151,21 @@ FileStamp FileHandle::Stamp() const {
 }
 
 FileHandle::OtherWriters FileHandle::WaitForOtherWriters(std::chrono::milliseconds patience) {
+  // A read lease is granted only while no descriptor has the file open for writing, our own
+  // included, and only on one open for reading: this handle reads only from now on. (A write
+  // lease would wait for readers too, such as a file manager looking at the file.)
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  const int reader = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reader < 0) return OtherWriters::kUnknown;
+  const bool swapped = ::dup3(reader, fd_, O_CLOEXEC) >= 0;
+  ::close(reader);
+  if (!swapped) return OtherWriters::kUnknown;
   // A lease that another open breaks is told by a signal, SIGIO unless set otherwise, which
   // would end the process; SIGURG is ignored unless a program asks for it.
   if (::fcntl(fd_, F_SETSIG, SIGURG) != 0) return OtherWriters::kUnknown;
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    if (::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0) {
+    if (::fcntl(fd_, F_SETLEASE, F_RDLCK) == 0) {
       ::fcntl(fd_, F_SETLEASE, F_UNLCK);
       return OtherWriters::kNone;
     }

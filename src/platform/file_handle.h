@@ -62,8 +62,9 @@ class FileHandle {
   // kNone: no other open can write it any more (its name leads elsewhere now, so nothing new
   // can reach it by name either); kStillOpen: another program kept it open for writing all
   // that time; kUnknown: the system cannot tell (Linux: a file system or a file owner that
-  // allows no lease). Linux asks for a write lease, which the kernel grants only while no
-  // other descriptor has the file open for writing, and gives it back at once. On Windows the
+  // allows no lease, or no /proc). Linux asks for a read lease, which the kernel grants only
+  // while no descriptor has the file open for writing, and gives it back at once; for that the
+  // handle is opened again for reading only, and can no longer write. On Windows the
   // answer is kNone: a program that holds a file open without letting it be renamed (as the
   // C runtime's fopen does) keeps a rename over it from happening at all.
   enum class OtherWriters { kNone, kStillOpen, kUnknown };

@@ -27,8 +27,11 @@ constexpr int kMostCarryRounds = 20;
 
 // Every byte of `file`, refused beyond MaxSavegameBytes after reading at most one byte more.
 SavegameBytes ReadBounded(FileHandle& file) {
-  // The length is a hint only (a device tells 0, the game may append meanwhile).
-  const std::int64_t hint = std::min(file.Length(), MaxSavegameBytes);
+  // The length is a hint only (a device tells 0, the game may append meanwhile); a file that
+  // tells more than the bound is refused at once.
+  const std::int64_t length = file.Length();
+  if (length > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
+  const std::int64_t hint = length;
   SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(hint) + 1);
   while (bytes.size() > static_cast<std::size_t>(hint) && static_cast<std::int64_t>(bytes.size()) <= MaxSavegameBytes) {
     const std::size_t room = static_cast<std::size_t>(MaxSavegameBytes + 1) - bytes.size();

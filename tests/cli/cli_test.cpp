@@ -202,12 +202,14 @@ TEST_F(CliTest, TheGameSavingWhileChangesRunLosesNoSave) {
   // told apart by its player name.
   std::atomic<bool> stop{false};
   std::vector<std::string> saved;
+  const Slot firstSlot = SavedSlot(1);
   std::thread game([&] {
     for (int k = 1; !stop; ++k) {
-      Slot record{std::span<const std::uint8_t>(Saved()).subspan(0, 808)};
+      Slot record = firstSlot;
       const std::string name = "G" + std::to_string(k);
       record.SetPlayerName(std::u16string(name.begin(), name.end()));
-      const int fd = ::open(SavePath().c_str(), O_WRONLY | O_APPEND);
+      // Close-on-exec: the command lines this test starts meanwhile must not inherit it.
+      const int fd = ::open(SavePath().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
       ASSERT_GE(fd, 0);
       ASSERT_EQ(::write(fd, record.bytes().data(), 808), 808);
       ::close(fd);

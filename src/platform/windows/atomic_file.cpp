@@ -151,7 +151,8 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target, LinkPolicy links) : target_(std::move(target)) {
+ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing flushing)
+    : target_(std::move(target)), flushing_(flushing) {
   const std::wstring full = windows::FullPath(windows::Widen(target_));
   if (full.empty()) throw MakeIoError(ERROR_PATH_NOT_FOUND, target_);
   if (IsDelimiter(full.back())) throw MakeIoError(ERROR_ACCESS_DENIED, target_);  // "folder\" names a folder
@@ -246,7 +247,7 @@ FileStamp ReplacementFile::Flush() {
     return stamp;
   }
   if (handle_ != nullptr) {
-    if (!::FlushFileBuffers(handle_)) ThrowLastError(target_);
+    if (flushing_ == Flushing::kToDisk && !::FlushFileBuffers(handle_)) ThrowLastError(target_);
     if (!windows::StampFromHandle(handle_, flushed_)) ThrowLastError(target_);
     const HANDLE handle = std::exchange(handle_, nullptr);
     if (!::CloseHandle(handle)) ThrowLastError(target_);
@@ -265,7 +266,8 @@ bool ReplacementFile::TryCommit() {
   // One rename, which the file system makes whole or not at all. (ReplaceFileW is not used: under
   // Wine it moves the old file away before the new one takes its name, and a kill in between
   // would leave no file at all.)
-  if (!::MoveFileExW(temporary_.c_str(), replaced_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD throughToDisk = flushing_ == Flushing::kToDisk ? MOVEFILE_WRITE_THROUGH : 0;
+  if (!::MoveFileExW(temporary_.c_str(), replaced_.c_str(), MOVEFILE_REPLACE_EXISTING | throughToDisk)) {
     const DWORD error = ::GetLastError();
     // Another program has the target open without sharing its renaming: only for a moment,
     // when it is the game saving.
@@ -280,8 +282,9 @@ void ReplacementFile::Commit() {
   if (!TryCommit()) throw MakeIoError(ERROR_ACCESS_DENIED, target_);
 }
 
-void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links) {
-  ReplacementFile file(target, links);
+void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links,
+                      Flushing flushing) {
+  ReplacementFile file(target, links, flushing);
   file.Write(bytes);
   file.Commit();
 }
