@@ -176,6 +176,10 @@ FileHandle::OtherWriters FileHandle::WaitForOtherWriters(std::chrono::millisecon
   }
 }
 
+void FileHandle::LetGoForRename() {}  // a rename over an open file is fine here
+
+void FileHandle::TakeBackAfterRename(bool) {}
+
 void FileHandle::Close() {
   const int fd = std::exchange(fd_, -1);
   if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) throw MakeIoError(errno, path_);

@@ -69,6 +69,18 @@ class FileHandle {
   // C runtime's fopen does) keeps a rename over it from happening at all.
   enum class OtherWriters { kNone, kStillOpen, kUnknown };
   OtherWriters WaitForOtherWriters(std::chrono::milliseconds patience);
+
+  // Around a rename of another file over this file's name, so that it can still be looked at
+  // afterwards. Linux keeps the descriptor: both calls do nothing. Windows closes the handle
+  // first (Wine refuses to replace a file that is open at all, Windows one that is not shared
+  // for deletion) and keeps the file reachable through a hard link beside it,
+  // `<name>.sw2-temp-<pid>-<n>`, through which TakeBackAfterRename opens it again for reading;
+  // the link is removed when the handle is closed or destroyed (one a killed process left is
+  // debris the next replacement there removes). Where no hard link can be made (FAT), the
+  // handle opens the file by its name again when the rename failed, and stays closed when it
+  // succeeded (IsOpen() is false): the old file can then not be looked at any more.
+  void LetGoForRename();
+  void TakeBackAfterRename(bool renamed);
   void Close();
   bool IsOpen() const;
   const std::string& path() const { return path_; }
@@ -76,7 +88,9 @@ class FileHandle {
  private:
 #ifdef _WIN32
   FileHandle(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  void RemoveLink();
   void* handle_ = nullptr;  // a Windows HANDLE; null once closed
+  std::wstring link_;       // the hard link that keeps the file reachable, once there is one
 #else
   FileHandle(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_ = -1;

@@ -6,8 +6,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/file_handle.h"
 #include "platform/atomic_file.h"
+#include "platform/file_handle.h"
 #include "platform/file_lock.h"
 #include "savegame/slot_record.h"
 
@@ -31,9 +31,9 @@ SavegameBytes ReadBounded(FileHandle& file) {
   // tells more than the bound is refused at once.
   const std::int64_t length = file.Length();
   if (length > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
-  const std::int64_t hint = length;
-  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(hint) + 1);
-  while (bytes.size() > static_cast<std::size_t>(hint) && static_cast<std::int64_t>(bytes.size()) <= MaxSavegameBytes) {
+  // One byte more than told shows whether there is more, without a second read when not.
+  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(length) + 1);
+  while (bytes.size() > static_cast<std::size_t>(length) && static_cast<std::int64_t>(bytes.size()) <= MaxSavegameBytes) {
     const std::size_t room = static_cast<std::size_t>(MaxSavegameBytes + 1) - bytes.size();
     const SavegameBytes more = file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min<std::size_t>(room, 1 << 20));
     if (more.empty()) break;
@@ -122,7 +122,19 @@ FileStamp PutInPlace(const std::string& path, ReplacementFile& replacement, Save
       written = replacement.Flush();
       continue;  // looked at again right before the rename
     }
-    if (replacement.TryCommit()) return written;
+    if (known.file) known.file->LetGoForRename();
+    bool renamed = false;
+    try {
+      renamed = replacement.TryCommit();
+    } catch (...) {
+      if (known.file) known.file->TakeBackAfterRename(false);
+      throw;
+    }
+    if (known.file) {
+      known.file->TakeBackAfterRename(renamed);
+      if (!known.file->IsOpen()) known.file.reset();  // no way to look at the old file any more
+    }
+    if (renamed) return written;
     if (std::chrono::steady_clock::now() >= deadline) {
       replacement.Commit();  // raises the refusal
       return written;
