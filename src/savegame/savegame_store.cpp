@@ -22,8 +22,12 @@ constexpr std::chrono::milliseconds kWriterPatience{2000};
 // Where the system cannot tell who has the old file open: a save in progress is a single
 // write right after the open, done well within this.
 constexpr std::chrono::milliseconds kUnknownWritersGrace{100};
-// Each carry round is another whole replacement; a game that saves this often is not.
+// Each carry round is another whole replacement, each look before a rename another flush;
+// a game that saves this often is not.
 constexpr int kMostCarryRounds = 20;
+constexpr int kMostLooksBeforeARename = 100;
+// How much of the file before its old end a look compares: eight records.
+constexpr std::size_t kComparedBeforeTheEnd = 8 * 808;
 
 // Every byte of `file`, refused beyond MaxSavegameBytes after reading at most one byte more.
 SavegameBytes ReadBounded(FileHandle& file) {
@@ -74,14 +78,20 @@ bool SameFile(const FileStamp& a, const FileStamp& b) {
 }
 
 // The bytes appended to `known` since it was read, now added to `known.bytes`; empty when it
-// is as read. Nothing but an append is taken: a shorter file or other first bytes give nothing.
+// is as read. Nothing but an append is taken: a shorter file, or other bytes before the old
+// end, give nothing. (Only the last records before it are compared: a look must cost little
+// however large the file, or a program that appends quickly would never be caught up with.)
 std::optional<SavegameBytes> AppendedTo(KnownFile& known) {
   if (!known.file) return SavegameBytes{};
   const FileStamp now = known.file->Stamp();
   if (now == known.stamp) return SavegameBytes{};
   const auto readSize = static_cast<std::int64_t>(known.bytes.size());
   if (now.size < readSize) return std::nullopt;
-  if (known.file->ReadAt(0, known.bytes.size()) != known.bytes) return std::nullopt;
+  const std::size_t compared = std::min<std::size_t>(known.bytes.size(), kComparedBeforeTheEnd);
+  const std::size_t from = known.bytes.size() - compared;
+  if (known.file->ReadAt(static_cast<std::int64_t>(from), compared) !=
+      SavegameBytes(known.bytes.begin() + static_cast<std::ptrdiff_t>(from), known.bytes.end()))
+    return std::nullopt;
   SavegameBytes appended = known.file->ReadAt(readSize, static_cast<std::size_t>(now.size - readSize));
   known.bytes.insert(known.bytes.end(), appended.begin(), appended.end());
   known.stamp = now;
@@ -114,9 +124,10 @@ Error CarryFailure(const std::string& why) {
 FileStamp PutInPlace(const std::string& path, ReplacementFile& replacement, SavegameBytes& content, KnownFile& known) {
   FileStamp written = replacement.Flush();
   const auto deadline = std::chrono::steady_clock::now() + kRenamePatience;
-  for (;;) {
+  for (int looks = 1;; ++looks) {
     const SavegameBytes appended = AppendedBeforeRename(path, known);
     if (!appended.empty()) {
+      if (looks == kMostLooksBeforeARename) throw OutsideChangeError(SlotCount(known.file->Length()));
       replacement.Write(appended);
       content.insert(content.end(), appended.begin(), appended.end());
       written = replacement.Flush();

@@ -302,13 +302,21 @@ TEST_F(SavegameStoreTest, KilledMidwayLeavesTheOldOrTheNewFile) {
       store.ReadAll();
       kind.change(store);
     };
-    // Kills are spread over a few times what an undisturbed change takes; the quickest of three,
-    // as one flush to a busy disk can take far longer than the rest.
+    // Kills are spread over a few times what an undisturbed change takes in a child process,
+    // as the killed ones run (forking and ending count too); the quickest of three, as one flush
+    // to a busy disk can take far longer than the rest.
     std::chrono::microseconds took = std::chrono::seconds(1);
     for (int i = 0; i < 3; ++i) {
       test::WriteFile(SavePath(), oldContent);
       const auto started = std::chrono::steady_clock::now();
-      changeOnce();
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        changeOnce();
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
       took = std::min(took, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
       ASSERT_EQ(Saved(), kind.expected) << kind.what;
     }
