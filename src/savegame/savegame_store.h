@@ -37,6 +37,7 @@
 #include "platform/file_stamp.h"
 #include "savegame/field_access.h"
 #include "savegame/slot.h"
+#include "savegame/slot_record.h"
 
 namespace sw2 {
 
@@ -58,7 +59,7 @@ class SavegameBusyError : public Error {
 // per save), yet small enough that a change, which holds the file about three times in
 // memory, stays within a few hundred MB.
 inline constexpr std::int64_t MaxSavegameSlots = 100000;
-inline constexpr std::int64_t MaxSavegameBytes = MaxSavegameSlots * 808;
+inline constexpr std::int64_t MaxSavegameBytes = MaxSavegameSlots * SlotRecordSize;
 
 // The file at `path` holds more than MaxSavegameBytes.
 class SavegameTooLargeError : public Error {
