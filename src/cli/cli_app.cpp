@@ -65,16 +65,15 @@ class Session {
     return bytes;
   }
 
-  // Replaces slot `slotNumber` with `edit(slot)`, provided the record is still the one read.
+  // Replaces slot `slotNumber` with `edit(slot)`. The record is read and edited inside the
+  // change, under the savegame's lock, so that another program's change of another slot made
+  // just before is built upon instead of refused.
   void EditSlot(std::int32_t slotNumber, const std::function<Slot(Slot)>& edit) {
-    const SavegameBytes savegame = ReadSavegame();
-    RequireSlot(savegame, slotNumber);
-    const Slot read = SlotAt(savegame, slotNumber);
-    const Slot edited = edit(read);
     NamingFile(SavegamePath(), [&] {
       store_.Change(
           [&](SavegameBytes current) {
-            if (SlotAt(current, slotNumber) != read) throw OutsideChangeError(SlotCountOf(current));
+            RequireSlot(current, slotNumber);
+            const Slot edited = edit(SlotAt(current, slotNumber));
             return WithSlot(std::move(current), slotNumber, edited);
           },
           BeforeWrite());

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -91,9 +93,37 @@ pid_t TemporaryOwner(std::string_view entry, std::string_view name) {
   return pid;
 }
 
+// How often a folder is listed for leftovers (see the header): a folder of many entries is
+// listed again only after as many replacements in it as it held at the last listing.
+constexpr std::size_t kAlwaysLookUpTo = 64;
+
+struct FolderLooks {
+  std::size_t entriesAtLastLook = 0;
+  std::size_t replacementsSince = 0;
+};
+
+std::mutex folderLooksMutex;
+std::map<std::pair<dev_t, ino_t>, FolderLooks> folderLooks;
+
+bool TimeToLook(const std::pair<dev_t, ino_t>& folder) {
+  const std::lock_guard<std::mutex> guard(folderLooksMutex);
+  const auto found = folderLooks.find(folder);
+  if (found == folderLooks.end() || found->second.entriesAtLastLook <= kAlwaysLookUpTo) return true;
+  return ++found->second.replacementsSince >= found->second.entriesAtLastLook;
+}
+
+void RememberLook(const std::pair<dev_t, ino_t>& folder, std::size_t entries) {
+  const std::lock_guard<std::mutex> guard(folderLooksMutex);
+  folderLooks[folder] = FolderLooks{entries, 0};
+}
+
 // Removes what a killed run left beside `name`: our regular files whose process is gone.
 // Best effort: what cannot be listed or removed stays until a later write.
 void RemoveStaleTemporaries(int folderFd, const std::string& name) {
+  struct stat folderInfo {};
+  if (::fstat(folderFd, &folderInfo) != 0) return;
+  const std::pair<dev_t, ino_t> folder{folderInfo.st_dev, folderInfo.st_ino};
+  if (!TimeToLook(folder)) return;
   const int listingFd = OpenAt(folderFd, ".", O_RDONLY | O_DIRECTORY);
   if (listingFd < 0) return;
   DIR* listing = ::fdopendir(listingFd);
@@ -102,11 +132,14 @@ void RemoveStaleTemporaries(int folderFd, const std::string& name) {
     return;
   }
   std::vector<std::string> stale;
+  std::size_t entries = 0;
   while (const dirent* entry = ::readdir(listing)) {
+    ++entries;
     const pid_t owner = TemporaryOwner(entry->d_name, name);
     if (owner != 0 && owner != ::getpid() && ProcessIsGone(owner)) stale.emplace_back(entry->d_name);
   }
   ::closedir(listing);
+  RememberLook(folder, entries);
   for (const std::string& entry : stale) {
     struct stat info {};
     if (::fstatat(folderFd, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
@@ -133,7 +166,8 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target, LinkPolicy links) : target_(std::move(target)) {
+ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing flushing)
+    : target_(std::move(target)), flushing_(flushing) {
   std::tie(folder_, name_) = SplitPath(links == LinkPolicy::kFollowLink ? FollowLinks(target_) : target_);
   if (name_.empty()) throw MakeIoError(EISDIR, target_);  // "folder/" names a folder, not a file
   folderFd_ = OpenAt(AT_FDCWD, folder_.c_str(), O_RDONLY | O_DIRECTORY);
@@ -196,6 +230,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Write(std::span<const std::uint8_t> bytes) {
+  flushed_ = false;
   if (const int error = WriteAll(fd_, bytes)) throw MakeIoError(error, target_);
 }
 
@@ -214,7 +249,8 @@ void ReplacementFile::KeepOwnerAndMode() {
   if (::fchmod(fd_, old_->mode) != 0) throw MakeIoError(errno, target_);
 }
 
-void ReplacementFile::Flush() {
+void ReplacementFile::FlushContent() {
+  if (flushing_ == Flushing::kNone) return;
   while (::fsync(fd_) != 0) {
     if (errno != EINTR) throw MakeIoError(errno, target_);
   }
@@ -268,7 +304,24 @@ void ReplacementFile::MoveIntoNamedFile() {
   }
   ::close(unnamed);
   KeepOwnerAndMode();
-  Flush();
+  FlushContent();
+}
+
+FileStamp ReplacementFile::Flush() {
+  if (!inPlace_) {
+    KeepOwnerAndMode();
+    FlushContent();
+    if (unnamed_) LinkUnderTemporaryName();
+    flushed_ = true;
+  }
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) throw MakeIoError(errno, target_);
+  return StampFromStat(info);
+}
+
+bool ReplacementFile::TryCommit() {
+  Commit();
+  return true;
 }
 
 void ReplacementFile::Commit() {
@@ -278,19 +331,18 @@ void ReplacementFile::Commit() {
     committed_ = true;
     return;
   }
-  KeepOwnerAndMode();
-  Flush();
-  if (unnamed_) LinkUnderTemporaryName();
+  if (!flushed_) Flush();
   if (::renameat(folderFd_, temporary_.c_str(), folderFd_, name_.c_str()) != 0) throw MakeIoError(errno, target_);
   committed_ = true;
   CloseQuietly(fd_);
   // The rename is only as durable as the folder entry that records it; a failure here cannot
   // undo the replacement any more, so it is not reported as a failure of it.
-  ::fsync(folderFd_);
+  if (flushing_ == Flushing::kToDisk) ::fsync(folderFd_);
 }
 
-void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links) {
-  ReplacementFile file(target, links);
+void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links,
+                      Flushing flushing) {
+  ReplacementFile file(target, links, flushing);
   file.Write(bytes);
   file.Commit();
 }

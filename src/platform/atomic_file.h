@@ -16,6 +16,10 @@
 // files named `<target name>.sw2-temp-<pid>-<n>` whose process <pid> is gone. Nothing else is
 // touched: no other name, no link, no file of a process that still runs. (A process of another
 // pid namespace writing the same folder would lose its write with an error, never data.)
+// Looking costs a listing of the folder, so in a folder that held more than 64 entries at the
+// last look, this process looks again only once it has made as many replacements there as the
+// folder then held: writing n files into one folder (a delete's working files) lists it a
+// number of times that grows with log n, not n. Leftovers there wait until the next look.
 //
 // On Windows the new file is always a named one, created with CREATE_NEW and shared with no
 // one while it is written, with the old file's hidden, system and archive attributes; it is
@@ -31,6 +35,8 @@
 #include <span>
 #include <string>
 
+#include "platform/file_stamp.h"
+
 namespace sw2 {
 
 // What happens when the target is a symbolic link.
@@ -38,6 +44,13 @@ enum class LinkPolicy {
   kFollowLink,   // the link stays; the file it points to (through any chain) is replaced
   kReplaceLink,  // the link itself is replaced by the new file; what it points to is not touched
 };
+
+// Whether a replacement waits for the disk. A file the user keeps does: the flushes are what
+// makes "old or complete new content" hold across a power cut. A working file that lives only
+// while one command runs (a delete's copy of each slot, in the run's own folder, rebuilt from
+// the savegame when lost) need not: it is still replaced all or nothing, without the flushes
+// of its content and its folder, which cost a disk round trip each.
+enum class Flushing { kToDisk, kNone };
 
 // Replaces (or creates) `target` with exactly `bytes`, all or nothing: a new file created beside
 // it (never opened through an existing name), written, flushed, renamed over the target, folder
@@ -57,7 +70,7 @@ enum class LinkPolicy {
 // folder the user may not write "File access denied", ENOSPC "Disk full", EFBIG "I/O error 27".
 // On any error the target keeps every old byte and nothing is left beside it.
 void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes,
-                      LinkPolicy links = LinkPolicy::kFollowLink);
+                      LinkPolicy links = LinkPolicy::kFollowLink, Flushing flushing = Flushing::kToDisk);
 
 // The streaming form of ReplaceFileWhole, for content built piece by piece: the constructor
 // checks the target and creates the new file (raising what ReplaceFileWhole raises), Write adds
@@ -65,15 +78,25 @@ void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> b
 // every old byte; a ReplacementFile destroyed without a successful Commit leaves no trace.
 class ReplacementFile {
  public:
-  explicit ReplacementFile(std::string target, LinkPolicy links = LinkPolicy::kFollowLink);
+  explicit ReplacementFile(std::string target, LinkPolicy links = LinkPolicy::kFollowLink,
+                           Flushing flushing = Flushing::kToDisk);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+  // Adds bytes at the end of the new content; also after Flush, for content found late.
   void Write(std::span<const std::uint8_t> bytes);
-  // Sets owner, group and permissions, flushes the content to the disk and renames it over the
-  // target. Call at most once.
+  // Sets owner, group and permissions and puts the content written so far on the disk, so that
+  // Commit has only the rename left to do; gives the new file's stamp as it will be after the
+  // rename. For a last look at the target between this and Commit.
+  FileStamp Flush();
+  // Flushes what was written since the last Flush, then renames the new file over the target.
+  // Call at most once successfully.
   void Commit();
+  // Commit, except that on Windows a target that another program holds open without letting it
+  // be renamed gives false, with nothing changed, instead of an error: the caller may look
+  // again and retry. Always true or an error on Linux.
+  bool TryCommit();
 
  private:
 #ifdef _WIN32
@@ -83,14 +106,17 @@ class ReplacementFile {
   void* handle_ = nullptr;            // HANDLE of the new file, or of the target written in place
   bool inPlace_ = false;              // a device, written directly
   unsigned long keptAttributes_ = 0;  // of the file being replaced
+  Flushing flushing_;
+  FileStamp flushed_;                 // the new file's stamp at the last Flush
   bool committed_ = false;
 #else
   void KeepOwnerAndMode();
-  void Flush();
+  void FlushContent();
   void LinkUnderTemporaryName();
   void MoveIntoNamedFile();
 
   std::string target_;   // the caller's name, used in every error text
+  Flushing flushing_;
   std::string folder_;   // the folder of the file that is replaced (after following links)
   std::string name_;     // its name in that folder
   int folderFd_ = -1;
@@ -104,6 +130,7 @@ class ReplacementFile {
     unsigned gid;
   };
   std::optional<Owner> old_;  // of the file being replaced
+  bool flushed_ = false;      // nothing written since the last Flush
   bool committed_ = false;
 #endif
 };

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "platform/errors.h"
@@ -147,6 +149,36 @@ FileStamp FileHandle::Stamp() const {
   if (::fstat(fd_, &info) != 0) throw MakeIoError(errno, path_);
   return StampFromStat(info);
 }
+
+FileHandle::OtherWriters FileHandle::WaitForOtherWriters(std::chrono::milliseconds patience) {
+  // A read lease is granted only while no descriptor has the file open for writing, our own
+  // included, and only on one open for reading: this handle reads only from now on. (A write
+  // lease would wait for readers too, such as a file manager looking at the file.)
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  const int reader = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reader < 0) return OtherWriters::kUnknown;
+  const bool swapped = ::dup3(reader, fd_, O_CLOEXEC) >= 0;
+  ::close(reader);
+  if (!swapped) return OtherWriters::kUnknown;
+  // A lease that another open breaks is told by a signal, SIGIO unless set otherwise, which
+  // would end the process; SIGURG is ignored unless a program asks for it.
+  if (::fcntl(fd_, F_SETSIG, SIGURG) != 0) return OtherWriters::kUnknown;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (::fcntl(fd_, F_SETLEASE, F_RDLCK) == 0) {
+      ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+      return OtherWriters::kNone;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EBUSY) return OtherWriters::kUnknown;
+    if (std::chrono::steady_clock::now() >= deadline) return OtherWriters::kStillOpen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void FileHandle::LetGoForRename() {}  // a rename over an open file is fine here
+
+void FileHandle::TakeBackAfterRename(bool) {}
 
 void FileHandle::Close() {
   const int fd = std::exchange(fd_, -1);

@@ -14,6 +14,7 @@
 //
 // Paths are UTF-8 text on every system; on Windows they reach the system as UTF-16, so any
 // name a player can give a folder works ("C:\Spiele\Jürgen\").
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,6 +56,31 @@ class FileHandle {
   std::vector<std::uint8_t> ReadAll();
   // The open file's identity, size and modification time.
   FileStamp Stamp() const;
+
+  // After this file was renamed away or replaced, whether another program may still write to
+  // it: waits up to `patience` for every other open of it for writing to be closed.
+  // kNone: no other open can write it any more (its name leads elsewhere now, so nothing new
+  // can reach it by name either); kStillOpen: another program kept it open for writing all
+  // that time; kUnknown: the system cannot tell (Linux: a file system or a file owner that
+  // allows no lease, or no /proc). Linux asks for a read lease, which the kernel grants only
+  // while no descriptor has the file open for writing, and gives it back at once; for that the
+  // handle is opened again for reading only, and can no longer write. On Windows the
+  // answer is kNone: a program that holds a file open without letting it be renamed (as the
+  // C runtime's fopen does) keeps a rename over it from happening at all.
+  enum class OtherWriters { kNone, kStillOpen, kUnknown };
+  OtherWriters WaitForOtherWriters(std::chrono::milliseconds patience);
+
+  // Around a rename of another file over this file's name, so that it can still be looked at
+  // afterwards. Linux keeps the descriptor: both calls do nothing. Windows closes the handle
+  // first (Wine refuses to replace a file that is open at all, Windows one that is not shared
+  // for deletion) and keeps the file reachable through a hard link beside it,
+  // `<name>.sw2-temp-<pid>-<n>`, through which TakeBackAfterRename opens it again for reading;
+  // the link is removed when the handle is closed or destroyed (one a killed process left is
+  // debris the next replacement there removes). Where no hard link can be made (FAT), the
+  // handle opens the file by its name again when the rename failed, and stays closed when it
+  // succeeded (IsOpen() is false): the old file can then not be looked at any more.
+  void LetGoForRename();
+  void TakeBackAfterRename(bool renamed);
   void Close();
   bool IsOpen() const;
   const std::string& path() const { return path_; }
@@ -62,7 +88,9 @@ class FileHandle {
  private:
 #ifdef _WIN32
   FileHandle(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  void RemoveLink();
   void* handle_ = nullptr;  // a Windows HANDLE; null once closed
+  std::wstring link_;       // the hard link that keeps the file reachable, once there is one
 #else
   FileHandle(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_ = -1;

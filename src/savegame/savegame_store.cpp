@@ -1,32 +1,221 @@
 #include "savegame/savegame_store.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
-#include "platform/file_handle.h"
 #include "platform/atomic_file.h"
+#include "platform/file_handle.h"
+#include "platform/file_lock.h"
 #include "savegame/slot_record.h"
 
 namespace sw2 {
 namespace {
+
+// How long a rename waits for the game to close the savegame (Windows: an open file that
+// does not share renaming cannot be replaced).
+constexpr std::chrono::milliseconds kRenamePatience{2000};
+// How long, after the rename, the store waits for other programs to close the old file.
+constexpr std::chrono::milliseconds kWriterPatience{2000};
+// Where the system cannot tell who has the old file open: a save in progress is a single
+// write right after the open, done well within this.
+constexpr std::chrono::milliseconds kUnknownWritersGrace{100};
+// Each carry round is another whole replacement, each look before a rename another flush;
+// a game that saves this often is not.
+constexpr int kMostCarryRounds = 20;
+constexpr int kMostLooksBeforeARename = 100;
+// How much of the file before its old end a look compares: eight records.
+constexpr std::size_t kComparedBeforeTheEnd = 8 * 808;
+
+// Every byte of `file`, refused beyond MaxSavegameBytes after reading at most one byte more.
+SavegameBytes ReadBounded(FileHandle& file) {
+  // The length is a hint only (a device tells 0, the game may append meanwhile); a file that
+  // tells more than the bound is refused at once.
+  const std::int64_t length = file.Length();
+  if (length > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
+  // One byte more than told shows whether there is more, without a second read when not.
+  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(length) + 1);
+  while (bytes.size() > static_cast<std::size_t>(length) && static_cast<std::int64_t>(bytes.size()) <= MaxSavegameBytes) {
+    const std::size_t room = static_cast<std::size_t>(MaxSavegameBytes + 1) - bytes.size();
+    const SavegameBytes more = file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min<std::size_t>(room, 1 << 20));
+    if (more.empty()) break;
+    bytes.insert(bytes.end(), more.begin(), more.end());
+  }
+  if (static_cast<std::int64_t>(bytes.size()) > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
+  return bytes;
+}
 
 struct Snapshot {
   SavegameBytes bytes;
   FileStamp stamp;
 };
 
-// The whole file with the stamp of exactly those bytes: a read that another program's write
-// overlapped is read again.
+// The whole file with a stamp taken before its bytes were read: a read that another
+// program's write overlapped is read again, and if writes go on, the bytes hold at least
+// what the stamp says (an append found later is then found by its size, never missed).
 Snapshot ReadSnapshot(FileHandle& file) {
   for (int attempt = 0;; ++attempt) {
     const FileStamp before = file.Stamp();
-    SavegameBytes bytes = file.ReadAll();
+    SavegameBytes bytes = ReadBounded(file);
     const FileStamp after = file.Stamp();
-    if (before == after || attempt == 3) return {std::move(bytes), after};
+    if (before == after) return {std::move(bytes), after};
+    if (attempt == 3) return {std::move(bytes), before};
   }
 }
 
+// The savegame as this change knows it: the file that was at its path, kept open, and the
+// bytes of it taken into the new content so far.
+struct KnownFile {
+  std::optional<FileHandle> file;
+  SavegameBytes bytes;
+  FileStamp stamp;  // of `file` when `bytes` were read; exists = false with no file
+};
+
+bool SameFile(const FileStamp& a, const FileStamp& b) {
+  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+// The bytes appended to `known` since it was read, now added to `known.bytes`; empty when it
+// is as read. Nothing but an append is taken: a shorter file, or other bytes before the old
+// end, give nothing. (Only the last records before it are compared: a look must cost little
+// however large the file, or a program that appends quickly would never be caught up with.)
+std::optional<SavegameBytes> AppendedTo(KnownFile& known) {
+  if (!known.file) return SavegameBytes{};
+  const FileStamp now = known.file->Stamp();
+  if (now == known.stamp) return SavegameBytes{};
+  const auto readSize = static_cast<std::int64_t>(known.bytes.size());
+  if (now.size < readSize) return std::nullopt;
+  const std::size_t compared = std::min<std::size_t>(known.bytes.size(), kComparedBeforeTheEnd);
+  const std::size_t from = known.bytes.size() - compared;
+  if (known.file->ReadAt(static_cast<std::int64_t>(from), compared) !=
+      SavegameBytes(known.bytes.begin() + static_cast<std::ptrdiff_t>(from), known.bytes.end()))
+    return std::nullopt;
+  SavegameBytes appended = known.file->ReadAt(readSize, static_cast<std::size_t>(now.size - readSize));
+  known.bytes.insert(known.bytes.end(), appended.begin(), appended.end());
+  known.stamp = now;
+  return appended;
+}
+
+// The last look before the rename: the file at `path` must still be `known`'s (or, when there
+// was none, may have been created meanwhile, as the game's append does), grown at most.
+SavegameBytes AppendedBeforeRename(const std::string& path, KnownFile& known) {
+  const FileStamp atPath = StampOf(path);
+  if (!known.file) {
+    if (!atPath.exists) return {};
+    known.file = FileHandle::OpenIfPresent(path, FileAccess::kReadWrite);
+    if (!known.file) return {};
+  } else if (!SameFile(atPath, known.stamp)) {
+    throw OutsideChangeError(SlotCount(atPath.size));
+  }
+  std::optional<SavegameBytes> appended = AppendedTo(known);
+  if (!appended) throw OutsideChangeError(SlotCount(known.file->Length()));
+  return std::move(*appended);
+}
+
+Error CarryFailure(const std::string& why) {
+  return Error("The savegame was replaced, but records another program added to it at the same moment could not "
+               "be carried into it: " + why + ". Check the game's last save.");
+}
+
+// Puts `replacement`, holding `content`, in the place of the savegame `known`, with the
+// records appended to `known` until the rename added to it. Gives the new file's stamp.
+FileStamp PutInPlace(const std::string& path, ReplacementFile& replacement, SavegameBytes& content, KnownFile& known) {
+  FileStamp written = replacement.Flush();
+  const auto deadline = std::chrono::steady_clock::now() + kRenamePatience;
+  for (int looks = 1;; ++looks) {
+    const SavegameBytes appended = AppendedBeforeRename(path, known);
+    if (!appended.empty()) {
+      if (looks == kMostLooksBeforeARename) throw OutsideChangeError(SlotCount(known.file->Length()));
+      replacement.Write(appended);
+      content.insert(content.end(), appended.begin(), appended.end());
+      written = replacement.Flush();
+      continue;  // looked at again right before the rename
+    }
+    if (known.file) known.file->LetGoForRename();
+    bool renamed = false;
+    try {
+      renamed = replacement.TryCommit();
+    } catch (...) {
+      if (known.file) known.file->TakeBackAfterRename(false);
+      throw;
+    }
+    if (known.file) {
+      known.file->TakeBackAfterRename(renamed);
+      if (!known.file->IsOpen()) known.file.reset();  // no way to look at the old file any more
+    }
+    if (renamed) return written;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      replacement.Commit();  // raises the refusal
+      return written;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// The whole replacement: puts `first` (holding `content`) in place of `known`, then carries
+// whatever reached the old file after the last look into the new one, round after round.
+FileStamp ReplaceKeepingAppends(const std::string& path, ReplacementFile& first, SavegameBytes content,
+                                KnownFile known) {
+  FileStamp written = PutInPlace(path, first, content, known);
+  for (int round = 0;; ++round) {
+    if (!known.file) return written;
+    const FileHandle::OtherWriters others = known.file->WaitForOtherWriters(kWriterPatience);
+    if (others == FileHandle::OtherWriters::kUnknown) std::this_thread::sleep_for(kUnknownWritersGrace);
+    const std::optional<SavegameBytes> late = AppendedTo(known);
+    if (!late) throw CarryFailure("the previous file was rewritten, not appended to");
+    if (others == FileHandle::OtherWriters::kStillOpen && late->empty())
+      throw CarryFailure("another program keeps the previous file open for writing");
+    if (late->empty()) return written;
+    if (round == kMostCarryRounds) throw CarryFailure("it kept being written to");
+
+    // The records go right after the content they followed, before anything the game
+    // appended to the new file since.
+    KnownFile next;
+    next.file = FileHandle::OpenIfPresent(path, FileAccess::kReadWrite);
+    if (!next.file) throw CarryFailure("the new savegame is gone");
+    Snapshot now = ReadSnapshot(*next.file);
+    if (!SameFile(now.stamp, written) || now.bytes.size() < content.size() ||
+        !std::equal(content.begin(), content.end(), now.bytes.begin()))
+      throw CarryFailure("the new savegame was changed by another program");
+    SavegameBytes merged = content;
+    merged.insert(merged.end(), late->begin(), late->end());
+    merged.insert(merged.end(), now.bytes.begin() + static_cast<std::ptrdiff_t>(content.size()), now.bytes.end());
+    next.bytes = std::move(now.bytes);
+    next.stamp = now.stamp;
+
+    ReplacementFile carry(path);
+    carry.Write(merged);
+    content = std::move(merged);
+    known = std::move(next);
+    try {
+      written = PutInPlace(path, carry, content, known);
+    } catch (const OutsideChangeError&) {
+      throw CarryFailure("the new savegame was changed by another program");  // the first rename is done
+    }
+    if (others == FileHandle::OtherWriters::kStillOpen)
+      throw CarryFailure("another program keeps the previous file open for writing");
+  }
+}
+
+FileLock LockSavegame(const std::string& path, std::chrono::milliseconds patience) {
+  std::optional<FileLock> lock = FileLock::Acquire(path, patience);
+  if (!lock) throw SavegameBusyError(patience);
+  return std::move(*lock);
+}
+
 }  // namespace
+
+SavegameBusyError::SavegameBusyError(std::chrono::milliseconds waited)
+    : Error("Another Slotwright 2 program is changing the savegame and did not finish within " +
+            (waited.count() % 1000 == 0 ? std::to_string(waited.count() / 1000) + " seconds"
+                                        : std::to_string(waited.count()) + " ms") +
+            ". Nothing was written; try again.") {}
+
+SavegameTooLargeError::SavegameTooLargeError(const std::string& path)
+    : Error(path + " is too large for a savegame (more than " + std::to_string(MaxSavegameSlots) + " slots, " +
+            std::to_string(MaxSavegameBytes) + " bytes); it was not read.") {}
 
 OutsideChangeError::OutsideChangeError(std::int64_t slotCount)
     : Error("The savegame was changed by another program since it was read (it now holds " +
@@ -61,8 +250,11 @@ SavegameBytes SavegameStore::ReadAll() {
 bool SavegameStore::CreateIfMissing() {
   const std::string path = fields_.GetSavegamePath();
   if (StampOf(path).exists) return false;
-  ReplaceFileWhole(path, {});
-  seen_ = StampOf(path);
+  const FileLock lock = LockSavegame(path, lockPatience_);
+  if (StampOf(path).exists) return false;
+  ReplacementFile file(path);
+  const FileStamp written = ReplaceKeepingAppends(path, file, {}, KnownFile{});
+  seen_ = written;
   return true;
 }
 
@@ -83,20 +275,21 @@ Slot SavegameStore::ReadSlot(std::int32_t slotNumber) {
 void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
                            const std::function<void()>& beforeWrite) {
   const std::string path = fields_.GetSavegamePath();
-  Snapshot current;  // a missing file reads as empty, with a stamp that says so
-  if (StampOf(path).exists) {
-    FileHandle file = FileHandle::OpenExisting(path);
-    current = ReadSnapshot(file);
-    file.Close();
+  const FileLock lock = LockSavegame(path, lockPatience_);
+  KnownFile known;  // a missing file reads as empty, with a stamp that says so
+  known.file = FileHandle::OpenIfPresent(path, FileAccess::kReadWrite);
+  if (known.file) {
+    Snapshot current = ReadSnapshot(*known.file);
+    known.bytes = std::move(current.bytes);
+    known.stamp = current.stamp;
   }
-  if (seen_ && current.stamp != *seen_) throw OutsideChangeError(SlotCount(current.stamp.size));
-  SavegameBytes replacement = change(std::move(current.bytes));
+  if (seen_ && known.stamp != *seen_) throw OutsideChangeError(SlotCount(known.stamp.size));
+  SavegameBytes replacement = change(known.bytes);
   // A savegame that may not be replaced is refused before the automatic copy is made.
   ReplacementFile file(path);
   if (beforeWrite) beforeWrite();
   file.Write(replacement);
-  file.Commit();
-  seen_ = StampOf(path);
+  seen_ = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known));
 }
 
 }  // namespace sw2

@@ -5,6 +5,28 @@
 // remembers the file's identity, size and modification time each time it reads the whole file
 // or writes it, and refuses a change when they differ (another program wrote meanwhile). Its
 // own writes never trip the check.
+//
+// Two writers at once lose nothing:
+// - Our own programs (two editors, the editor and the command line, two scripts) take turns: a
+//   change holds the savegame's lock (platform/file_lock.h) from its read to its rename, and
+//   one that waits longer than 5 seconds (kLockPatience) for it is refused with
+//   SavegameBusyError.
+// - The game takes no lock; it opens the file for appending and adds a record. The file a
+//   change read stays open until the change is done. Immediately before the rename the store
+//   looks at it again: records appended meanwhile are added to the new content, which is
+//   flushed again and looked at again. After the rename it waits until no other program has
+//   the old file open for writing any more and looks once more: records that reached it after
+//   the last look are carried into the new savegame by another whole, checked replacement.
+//   Where that cannot be done (the file was rewritten in place, or kept open for writing by
+//   another program for seconds) the change ends with an error that says so; it never reports
+//   success over a save it dropped. Anything but an append after the read (a rename over the
+//   file, a removal, an in-place rewrite) found before the rename refuses the change with
+//   OutsideChangeError, with nothing written.
+//
+// A savegame holds some hundred records; a file of more than MaxSavegameSlots records (a link
+// to /dev/zero, a multi-gigabyte file picked by mistake) is refused with SavegameTooLargeError
+// after reading at most that many bytes, never read whole.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +37,7 @@
 #include "platform/file_stamp.h"
 #include "savegame/field_access.h"
 #include "savegame/slot.h"
+#include "savegame/slot_record.h"
 
 namespace sw2 {
 
@@ -26,18 +49,42 @@ class OutsideChangeError : public Error {
   explicit OutsideChangeError(std::int64_t slotCount);
 };
 
+// Another of our programs held the savegame's lock for the whole wait.
+class SavegameBusyError : public Error {
+ public:
+  explicit SavegameBusyError(std::chrono::milliseconds waited);
+};
+
+// 100,000 records of 808 bytes (80.8 MB): far beyond any savegame the game writes (one record
+// per save), yet small enough that a change, which holds the file about three times in
+// memory, stays within a few hundred MB.
+inline constexpr std::int64_t MaxSavegameSlots = 100000;
+inline constexpr std::int64_t MaxSavegameBytes = MaxSavegameSlots * SlotRecordSize;
+
+// The file at `path` holds more than MaxSavegameBytes.
+class SavegameTooLargeError : public Error {
+ public:
+  explicit SavegameTooLargeError(const std::string& path);
+};
+
 class SavegameStore {
  public:
+  // How long a change waits for the lock held by another of our programs.
+  static constexpr std::chrono::milliseconds kLockPatience{5000};
+
   // The path comes from `fields` at every access, so its observer (the status bar) sees it.
-  explicit SavegameStore(const SavegameFields& fields) : fields_(fields) {}
+  explicit SavegameStore(const SavegameFields& fields, std::chrono::milliseconds lockPatience = kLockPatience)
+      : fields_(fields), lockPatience_(lockPatience) {}
 
   // Every byte of the savegame, with one read, remembered as the state the editor has seen.
   // The file is opened for reading and writing like every open of it: a missing file fails
-  // with "The specified file was not found", a read-only one with "File access denied".
+  // with "The specified file was not found", a read-only one with "File access denied", one
+  // of more than MaxSavegameBytes with SavegameTooLargeError.
   SavegameBytes ReadAll();
 
   // Creates an empty savegame when none exists (a missing folder fails with
-  // "Invalid file name - <path>") and remembers it as seen; an existing file is left alone.
+  // "Invalid file name - <path>") and remembers it as seen; an existing file is left alone,
+  // also one the game creates at the same moment. Takes the lock as Change does.
   // Gives true when it created the file.
   bool CreateIfMissing();
 
@@ -48,10 +95,12 @@ class SavegameStore {
   Slot ReadSlot(std::int32_t slotNumber);
 
   // Replaces the savegame whole with `change(current)`, where `current` is the file's content
-  // now (empty when it does not exist). Before anything is written: the file must be as last
-  // seen, or OutsideChangeError is raised; `change` may raise to refuse; `beforeWrite` then
-  // runs (the run's automatic copy). The new file is written beside the old, flushed and
-  // renamed over it, so a failure or a kill leaves the old or the complete new content.
+  // now (empty when it does not exist). Before anything is written: the savegame's lock is
+  // taken (SavegameBusyError after 5 seconds); the file must be as last seen, or
+  // OutsideChangeError is raised; `change` may raise to refuse; `beforeWrite` then runs (the
+  // run's automatic copy). The new file is written beside the old, flushed and renamed over
+  // it, so a failure or a kill leaves the old or the complete new content. Records the game
+  // appends meanwhile end up after the new content (see the top of this file).
   // With nothing seen yet, the file as it is now counts as seen.
   void Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
               const std::function<void()>& beforeWrite = {});
@@ -62,6 +111,7 @@ class SavegameStore {
 
  private:
   const SavegameFields& fields_;
+  std::chrono::milliseconds lockPatience_;
   std::optional<FileStamp> seen_;
 };
 

@@ -12,9 +12,10 @@ namespace sw2 {
 namespace {
 
 // An exchange or working file: a name the user picked or the program made up, so a link found
-// under it is replaced, never written through.
-void WriteRecordFile(const std::string& path, const Slot& slot) {
-  ReplaceFileWhole(path, slot.bytes(), LinkPolicy::kReplaceLink);
+// under it is replaced, never written through. A working file of a delete lives only while the
+// delete runs and the savegame it came from is still whole: it is not flushed to the disk.
+void WriteRecordFile(const std::string& path, const Slot& slot, Flushing flushing = Flushing::kToDisk) {
+  ReplaceFileWhole(path, slot.bytes(), LinkPolicy::kReplaceLink, flushing);
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void DeleteSlot(SavegameStore& store, const std::string& TempDir, std::int32_t c
       [&](const SavegameBytes& current) {
         for (std::int32_t i = 0; i < count; ++i) {
           SetStatus("Extracting savegame in slot number " + slotNumber(i) + "...");
-          WriteRecordFile(workingFile(i), SlotAt(current, i + 1));
+          WriteRecordFile(workingFile(i), SlotAt(current, i + 1), Flushing::kNone);
         }
         SetStatus("Deleting savegame in slot number " + slotNumber(sel) + "...");
         std::error_code ignored;  // a leftover is harmless: the rebuild skips it anyway

@@ -54,7 +54,9 @@ void ImportSlot(SavegameStore& store, const std::string& GetFromFile, const std:
 // records only: bytes after the last whole record are dropped, and deleting the only slot
 // leaves an empty file. A working file of another slot that has gone missing fails the delete
 // ("The specified file was not found") rather than dropping that slot. `beforeWrite` runs once
-// every working file is read back.
+// every working file is read back. The working files are replaced whole but not flushed to the
+// disk (they live only while the delete runs; the savegame is still whole meanwhile), and
+// writing n of them costs time linear in n.
 void DeleteSlot(SavegameStore& store, const std::string& TempDir, std::int32_t count, std::int32_t sel,
                 const std::function<void(const std::string&)>& SetStatus,
                 const std::function<void()>& beforeWrite = {});

@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "savegame/demo_savegame.h"
@@ -151,6 +157,92 @@ TEST_F(CliTest, SetWritesTheSlotOnceAfterTheAutomaticCopy) {
   EXPECT_EQ(others, before) << "no other slot changed";
   ASSERT_EQ(DataFiles().size(), 2u) << "the run's automatic copy";
   EXPECT_EQ(test::ReadFile(game_ / ("data/" + DataFiles()[1])), before);
+}
+
+// A `set` loop of one command line on slot `slot`, for `duration`: every change that reported
+// success must still be in the file when the loop looks next (only this loop writes that slot).
+struct SetLoop {
+  int succeeded = 0;
+  int refused = 0;
+  int lost = 0;
+  std::vector<std::string> refusals;
+};
+
+TEST_F(CliTest, TwoCommandLinesChangingSlotsAtOnceLoseNoChange) {
+  const auto loop = [&](int slot, SetLoop& result) {
+    std::optional<std::int32_t> expected;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    for (int i = 1; std::chrono::steady_clock::now() < deadline; ++i) {
+      if (expected && SavedSlot(slot).Money() != *expected) ++result.lost;
+      const CliRun run = Cli({"set", std::to_string(slot), "money=" + std::to_string(i)});
+      if (run.status == 0) {
+        ++result.succeeded;
+        expected = i;
+      } else {
+        ++result.refused;
+        result.refusals.push_back(run.err);
+      }
+    }
+    if (expected && SavedSlot(slot).Money() != *expected) ++result.lost;
+  };
+  SetLoop first, second;
+  std::thread other([&] { loop(2, second); });
+  loop(1, first);
+  other.join();
+  std::cout << "slot 1: " << first.succeeded << " changes, " << first.refused << " refused; slot 2: "
+            << second.succeeded << " changes, " << second.refused << " refused\n";
+  EXPECT_EQ(first.lost, 0);
+  EXPECT_EQ(second.lost, 0);
+  EXPECT_GT(first.succeeded, 2);
+  EXPECT_GT(second.succeeded, 2);
+  // A refusal is allowed only as a failure that says why.
+  for (const std::string& refusal : first.refusals) EXPECT_NE(refusal, "") << "refused without a word";
+  for (const std::string& refusal : second.refusals) EXPECT_NE(refusal, "") << "refused without a word";
+}
+
+TEST_F(CliTest, TheGameSavingWhileChangesRunLosesNoSave) {
+  const std::size_t before = Saved().size();
+  // The game: open for appending, one record, close, every few milliseconds. Each record is
+  // told apart by its player name.
+  std::atomic<bool> stop{false};
+  std::vector<std::string> saved;
+  const Slot firstSlot = SavedSlot(1);
+  std::thread game([&] {
+    for (int k = 1; !stop; ++k) {
+      Slot record = firstSlot;
+      const std::string name = "G" + std::to_string(k);
+      record.SetPlayerName(std::u16string(name.begin(), name.end()));
+      // Close-on-exec: the command lines this test starts meanwhile must not inherit it.
+      const int fd = ::open(SavePath().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, record.bytes().data(), 808), 808);
+      ::close(fd);
+      saved.push_back(name);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+  });
+  int changes = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  for (int i = 1; std::chrono::steady_clock::now() < deadline; ++i) {
+    const CliRun run = Cli({"set", "1", "money=" + std::to_string(i)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    changes += run.status == 0;
+  }
+  stop = true;
+  game.join();
+  const Bytes all = Saved();
+  ASSERT_EQ(all.size() % 808, 0u);
+  std::map<std::string, int> found;
+  for (std::size_t at = before; at < all.size(); at += 808) {
+    const std::u16string name = Slot{std::span<const std::uint8_t>(all).subspan(at, 808)}.PlayerName();
+    ++found[std::string(name.begin(), name.end())];
+  }
+  int lost = 0;
+  for (const std::string& name : saved) lost += found[name] != 1;
+  std::cout << saved.size() << " game saves during " << changes << " changes\n";
+  EXPECT_EQ(lost, 0) << "game saves lost or doubled";
+  EXPECT_EQ(all.size(), before + saved.size() * 808) << "nothing but the game's records added";
+  EXPECT_GT(changes, 2);
 }
 
 TEST_F(CliTest, ProgressAndSlotCommands) {

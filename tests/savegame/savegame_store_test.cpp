@@ -1,5 +1,6 @@
 #include "savegame/savegame_store.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,9 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include "game_folder.h"
+#include "platform/file_lock.h"
 #include "savegame/slot_files.h"
 
 namespace sw2 {
@@ -124,6 +128,155 @@ TEST_F(SavegameStoreTest, AReadOnlySavegameIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(Saved(), content);
 }
 
+using namespace std::chrono_literals;
+
+// A child process that does `step` with the savegame and ends; started once it told it is ready
+// (`step` calls `ready`).
+struct Child {
+  pid_t pid = -1;
+  int Wait() const {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+};
+
+Child StartChild(const std::function<void(const std::function<void()>& ready)>& step) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    step([&] { ::write(pipeFds[1], "r", 1); });
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  char signal = 0;
+  ::read(pipeFds[0], &signal, 1);
+  ::close(pipeFds[0]);
+  return Child{pid};
+}
+
+TEST_F(SavegameStoreTest, OurOwnChangesTakeTurnsAndOneThatWaitsTooLongIsRefused) {
+  const Bytes content = MakeSavegame(2);
+  const auto holdLock = [&](std::chrono::milliseconds hold) {
+    return StartChild([&, hold](const std::function<void()>& ready) {
+      const std::optional<FileLock> lock = FileLock::Acquire(SavePath(), 0ms);
+      if (!lock) ::_exit(1);
+      ready();
+      std::this_thread::sleep_for(hold);
+    });
+  };
+  // Another change in progress for 300 ms: this one waits for it, then goes through.
+  Child child = holdLock(300ms);
+  auto started = std::chrono::steady_clock::now();
+  store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 1, Slot(test::Record(5))); });
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 150ms) << "changed while another change held the lock";
+  EXPECT_EQ(Saved(), test::Concat({test::Record(5), test::Record(2)}));
+  child.Wait();
+
+  // One that does not end within the wait: refused, nothing written, no copy made.
+  child = holdLock(2000ms);
+  SavegameStore impatient(fields_, 200ms);
+  impatient.ReadAll();
+  bool copied = false;
+  EXPECT_EQ(MessageOf([&] {
+              impatient.Change([](SavegameBytes c) { return WithSlot(std::move(c), 2, Slot(test::Record(6))); },
+                               [&] { copied = true; });
+            }),
+            "Another Slotwright 2 program is changing the savegame and did not finish within 200 ms. "
+            "Nothing was written; try again.");
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(Saved(), test::Concat({test::Record(5), test::Record(2)}));
+  EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
+  ::kill(child.pid, SIGKILL);
+  child.Wait();
+  // The killed holder's lock is gone with it.
+  impatient.Change([](SavegameBytes c) { return WithSlot(std::move(c), 2, Slot(test::Record(6))); });
+  EXPECT_EQ(Saved(), test::Concat({test::Record(5), test::Record(6)}));
+}
+
+// The game opens the savegame for appending and writes one record, at any moment.
+void AppendAsTheGameDoes(int fd, const Bytes& record) {
+  ASSERT_EQ(::write(fd, record.data(), record.size()), static_cast<ssize_t>(record.size()));
+}
+
+TEST_F(SavegameStoreTest, RecordsTheGameAppendsWhileAChangeRunsAreCarriedIntoTheNewFile) {
+  const Slot patched(test::Record(9));
+  const auto patch = [&](SavegameBytes c) { return WithSlot(std::move(c), 1, patched); };
+
+  // Saved after the change read the file, before its rename: found by the last look before it.
+  MakeSavegame(2);
+  store_.Change(patch, [&] {
+    const int fd = ::open(SavePath().c_str(), O_WRONLY | O_APPEND);
+    AppendAsTheGameDoes(fd, test::Record(7));
+    ::close(fd);
+  });
+  EXPECT_EQ(Saved(), test::Concat({test::Record(9), test::Record(2), test::Record(7)}));
+
+  // Opened before the rename, written after it, into the file that is no longer the savegame:
+  // found there once the game has closed it, and carried over by another replacement.
+  MakeSavegame(2);
+  Child game = StartChild([&](const std::function<void()>& ready) {
+    const int fd = ::open(SavePath().c_str(), O_WRONLY | O_APPEND);
+    ready();
+    std::this_thread::sleep_for(300ms);
+    AppendAsTheGameDoes(fd, test::Record(8));
+    ::close(fd);
+  });
+  store_.Change(patch);
+  game.Wait();
+  EXPECT_EQ(Saved(), test::Concat({test::Record(9), test::Record(2), test::Record(8)}));
+  EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
+  // The carried file is the store's own write: the next change goes through.
+  store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 2, Slot(test::Record(3))); });
+  EXPECT_EQ(Saved(), test::Concat({test::Record(9), test::Record(3), test::Record(8)}));
+}
+
+TEST_F(SavegameStoreTest, AProgramThatKeepsTheOldFileOpenForWritingIsReportedNotPassedOver) {
+  MakeSavegame(2);
+  Child holder = StartChild([&](const std::function<void()>& ready) {
+    const int fd = ::open(SavePath().c_str(), O_WRONLY | O_APPEND);
+    ready();
+    std::this_thread::sleep_for(3000ms);
+    ::close(fd);
+  });
+  const std::string message =
+      MessageOf([&] { store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 1, Slot(test::Record(4))); }); });
+  ::kill(holder.pid, SIGKILL);
+  holder.Wait();
+  EXPECT_EQ(message,
+            "The savegame was replaced, but records another program added to it at the same moment could not be "
+            "carried into it: another program keeps the previous file open for writing. Check the game's last save.");
+  EXPECT_EQ(Saved(), test::Concat({test::Record(4), test::Record(2)}));
+}
+
+TEST_F(SavegameStoreTest, ASavegameTooLargeForOneIsRefusedWithoutReadingItWhole) {
+  const std::string tooLarge = SavePath() + " is too large for a savegame (more than 100000 slots, 80800000 bytes); "
+                                            "it was not read.";
+  // A link to a device that never ends.
+  ASSERT_EQ(::symlink("/dev/zero", SavePath().c_str()), 0);
+  EXPECT_EQ(MessageOf([&] { store_.ReadAll(); }), tooLarge);
+  EXPECT_EQ(MessageOf([&] { store_.Change([](SavegameBytes c) { return c; }); }), tooLarge);
+  ::unlink(SavePath().c_str());
+  // A sparse file one byte over the bound is refused; one at the bound is a savegame.
+  for (const std::int64_t size : {MaxSavegameBytes + 1, MaxSavegameBytes}) {
+    const int fd = ::open(SavePath().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+    ::close(fd);
+    SavegameStore store(fields_);
+    if (size > MaxSavegameBytes) {
+      EXPECT_EQ(MessageOf([&] { store.ReadAll(); }), tooLarge);
+      EXPECT_EQ(MessageOf([&] { store.Change([](SavegameBytes c) { return c; }); }), tooLarge);
+    } else {
+      EXPECT_EQ(static_cast<std::int64_t>(store.ReadAll().size()), size);
+    }
+    struct stat info {};
+    ::stat(SavePath().c_str(), &info);
+    EXPECT_EQ(info.st_size, size) << "nothing written";
+  }
+}
+
 // A patch or an import killed at any moment leaves the old file or the complete new one, byte
 // for byte.
 TEST_F(SavegameStoreTest, KilledMidwayLeavesTheOldOrTheNewFile) {
@@ -149,13 +302,21 @@ TEST_F(SavegameStoreTest, KilledMidwayLeavesTheOldOrTheNewFile) {
       store.ReadAll();
       kind.change(store);
     };
-    // Kills are spread over a few times what an undisturbed change takes; the quickest of three,
-    // as one flush to a busy disk can take far longer than the rest.
+    // Kills are spread over a few times what an undisturbed change takes in a child process,
+    // as the killed ones run (forking and ending count too); the quickest of three, as one flush
+    // to a busy disk can take far longer than the rest.
     std::chrono::microseconds took = std::chrono::seconds(1);
     for (int i = 0; i < 3; ++i) {
       test::WriteFile(SavePath(), oldContent);
       const auto started = std::chrono::steady_clock::now();
-      changeOnce();
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        changeOnce();
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
       took = std::min(took, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
       ASSERT_EQ(Saved(), kind.expected) << kind.what;
     }

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/file_handle.h"
+#include "platform/windows/file_info.h"
 #include "platform/windows/wide_text.h"
 
 namespace sw2 {
@@ -82,7 +85,51 @@ DWORD TemporaryOwner(std::wstring_view entry, std::wstring_view name) {
 // Removes what a killed run left beside `name` in `folder` (ending in a delimiter): our plain
 // files whose process is gone. Best effort: what cannot be listed or removed stays until a
 // later write.
+// How often a folder is listed for leftovers (see the header): a folder of many entries is
+// listed again only after as many replacements in it as it held at the last listing.
+constexpr std::size_t kAlwaysLookUpTo = 64;
+
+struct FolderLooks {
+  std::size_t entriesAtLastLook = 0;
+  std::size_t replacementsSince = 0;
+};
+
+std::mutex folderLooksMutex;
+std::map<std::wstring, FolderLooks> folderLooks;  // by the folder's full path in upper case
+
+std::wstring FolderKey(const std::wstring& folder) {
+  std::wstring key = folder;
+  if (!key.empty()) ::CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+  return key;
+}
+
+bool TimeToLook(const std::wstring& folder) {
+  const std::lock_guard<std::mutex> guard(folderLooksMutex);
+  const auto found = folderLooks.find(FolderKey(folder));
+  if (found == folderLooks.end() || found->second.entriesAtLastLook <= kAlwaysLookUpTo) return true;
+  return ++found->second.replacementsSince >= found->second.entriesAtLastLook;
+}
+
+// The number of entries in `folder`, counted only when the pattern search of the last look
+// cannot tell: it sees our temporary names only.
+void RememberLook(const std::wstring& folder) {
+  std::size_t entries = 0;
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search =
+      ::FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      ++entries;
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+  }
+  const std::lock_guard<std::mutex> guard(folderLooksMutex);
+  folderLooks[FolderKey(folder)] = FolderLooks{entries, 0};
+}
+
 void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name) {
+  if (!TimeToLook(folder)) return;
+  RememberLook(folder);
   WIN32_FIND_DATAW entry{};
   const std::wstring pattern = folder + name + std::wstring(kTemporaryMark) + L"*";
   const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
@@ -104,7 +151,8 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target, LinkPolicy links) : target_(std::move(target)) {
+ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing flushing)
+    : target_(std::move(target)), flushing_(flushing) {
   const std::wstring full = windows::FullPath(windows::Widen(target_));
   if (full.empty()) throw MakeIoError(ERROR_PATH_NOT_FOUND, target_);
   if (IsDelimiter(full.back())) throw MakeIoError(ERROR_ACCESS_DENIED, target_);  // "folder\" names a folder
@@ -174,6 +222,14 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Write(std::span<const std::uint8_t> bytes) {
+  if (handle_ == nullptr && !temporary_.empty() && !committed_) {
+    // More content after a Flush closed the file: open it again, at its end.
+    const HANDLE handle = ::CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(target_);
+    handle_ = handle;
+    LARGE_INTEGER end{};
+    if (!::SetFilePointerEx(handle_, end, nullptr, FILE_END)) ThrowLastError(target_);
+  }
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
@@ -184,26 +240,51 @@ void ReplacementFile::Write(std::span<const std::uint8_t> bytes) {
   }
 }
 
-void ReplacementFile::Commit() {
+FileStamp ReplacementFile::Flush() {
+  if (inPlace_) {
+    FileStamp stamp;
+    windows::StampFromHandle(handle_, stamp);
+    return stamp;
+  }
+  if (handle_ != nullptr) {
+    if (flushing_ == Flushing::kToDisk && !::FlushFileBuffers(handle_)) ThrowLastError(target_);
+    if (!windows::StampFromHandle(handle_, flushed_)) ThrowLastError(target_);
+    const HANDLE handle = std::exchange(handle_, nullptr);
+    if (!::CloseHandle(handle)) ThrowLastError(target_);
+  }
+  return flushed_;
+}
+
+bool ReplacementFile::TryCommit() {
   if (inPlace_) {
     const HANDLE handle = std::exchange(handle_, nullptr);
     if (!::CloseHandle(handle)) ThrowLastError(target_);
     committed_ = true;
-    return;
+    return true;
   }
-  if (!::FlushFileBuffers(handle_)) ThrowLastError(target_);
-  const HANDLE handle = std::exchange(handle_, nullptr);
-  if (!::CloseHandle(handle)) ThrowLastError(target_);
+  Flush();
   // One rename, which the file system makes whole or not at all. (ReplaceFileW is not used: under
   // Wine it moves the old file away before the new one takes its name, and a kill in between
   // would leave no file at all.)
-  if (!::MoveFileExW(temporary_.c_str(), replaced_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ThrowLastError(target_);
+  const DWORD throughToDisk = flushing_ == Flushing::kToDisk ? MOVEFILE_WRITE_THROUGH : 0;
+  if (!::MoveFileExW(temporary_.c_str(), replaced_.c_str(), MOVEFILE_REPLACE_EXISTING | throughToDisk)) {
+    const DWORD error = ::GetLastError();
+    // Another program has the target open without sharing its renaming: only for a moment,
+    // when it is the game saving.
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) return false;
+    throw MakeIoError(static_cast<int>(error), target_);
+  }
   committed_ = true;
+  return true;
 }
 
-void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links) {
-  ReplacementFile file(target, links);
+void ReplacementFile::Commit() {
+  if (!TryCommit()) throw MakeIoError(ERROR_ACCESS_DENIED, target_);
+}
+
+void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links,
+                      Flushing flushing) {
+  ReplacementFile file(target, links, flushing);
   file.Write(bytes);
   file.Commit();
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "platform/errors.h"
@@ -12,7 +13,9 @@
 namespace sw2 {
 namespace {
 
-constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// Deletion is shared too: the savegame store keeps the file it read open while it renames the
+// new savegame over it, to look at it once more afterwards.
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr int kDiskQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED, missing from mingw's headers
 
 HANDLE Open(const std::string& path, DWORD access, DWORD disposition) {
@@ -84,12 +87,17 @@ FileHandle FileHandle::Create(const std::string& path) {
 }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, nullptr)), link_(std::move(other.link_)), path_(std::move(other.path_)) {
+  other.link_.clear();
+}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
     if (handle_ != nullptr) ::CloseHandle(handle_);
+    RemoveLink();
     handle_ = std::exchange(other.handle_, nullptr);
+    link_ = std::move(other.link_);
+    other.link_.clear();
     path_ = std::move(other.path_);
   }
   return *this;
@@ -97,6 +105,39 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 
 FileHandle::~FileHandle() {
   if (handle_ != nullptr) ::CloseHandle(handle_);
+  RemoveLink();
+}
+
+void FileHandle::RemoveLink() {
+  if (!link_.empty()) ::DeleteFileW(link_.c_str());
+  link_.clear();
+}
+
+void FileHandle::LetGoForRename() {
+  if (link_.empty()) {
+    static std::atomic<unsigned> linkCounter{0};
+    const std::wstring base = windows::FullPath(windows::Widen(path_)) + L".sw2-temp-" +
+                              std::to_wstring(::GetCurrentProcessId()) + L"-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      // Numbered from the top, apart from the replacement files' own names.
+      std::wstring candidate = base + std::to_wstring(4000000000u - linkCounter.fetch_add(1));
+      if (::CreateHardLinkW(candidate.c_str(), windows::Widen(path_).c_str(), nullptr)) {
+        link_ = std::move(candidate);
+        break;
+      }
+      if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+  }
+  if (handle_ != nullptr) ::CloseHandle(std::exchange(handle_, nullptr));
+}
+
+void FileHandle::TakeBackAfterRename(bool renamed) {
+  if (handle_ != nullptr) return;
+  if (link_.empty() && renamed) return;  // the old file has no name left to open it by
+  const std::wstring name = link_.empty() ? windows::Widen(path_) : link_;
+  const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) handle_ = handle;
 }
 
 bool FileHandle::IsOpen() const { return handle_ != nullptr; }
@@ -167,9 +208,16 @@ FileStamp FileHandle::Stamp() const {
   return stamp;
 }
 
+// A program that holds the file open without sharing deletion (as fopen does) keeps a rename
+// over it from happening; once renamed away, the file has no name to be opened by.
+FileHandle::OtherWriters FileHandle::WaitForOtherWriters(std::chrono::milliseconds) { return OtherWriters::kNone; }
+
 void FileHandle::Close() {
   void* const handle = std::exchange(handle_, nullptr);
-  if (handle != nullptr && !::CloseHandle(handle)) throw MakeIoError(static_cast<int>(::GetLastError()), path_);
+  const bool closed = handle == nullptr || ::CloseHandle(handle);
+  const DWORD error = ::GetLastError();
+  RemoveLink();
+  if (!closed) throw MakeIoError(static_cast<int>(error), path_);
 }
 
 }  // namespace sw2

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -149,6 +150,43 @@ TEST_F(CliWindows, BadInputsSayWhyAndWriteNothing) {
   const test::ProcessResult wrongFolder = RunCli({"--game", dir_ / "Carma 2", "list"});
   EXPECT_EQ(wrongFolder.exitCode, 1u);
   EXPECT_EQ(wrongFolder.err, "The game folder " + (dir_ / "Carma 2") + " does not exist.\n");
+}
+
+// Two command lines changing different slots of one savegame at once: every change that
+// reported success is still in the file when its loop looks next.
+TEST_F(CliWindows, TwoCommandLinesChangingSlotsAtOnceLoseNoChange) {
+  struct Tally {
+    int succeeded = 0, refused = 0, lost = 0;
+    std::vector<std::string> refusals;
+  };
+  const auto loop = [&](int slot, Tally& tally) {
+    std::optional<std::int32_t> expected;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    for (int i = 1; std::chrono::steady_clock::now() < deadline; ++i) {
+      if (expected && SavedSlot(slot).Money() != *expected) ++tally.lost;
+      const test::ProcessResult run = Cli({"set", std::to_string(slot), "money=" + std::to_string(i)});
+      if (run.exitCode == 0) {
+        ++tally.succeeded;
+        expected = i;
+      } else {
+        ++tally.refused;
+        tally.refusals.push_back(run.err);
+      }
+    }
+    if (expected && SavedSlot(slot).Money() != *expected) ++tally.lost;
+  };
+  Tally first, second;
+  std::thread other([&] { loop(2, second); });
+  loop(1, first);
+  other.join();
+  std::cout << "slot 1: " << first.succeeded << " changes, " << first.refused << " refused; slot 2: "
+            << second.succeeded << " changes, " << second.refused << " refused\n";
+  EXPECT_EQ(first.lost, 0);
+  EXPECT_EQ(second.lost, 0);
+  EXPECT_GT(first.succeeded, 2);
+  EXPECT_GT(second.succeeded, 2);
+  for (const std::string& refusal : first.refusals) EXPECT_NE(refusal, "") << "refused without a word";
+  for (const std::string& refusal : second.refusals) EXPECT_NE(refusal, "") << "refused without a word";
 }
 
 TEST_F(CliWindows, ASavegameHeldOpenByAnotherProgramIsRefused) {

@@ -1,0 +1,100 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+#include <string>
+
+#include "platform/errors.h"
+#include "support/test_files.h"
+
+namespace sw2 {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using test::Bytes;
+using test::ScratchDir;
+
+std::string MessageOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// A child process that holds the lock of `file` for `hold`, started once it has it.
+pid_t HoldLockInChild(const std::string& file, std::chrono::milliseconds hold) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    const std::optional<FileLock> lock = FileLock::Acquire(file, 0ms);
+    ::write(ready[1], lock ? "y" : "n", 1);
+    ::usleep(static_cast<useconds_t>(std::chrono::microseconds(hold).count()));
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char answer = 0;
+  ::read(ready[0], &answer, 1);
+  ::close(ready[0]);
+  return answer == 'y' ? child : -1;
+}
+
+int WaitFor(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(FileLockTest, AnotherProcessHoldingTheLockMakesUsWaitAndThenRefuses) {
+  ScratchDir dir;
+  ::mkdir((dir / "data").c_str(), 0777);
+  const std::string file = dir / "data/savedgames.ars";
+  test::WriteFile(file, Bytes{1, 2, 3});
+
+  // Held for 300 ms: a wait of a second gets it once the holder is done.
+  pid_t child = HoldLockInChild(file, 300ms);
+  ASSERT_GT(child, 0);
+  auto started = Clock::now();
+  std::optional<FileLock> lock = FileLock::Acquire(file, 1000ms);
+  EXPECT_TRUE(lock.has_value());
+  EXPECT_GE(Clock::now() - started, 150ms) << "got the lock while another process held it";
+  lock.reset();
+  WaitFor(child);
+
+  // Held for longer than we wait: nothing, after the wait. Another path to the same file (a
+  // link in another folder) meets the same lock.
+  ASSERT_EQ(::symlink(file.c_str(), (dir / "link.ars").c_str()), 0);
+  child = HoldLockInChild(dir / "link.ars", 1500ms);
+  ASSERT_GT(child, 0);
+  started = Clock::now();
+  EXPECT_FALSE(FileLock::Acquire(file, 200ms).has_value());
+  EXPECT_GE(Clock::now() - started, 200ms);
+  // A killed holder releases it at once.
+  ::kill(child, SIGKILL);
+  WaitFor(child);
+  EXPECT_TRUE(FileLock::Acquire(file, 0ms).has_value());
+
+  // Nothing is written or left anywhere.
+  EXPECT_EQ(test::ReadFile(file), (Bytes{1, 2, 3}));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "data")) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"savedgames.ars"});
+  EXPECT_EQ(MessageOf([&] { FileLock::Acquire(dir / "nowhere/savedgames.ars", 0ms); }),
+            "Invalid file name - " + dir / "nowhere/savedgames.ars");
+}
+
+}  // namespace
+}  // namespace sw2
