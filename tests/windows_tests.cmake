@@ -72,3 +72,8 @@ set_tests_properties(cli_version PROPERTIES PASS_REGULAR_EXPRESSION "^Slotwright
 add_test(NAME package_windows_test
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/package_windows_test.sh ${PROJECT_BINARY_DIR} "${sw2_demo_game}")
 set_tests_properties(package_windows_test PROPERTIES FIXTURES_REQUIRED sw2_demo_game RUN_SERIAL TRUE TIMEOUT 600)
+
+# The preview pictures through Windows' own decoder, and the scaling shared with Linux.
+sw2_add_windows_tests(pictures_tests FOLDER pictures
+  PORTABLE pictures/picture_scaling_test.cpp
+  LIBRARIES sw2_pictures)
