@@ -11,6 +11,8 @@
 //   wic_decode_bench [rounds]     (run under Wine by scripts/bench-windows)
 #include <windows.h>
 #include <wincodec.h>
+// windows.h names FindResourceA so; ours is sw2::FindResource.
+#undef FindResource
 
 #include <algorithm>
 #include <cstdio>

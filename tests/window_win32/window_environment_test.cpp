@@ -4,7 +4,6 @@
 // leg's X server.
 #include <windows.h>
 #include <commctrl.h>
-#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -49,16 +48,21 @@ TEST(WindowsProgramResources, IconManifestAndVersionAreCarried) {
   for (const char* wanted : {"Microsoft.Windows.Common-Controls", "PerMonitorV2", "asInvoker", "UTF-8"})
     EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted << " is not in the manifest:\n" << manifest;
 
-  // The manifest is honoured: the common controls loaded are version 6.
-  const HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
-  ASSERT_NE(controls, nullptr);
-  const auto getVersion = reinterpret_cast<HRESULT(CALLBACK*)(DLLVERSIONINFO*)>(
-      reinterpret_cast<void*>(::GetProcAddress(controls, "DllGetVersion")));
-  ASSERT_NE(getVersion, nullptr);
-  DLLVERSIONINFO version{};
-  version.cbSize = sizeof version;
-  ASSERT_EQ(getVersion(&version), S_OK);
-  EXPECT_EQ(version.dwMajorVersion, 6u);
+  // The manifest is honoured: this program's imports of the common controls are bound to
+  // the side-by-side assembly of version 6 it names, not to the system folder's version 5.
+  // (Wine's version 6 answers DllGetVersion with 5.81, so the module's place is what tells.)
+  HMODULE controls = nullptr;
+  ASSERT_TRUE(::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                   reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(&::InitCommonControlsEx)),
+                                   &controls));
+  wchar_t controlsPath[MAX_PATH] = L"";
+  ASSERT_GT(::GetModuleFileNameW(controls, controlsPath, MAX_PATH), 0u);
+  ::CharLowerW(controlsPath);
+  EXPECT_NE(std::wstring(controlsPath).find(L"microsoft.windows.common-controls_6595b64144ccf1df_6."), std::wstring::npos)
+      << sw2::test::Narrow(controlsPath);
+
+  // The program runs aware of each monitor's scale, as its manifest asks.
+  EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
 
   EXPECT_EQ(sw2::GetFileVersionString(sw2::ExecutablePath()), SW2_PROJECT_VERSION);
 }
@@ -127,6 +131,8 @@ TEST(WindowsWindow, ControlsAreMadeLaidOutAndDestroyedOnTheXServer) {
                                          control.box.left, control.box.top, control.box.right, control.box.bottom, window,
                                          nullptr, instance, nullptr);
     ASSERT_NE(child, nullptr) << sw2::test::Narrow(control.className);
+    // A combo box takes its text after it is made, as the window will set it.
+    ::SetWindowTextW(child, control.text);
     made.push_back(child);
   }
   const HWND upDown = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT |

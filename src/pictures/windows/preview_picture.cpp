@@ -9,6 +9,8 @@
 
 #include <windows.h>
 #include <wincodec.h>
+// windows.h names FindResourceA so; ours is sw2::FindResource.
+#undef FindResource
 
 #include <vector>
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -19,7 +20,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string Key(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+std::string Key(int number) {
+  char key[8];
+  std::snprintf(key, sizeof key, "%02d", number);
+  return key;
+}
 
 // Every pixel keeps X = 0xFF, so the window can blit the pixels as they are.
 void ExpectWellFormed(const PreviewPicture& picture, int width, int height) {
