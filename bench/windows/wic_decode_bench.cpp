@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
       }
     }
     const double ratio = Median(preview) / Median(bare);
-    std::printf("%-7s preview %8.3f ms   bare WIC %8.3f ms   (medians of %d rounds)\n", name, Median(preview) * 1e3,
-                Median(bare) * 1e3, rounds);
+    std::printf("%-7s preview %8.3f ms   bare WIC %8.3f ms   (medians of %d rounds; fastest %.3f and %.3f ms)\n", name,
+                Median(preview) * 1e3, Median(bare) * 1e3, rounds, *std::min_element(preview.begin(), preview.end()) * 1e3,
+                *std::min_element(bare.begin(), bare.end()) * 1e3);
     std::printf("ratio preview/bare WIC %s = %.2f (target: at most %.2f)\n", name, ratio, kTarget);
     met = met && ratio <= kTarget;
   }
