@@ -45,6 +45,15 @@ void Check(HRESULT result) {
   if (FAILED(result)) throw JpegError(static_cast<int>(result));
 }
 
+// Whether the data ends with the end-of-picture marker (FF D9), trailing zero bytes aside.
+// WIC on Windows decodes a cut-off picture without complaint and fills the rest with grey,
+// which would hide the fault; libjpeg on Linux reports it, and so does this.
+bool EndsWithEndMarker(std::span<const std::uint8_t> jpeg) {
+  std::size_t end = jpeg.size();
+  while (end > 0 && jpeg[end - 1] == 0x00) --end;
+  return end >= 2 && jpeg[end - 2] == 0xFF && jpeg[end - 1] == 0xD9;
+}
+
 IWICImagingFactory* ThreadFactory() {
   // Never released: COM may be shut down on this thread before thread-local destructors run,
   // and the factory is wanted until the program ends.
@@ -60,15 +69,12 @@ IWICImagingFactory* ThreadFactory() {
 }  // namespace
 
 PreviewPicture DecodeJpegToArea(std::span<const std::uint8_t> jpeg, int areaWidth, int areaHeight) {
+  if (!EndsWithEndMarker(jpeg)) throw JpegError(static_cast<int>(WINCODEC_ERR_BADSTREAMDATA));
   IWICImagingFactory* factory = ThreadFactory();
-  // WIC reads the bytes where they are; a stream over no bytes is refused, so empty data
-  // reaches the decoder as one byte that is no picture.
-  static const std::uint8_t kNothing[1] = {0};
-  const bool empty = jpeg.empty();
+  // WIC reads the bytes where they are (never empty here: they end with the end marker).
   ComPointer<IWICStream> stream;
   Check(factory->CreateStream(stream.out()));
-  Check(stream->InitializeFromMemory(const_cast<BYTE*>(empty ? kNothing : jpeg.data()),
-                                     static_cast<DWORD>(empty ? 1 : jpeg.size())));
+  Check(stream->InitializeFromMemory(const_cast<BYTE*>(jpeg.data()), static_cast<DWORD>(jpeg.size())));
   ComPointer<IWICBitmapDecoder> decoder;
   // The JPEG decoder by name: other formats' bytes are not pictures of ours.
   Check(factory->CreateDecoder(GUID_ContainerFormatJpeg, nullptr, decoder.out()));

@@ -80,14 +80,15 @@ TEST(WicPreviewPicture, DamagedPictureRaisesJpegErrorAndTheProgramGoesOn) {
   struct Damaged {
     std::string what;
     Bytes bytes;
+    bool cutOff;  // refused before WIC sees it, as WIC on Windows would fill the rest with grey
   };
   std::vector<Damaged> cases = {
-      {"empty", {}},
-      {"cut after 10 bytes", Bytes(original.begin(), original.begin() + 10)},
-      {"cut in half", Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(size / 2))},
-      {"end marker missing", Bytes(original.begin(), original.end() - 2)},
-      {"no start marker", original},
-      {"not a picture at all", Bytes(1000, 0x42)},
+      {"empty", {}, true},
+      {"cut after 10 bytes", Bytes(original.begin(), original.begin() + 10), true},
+      {"cut in half", Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(size / 2)), true},
+      {"end marker missing", Bytes(original.begin(), original.end() - 2), true},
+      {"no start marker", original, false},
+      {"not a picture at all", Bytes(1000, 0x42), false},
   };
   cases[4].bytes[1] = 0x00;
   for (const Damaged& damaged : cases) {
@@ -98,9 +99,16 @@ TEST(WicPreviewPicture, DamagedPictureRaisesJpegErrorAndTheProgramGoesOn) {
     } catch (const JpegError& e) {
       EXPECT_TRUE(std::regex_match(e.what(), std::regex("JPEG error #-?[1-9][0-9]*"))) << e.what();
       EXPECT_NE(e.code(), 0);
+      if (damaged.cutOff) {
+        EXPECT_EQ(static_cast<unsigned>(e.code()), 0x88982F70u) << "WINCODEC_ERR_BADSTREAMDATA";
+      }
     }
   }
   ExpectWellFormed(DecodeJpegToArea(original, kPreviewWidth, kPreviewHeight), 193, 150);
+  // Zero bytes after the end marker, as some writers pad a file, are no damage.
+  Bytes padded = original;
+  padded.insert(padded.end(), 16, 0x00);
+  ExpectWellFormed(DecodeJpegToArea(padded, kPreviewWidth, kPreviewHeight), 193, 150);
 }
 
 }  // namespace
