@@ -16,6 +16,7 @@
 // A game folder found twice (through a junction, or by two places) is given once, with the
 // first place that found it. Folders are given with a trailing '\'.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/environment.h"

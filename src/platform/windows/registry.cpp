@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 #include "platform/windows/wide_text.h"
 
 namespace sw2::windows {
