@@ -12,6 +12,7 @@
 // windows.h names FindResourceA so; ours is sw2::FindResource.
 #undef FindResource
 
+#include <memory>
 #include <vector>
 
 #include "pictures/picture_scaling.h"
@@ -91,9 +92,10 @@ PreviewPicture DecodeJpegToArea(std::span<const std::uint8_t> jpeg, int areaWidt
   Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
                               WICBitmapPaletteTypeCustom));
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  // The scaler may read a whole vector past a row's last pixel.
-  std::vector<std::uint8_t> source(stride * height + PictureScaler::kRowPadding);
-  Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height), source.data()));
+  // The scaler may read a whole vector past a row's last pixel. Not zeroed: WIC writes every
+  // pixel, and what the padding holds does not matter.
+  const auto source = std::make_unique_for_overwrite<std::uint8_t[]>(stride * height + PictureScaler::kRowPadding);
+  Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height), source.get()));
 
   PreviewPicture picture;
   picture.width = areaWidth;
@@ -103,7 +105,7 @@ PreviewPicture DecodeJpegToArea(std::span<const std::uint8_t> jpeg, int areaWidt
   // where they are.
   PictureScaler scaler(static_cast<int>(width), static_cast<int>(height), areaWidth, areaHeight,
                        reinterpret_cast<std::uint8_t*>(picture.pixels.data()));
-  for (UINT y = 0; y < height; ++y) scaler.AddRow(source.data() + y * stride);
+  for (UINT y = 0; y < height; ++y) scaler.AddRow(source.get() + y * stride);
   return picture;
 }
 
