@@ -29,6 +29,12 @@ struct PreviewPicture {
 // (enlarging). Throws JpegError with the decoder's message code ("JPEG error #<code>") when
 // the data is not a picture it can read cleanly: damaged and cut-off pictures are errors,
 // also where the decoder would merely warn and fill the missing part with grey.
+//
+// On Windows the decoder is the system's own (WIC, pictures/windows/preview_picture.cpp): it
+// decodes at full size, the same scaling follows, and the code in JpegError is WIC's HRESULT
+// (a negative number: WINCODEC_ERR_* and other HRESULTs). The first call on a
+// thread initialises COM there (apartment-threaded) unless it already is; call it from the
+// window's thread.
 PreviewPicture DecodeJpegToArea(std::span<const std::uint8_t> jpeg, int areaWidth, int areaHeight);
 
 // DecodeJpegToArea on the JPEG resource `name` (letter case ignored: "Car05" is CAR05).

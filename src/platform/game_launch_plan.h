@@ -17,6 +17,10 @@
 //               otherwise xdg-open on that file.
 // The game folder is the working folder in every case. carma2.exe is looked up regardless of
 // letter case; a missing one keeps its name, so starting it reports the missing file.
+// On Windows the shell starts the game (program = target, opened by ShellExecuteW):
+//   Steam       as above, the target steam://rungameid/<appid>, candidates {"Steam"}
+//   Plain       any other folder: the game's executable in it, under its name on disk
+//               (CARMA2.EXE for GOG's)
 #include <string>
 #include <utility>
 #include <vector>

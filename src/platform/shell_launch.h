@@ -54,6 +54,10 @@ std::string ShellOpenFailureText(int result, const std::string& file, const std:
                                  const std::vector<std::string>& candidates = {"wine"});
 
 #ifdef _WIN32
+// On Windows StartProgram hands `start.program` (a program, a file or an address such as
+// steam://rungameid/282030) to ShellOpen after the same checks, so the shell picks what opens
+// it; `arguments` and `environment` are not used there.
+//
 // On Windows the shell starts the game: ShellExecuteW with the verb "open" on `file`, no
 // parameters, `workingFolder` as the working folder (the current one when empty), as a normal
 // window. Gives ShellExecuteW's own result: above 32 means started.

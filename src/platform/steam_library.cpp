@@ -1,9 +1,11 @@
 #include "platform/steam_library.h"
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -130,8 +132,23 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
+// A library is named by an absolute path of the system Steam runs on: "/home/..." on Linux,
+// "D:\\SteamLibrary" (or a network "\\\\server\\share") on Windows.
+bool IsAbsoluteLibraryPath(const std::string& path) {
+#ifdef _WIN32
+  const bool drive = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                     path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  const bool network = path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
+  return drive || network;
+#else
+  return !path.empty() && path.front() == '/';
+#endif
+}
+
 }  // namespace
 
+#ifndef _WIN32
+// The file side below is POSIX; windows/steam_library_files.cpp is its Windows side.
 std::string RealPathOr(const std::string& path) {
   if (char* real = ::realpath(path.c_str(), nullptr)) {
     std::string result(real);
@@ -140,14 +157,14 @@ std::string RealPathOr(const std::string& path) {
   }
   return path;
 }
-
+#endif
 
 std::vector<std::string> LibraryFoldersIn(std::string_view vdfText) {
   std::vector<std::string> folders;
   for (const Pair& pair : Pairs(vdfText)) {
     const bool currentLayout = EqualIgnoringAsciiCase(pair.key, "path") && pair.blockPath.size() == 2;
     const bool olderLayout = pair.blockPath.size() == 1 && IsNumber(pair.key);
-    if ((currentLayout || olderLayout) && !pair.value.empty() && pair.value.front() == '/')
+    if ((currentLayout || olderLayout) && IsAbsoluteLibraryPath(pair.value))
       folders.push_back(WithoutTrailingSlashes(pair.value));
   }
   return folders;
@@ -167,6 +184,7 @@ std::optional<AppManifest> ParseAppManifest(std::string_view acfText) {
   return manifest;
 }
 
+#ifndef _WIN32
 std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
@@ -229,5 +247,6 @@ std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, st
   }
   return manifests;
 }
+#endif
 
 }  // namespace sw2

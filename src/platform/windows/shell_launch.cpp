@@ -6,6 +6,40 @@
 #include "platform/windows/wide_text.h"
 
 namespace sw2 {
+namespace {
+
+bool IsDelimiter(char c) { return c == '\\' || c == '/'; }
+
+// "steam://rungameid/282030": a scheme of two or more letters, then "://" (a drive letter is
+// one letter).
+bool IsAddress(const std::string& file) {
+  const std::size_t colon = file.find("://");
+  if (colon == std::string::npos || colon < 2) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const char c = file[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))
+      return false;
+  }
+  return true;
+}
+
+std::string JoinedPath(const std::string& file, const std::string& workingFolder) {
+  if (file.empty() || workingFolder.empty() || IsAddress(file) || windows::RootLength(file) > 0) return file;
+  return workingFolder + (IsDelimiter(workingFolder.back()) ? "" : "\\") + file;
+}
+
+// Why `path` cannot be used, as one of the shell's result codes, or 0 when it is there.
+int MissingOrDenied(const std::string& path, bool wantFolder, int missingCode) {
+  const DWORD attributes = ::GetFileAttributesW(windows::Widen(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ACCESS_DENIED ? kShellOpenAccessDenied : missingCode;
+  }
+  const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return isFolder == wantFolder ? 0 : missingCode;
+}
+
+}  // namespace
 
 int ShellOpen(const std::string& file, const std::string& workingFolder) {
   const std::wstring wideFile = windows::Widen(file);
@@ -14,6 +48,39 @@ int ShellOpen(const std::string& file, const std::string& workingFolder) {
                                            workingFolder.empty() ? nullptr : wideFolder.c_str(), SW_SHOWNORMAL);
   // The shell gives its result code in the place of an instance handle.
   return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+}
+
+int StartProgram(const ProgramStart& start) {
+  if (!start.workingFolder.empty()) {
+    if (const int why = MissingOrDenied(start.workingFolder, true, kShellOpenPathNotFound)) return why;
+  }
+  if (!start.file.empty()) {
+    if (const int why = MissingOrDenied(JoinedPath(start.file, start.workingFolder), false, kShellOpenFileNotFound))
+      return why;
+  }
+  if (start.program.empty()) return kShellOpenNoAssociation;
+  return ShellOpen(start.program, start.workingFolder);
+}
+
+std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder,
+                                 const std::vector<std::string>& candidates) {
+  const std::string path = JoinedPath(file, workingFolder);
+  switch (result) {
+    case kShellOpenNoAssociation: {
+      std::string programs;
+      for (std::size_t i = 0; i < candidates.size(); ++i) programs += (i == 0 ? "" : " or ") + candidates[i];
+      if (programs.empty()) return "No program to start " + path + " was found";
+      return "No program to start " + path + " was found: install " + programs;
+    }
+    case kShellOpenFileNotFound:
+      return path + " was not found";
+    case kShellOpenPathNotFound:
+      return "The folder " + workingFolder + " was not found";
+    case kShellOpenAccessDenied:
+      return "Access to " + path + " was denied";
+    default:
+      return path + " could not be started";
+  }
 }
 
 }  // namespace sw2
