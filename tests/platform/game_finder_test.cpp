@@ -256,3 +256,21 @@ TEST(GameFinder, TellsAGameFolderRegardlessOfLetterCase) {
 
 }  // namespace
 }  // namespace sw2
+
+namespace sw2 {
+namespace {
+
+// Steam files made to stall the search (a long library list, manifests nested deep, a big
+// folder looked up regardless of letter case) hold no game: the search ends with nothing, and
+// with the default time limit it ends near it. The time itself is measured by
+// game_finder_bench against an ordinary home.
+TEST(GameFinder, HostileSteamFilesEndWithNothing) {
+  ScratchDir scratch;
+  fake::MakeHostileSteamHome(scratch / "home");
+  const auto environment = test::FakeEnvironment({{"HOME", scratch / "home"}});
+  EXPECT_TRUE(FindGameInstalls(environment).empty());
+  EXPECT_TRUE(FindGameInstalls(environment, Unhurried()).empty());
+}
+
+}  // namespace
+}  // namespace sw2
