@@ -67,7 +67,7 @@ std::vector<FoundCopy> OwnCopies(const fs::path& folder, const std::string& save
     const std::string entry = Utf8FromPath(it->path().filename());
     const std::optional<CopyName> parsed = ParseCopyName(savegameName, entry);
     if (entry == made || !parsed || parsed->kind != CopyKind::kAutomatic) continue;
-    if (SecondsOf(parsed->stamp) > SecondsOf(now) + kSecondsPerDay) continue;
+    if (SecondsOf(parsed->stamp) > SecondsOf(now) + AutoBackup::kSecondsPerDay) continue;
     std::error_code statusError;
     if (it->symlink_status(statusError).type() != fs::file_type::regular || statusError) continue;
     copies.push_back({*parsed, entry});

@@ -266,7 +266,11 @@ namespace {
 // game_finder_bench against an ordinary home.
 TEST(GameFinder, HostileSteamFilesEndWithNothing) {
   ScratchDir scratch;
-  fake::MakeHostileSteamHome(scratch / "home");
+  fake::HostileSteamSize size;  // smaller than the benchmark's, still far beyond a real Steam's
+  size.listedLibraries = 5000;
+  size.nestedManifests = 100;
+  size.folderEntries = 5000;
+  fake::MakeHostileSteamHome(scratch / "home", size);
   const auto environment = test::FakeEnvironment({{"HOME", scratch / "home"}});
   EXPECT_TRUE(FindGameInstalls(environment).empty());
   EXPECT_TRUE(FindGameInstalls(environment, Unhurried()).empty());
