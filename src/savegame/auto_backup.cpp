@@ -122,9 +122,10 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
       OwnCopies(folder, Utf8FromPath(savegame.filename()), Utf8FromPath(PathFromUtf8(made).filename()), now);
   std::vector<LocalDateTime> stamps;
   for (const FoundCopy& copy : copies) stamps.push_back(copy.name.stamp);
-  // The copy just made is one of the `keep` newest, whatever its stamp says (the clock may
-  // have been turned back, as at the end of summer time): it protects this change.
-  const std::vector<bool> kept = CopiesToKeep(stamps, keep_ - 1, keep_);
+  // The copy just made counts as the newest, whatever its stamp says (the clock may have been
+  // turned back, as at the end of summer time): it protects this change and always stays.
+  stamps.push_back(now);
+  const std::vector<bool> kept = CopiesToKeep(stamps, keep_, keep_);
   for (std::size_t i = 0; i < copies.size(); ++i) {
     if (kept[i]) continue;
     const fs::path path = folder / PathFromUtf8(copies[i].fileName);
