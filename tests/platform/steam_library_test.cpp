@@ -106,8 +106,10 @@ TEST(SteamLibrary, DeeplyNestedTextsEndQuicklyWithNothing) {
     const char* name;
     std::string text;
   } cases[] = {
+      // A pair at every level: each pair once carried a copy of every enclosing block's key.
+      {"a{ with a pair, 5000 deep (30 KB)", repeated("a{b c ", 30000)},
+      {"the same through one megabyte", repeated("a{b c ", 1 << 20)},
       {"a{ 6000 times", repeated("a{", 12000)},
-      {"a{ through one megabyte", repeated("a{", 1 << 20)},
       {"quoted keys, then a library", repeated("\"k\"{", 1 << 20) + library},
       {"deep blocks closed again before a library", repeated("a{", 200) + repeated("}", 100) + library},
   };

@@ -106,7 +106,7 @@ void MakeHostileSteamHome(const std::string& home, const HostileSteamSize& size)
   WriteText(steamapps / "libraryfolders.vdf", vdf + "}\n");
   std::string nested;
   nested.reserve(static_cast<std::size_t>(size.nestedManifestBytes));
-  while (nested.size() + 2 <= static_cast<std::size_t>(size.nestedManifestBytes)) nested += "a{";
+  while (nested.size() + 6 <= static_cast<std::size_t>(size.nestedManifestBytes)) nested += "a{b c ";
   const fs::path first = steamapps / "appmanifest_1000000.acf";
   WriteText(first, nested);
   for (int i = 1; i < size.nestedManifests; ++i)

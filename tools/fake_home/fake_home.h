@@ -45,7 +45,7 @@ void MakeLargeHome(const std::string& home, const LargeHomeSize& size = {});
 // A home whose Steam files are built to make a search slow, with no game to find: in
 // ~/.local/share/Steam, a libraryfolders.vdf listing `listedLibraries` libraries that do not
 // exist; a steamapps/ holding `nestedManifests` manifests of `nestedManifestBytes` each that
-// nest "a{" as deep as they go (hard links to one file, so they cost one file's space),
+// nest "a{b c " (a block holding a pair and the next block) as deep as they go (hard links to one file, so they cost one file's space),
 // `plainManifests` valid manifests of games that are not installed, `folderEntries` other
 // empty files, and the common/ folder spelled "Common", so that every manifest's look-up
 // lists the big folder regardless of letter case.
