@@ -17,8 +17,9 @@ namespace sw2 {
 // flushed: a kill at any moment leaves either no file or the complete one, and no debris.
 // Where the file system has no unnamed files, a file created new under a fresh name
 // `<name>.sw2-temp-<pid>-<n>` takes its place and is hard-linked, or renamed without
-// replacing, to `path`. On Windows: a file created new (CREATE_NEW) beside it, flushed and
-// moved to `path` with MoveFileExW without MOVEFILE_REPLACE_EXISTING.
+// replacing, to `path`; a kill during that write can leave it behind (it is never taken for a
+// copy). On Windows: the same named file, created with CREATE_NEW, flushed and moved to
+// `path` with MoveFileExW without MOVEFILE_REPLACE_EXISTING.
 //
 // Errors are IoErrors with the file handle's texts, named after `path`: "Invalid file name -
 // <path>" for a missing folder, "File access denied", "Disk full"; nothing is left behind.

@@ -20,7 +20,8 @@
 namespace sw2 {
 
 // The library folders that a libraryfolders.vdf text lists, in file order: every "path"
-// value (the current layout), and the numbered "1" "/path" entries of the older layout.
+// value (the current layout), and the numbered "1" "/path" entries of the older layout; at
+// most kMaxLibraries of them.
 std::vector<std::string> LibraryFoldersIn(std::string_view vdfText);
 
 struct AppManifest {
