@@ -72,7 +72,14 @@ void RemoveFoldersThenEnd() {
   }
   {
     std::lock_guard<std::mutex> lock(g_foldersMutex);
-    for (const std::string& folder : MadeFolders()) DeleteDirectory(folder);
+    // The program goes on meanwhile and may add a working file after a pass listed the folder;
+    // once the folder itself is gone, nothing can be added to it any more.
+    for (const std::string& folder : MadeFolders()) {
+      for (int pass = 0; pass < 1000 && !DeleteDirectory(folder); ++pass) {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0) break;  // gone, or never there
+      }
+    }
   }
   // End as the signal would have ended the process, so the parent sees which signal it was.
   ::signal(number, SIG_DFL);

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,7 +116,8 @@ TEST(RunFolderTest, FoldersOfEndedRunsAreRemovedAtTheNextStart) {
   EXPECT_FALSE(fs::exists(dir / staying[0]));
 }
 
-// A run ended by SIGTERM, SIGINT or SIGHUP removes its folder and still ends by that signal.
+// A run ended by SIGTERM, SIGINT or SIGHUP removes its folder and still ends by that signal,
+// also while it keeps adding working files to it (as "delete" does, one file per slot).
 TEST(RunFolderTest, ASignalledRunRemovesItsFolder) {
   namespace fs = std::filesystem;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -129,14 +131,17 @@ TEST(RunFolderTest, ASignalledRunRemovesItsFolder) {
       RemoveRunFoldersOnTermination();
       const std::optional<std::string> folder = CreateRunFolder(dir.path());
       if (!folder) ::_exit(3);
-      test::WriteFile(*folder + "0", std::vector<std::uint8_t>(808, 7));
       [[maybe_unused]] const ssize_t written = ::write(ready[1], "r", 1);
-      for (;;) ::pause();
+      for (unsigned n = 0;; ++n) {
+        const int fd = ::open((*folder + std::to_string(n)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) ::close(fd);
+      }
     }
     ::close(ready[1]);
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ::close(ready[0]);
+    ::usleep(20000);  // some hundreds of working files by now
     ::kill(child, signal);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
