@@ -58,7 +58,13 @@ bool ProcessIsGone(DWORD pid) {
 BOOL WINAPI RemoveFoldersOnConsoleEvent(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
     std::lock_guard<std::mutex> lock(g_foldersMutex);
-    for (const std::string& folder : MadeFolders()) DeleteDirectory(folder);
+    // The program goes on meanwhile and may add a working file after a pass listed the folder;
+    // once the folder itself is gone, nothing can be added to it any more.
+    for (const std::string& folder : MadeFolders()) {
+      for (int pass = 0; pass < 1000 && !DeleteDirectory(folder); ++pass) {
+        if (::GetFileAttributesW(windows::Widen(folder).c_str()) == INVALID_FILE_ATTRIBUTES) break;
+      }
+    }
   }
   return FALSE;  // the default handler ends the process
 }
