@@ -1,7 +1,10 @@
 // The game search on a big home folder (hundreds of Steam games, Wine prefixes full of
 // Windows files, a large Documents tree), against a plain recursive listing of the same
 // tree. The search runs at start-up, so it must stay within a few hundred milliseconds
-// whatever the home holds; the listing shows what an unbounded search would cost.
+// whatever the home holds; the listing shows what an unbounded search would cost. A second
+// home holds Steam files made to stall a search (a library list of 20,000 entries, 200
+// manifests of 880 KB nested as deep as they go, a steamapps folder of 200,000 entries looked
+// up regardless of letter case): its search is held against the big home's in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,11 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string g_home;
+std::string g_hostileHome;
 std::string g_game;  // carma2.exe of the one install in the home
 
-sw2::EnvironmentLookup HomeEnvironment() {
-  return [](const std::string& name) -> std::optional<std::string> {
-    if (name == "HOME") return g_home;
+sw2::EnvironmentLookup HomeEnvironment(const std::string* home = &g_home) {
+  return [home](const std::string& name) -> std::optional<std::string> {
+    if (name == "HOME") return *home;
     return std::nullopt;
   };
 }
@@ -48,6 +52,17 @@ void BM_FindGameInstallsWithoutGame(benchmark::State& state) {
 }
 BENCHMARK(BM_FindGameInstallsWithoutGame)->Unit(benchmark::kMillisecond);
 
+// Hostile Steam files: every step of the search must stop at the time limit.
+void BM_FindGameInstallsHostileSteam(benchmark::State& state) {
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = sw2::FindGameInstalls(HomeEnvironment(&g_hostileHome)).size();
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != 0) state.SkipWithError("found a game that is not there");
+}
+BENCHMARK(BM_FindGameInstallsHostileSteam)->Unit(benchmark::kMillisecond);
+
 void BM_ListWholeHome(benchmark::State& state) {
   std::size_t entries = 0;
   for (auto _ : state) {
@@ -73,7 +88,8 @@ class SearchReporter : public benchmark::ConsoleReporter {
   }
   void PrintSummary() const {
     const double listing = Get("BM_ListWholeHome");
-    for (const char* search : {"BM_FindGameInstalls", "BM_FindGameInstallsWithoutGame"}) {
+    for (const char* search :
+         {"BM_FindGameInstalls", "BM_FindGameInstallsWithoutGame", "BM_FindGameInstallsHostileSteam"}) {
       const double time = Get(search);
       if (time <= 0 || listing <= 0) {
         std::printf("%s: not measured\n", search);
@@ -103,11 +119,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "game_finder_bench: the big home's game is not found\n");
     return 1;
   }
+  g_hostileHome = (fs::temp_directory_path() / "sw2-game-finder-bench-hostile").string();
+  fs::remove_all(g_hostileHome);
+  sw2::fake::HostileSteamSize hostile;
+  hostile.folderEntries = 200000;
+  sw2::fake::MakeHostileSteamHome(g_hostileHome, hostile);
   benchmark::Initialize(&argc, argv);
   SearchReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary();
   benchmark::Shutdown();
   fs::remove_all(g_home);
+  fs::remove_all(g_hostileHome);
   return 0;
 }

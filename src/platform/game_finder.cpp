@@ -14,22 +14,12 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/path_case.h"
 #include "platform/steam_library.h"
 
 namespace sw2 {
 namespace {
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
-bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
-}
 
 // The folders below drive_c/ where installers put games.
 bool IsInstallFolder(std::string_view name) {
@@ -116,14 +106,15 @@ class Search {
   void Steam(const std::string& root, const std::string& source) {
     struct stat info {};
     if (::stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
-    for (const std::string& library : SteamLibraries(RealPathOr(root))) {
+    for (const std::string& library : SteamLibraries(RealPathOr(root), deadline_)) {
       if (!BudgetLeft()) return;
-      const std::string steamapps = ResolveCaseInsensitive(WithSlash(library), "steamapps");
-      const std::vector<AppManifest> manifests = ReadAppManifests(steamapps, std::min(limits_.maxManifests, entriesLeft_));
+      const std::string steamapps = ResolveCaseInsensitive(WithSlash(library), "steamapps", deadline_);
+      const std::vector<AppManifest> manifests =
+          ReadAppManifests(steamapps, std::min(limits_.maxManifests, entriesLeft_), deadline_);
       Spend(manifests.size());
       for (const AppManifest& manifest : manifests) {
         if (!BudgetLeft()) return;
-        const std::string folder = ResolveCaseInsensitive(steamapps + "/", "common/" + manifest.installDir);
+        const std::string folder = ResolveCaseInsensitive(steamapps + "/", "common/" + manifest.installDir, deadline_);
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;
         const Listing listing = ReadFolder(fd, std::min(limits_.maxFolderEntries, entriesLeft_));
@@ -135,7 +126,7 @@ class Search {
 
   // The usual install folders below the drive_c/ of the Wine prefix at `prefix`.
   void WinePrefix(const std::string& prefix, const std::string& source) {
-    const std::string driveC = ResolveCaseInsensitive(WithSlash(prefix), "drive_c");
+    const std::string driveC = ResolveCaseInsensitive(WithSlash(prefix), "drive_c", deadline_);
     Tree(driveC, true, [source](const std::string&) { return source; });
   }
 

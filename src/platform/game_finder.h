@@ -22,7 +22,9 @@
 // limited number of folder entries in all, goes a limited number of levels deep, does not
 // descend into folders with very many entries nor into a game folder it found, and never
 // follows a symbolic link to a folder while descending (so links out of the searched places
-// and link loops are harmless), and stops when its time is up. Folders are searched level by
+// and link loops are harmless), and stops when its time is up - also inside a step: listing a
+// big steamapps/ folder, reading manifests (each of at most 64 KB), a look-up regardless of
+// letter case that lists a folder. Folders are searched level by
 // level, so a shallow install is found before the budget goes to deep trees. Nothing is
 // written.
 #include <chrono>

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/path_case.h"
 #include "platform/program_search.h"
 #include "platform/steam_library.h"
@@ -15,13 +16,6 @@ namespace sw2 {
 namespace {
 
 constexpr std::size_t kMaxManifests = 5000;
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 // The folders of `path` from the folder itself up to the root, without trailing '/'s; "."
 // and ".." are taken lexically.

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii_case.h"
+
 namespace sw2 {
 namespace {
 
@@ -15,18 +17,12 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
-std::optional<std::string> FindCaseVariant(const std::string& folder, const std::string& name) {
+std::optional<std::string> FindCaseVariant(const std::string& folder, const std::string& name, SearchDeadline deadline) {
   std::error_code ec;
   std::vector<std::string> matches;
   const std::string listed = folder.empty() ? std::string(".") : folder;
   for (std::filesystem::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     const std::string entry = it->path().filename().string();
     if (EqualIgnoringAsciiCase(entry, name)) matches.push_back(entry);
   }
@@ -36,7 +32,7 @@ std::optional<std::string> FindCaseVariant(const std::string& folder, const std:
 
 }  // namespace
 
-std::string ResolveCaseInsensitive(const std::string& folder, const std::string& relative) {
+std::string ResolveCaseInsensitive(const std::string& folder, const std::string& relative, SearchDeadline deadline) {
   // The common case, one look-up: every component exists as written.
   if (!relative.empty() && Exists(folder + relative)) return folder + relative;
   std::string result = folder;
@@ -49,7 +45,7 @@ std::string ResolveCaseInsensitive(const std::string& folder, const std::string&
     const bool last = end == relative.size();
     if (resolving && !component.empty() && component != "." && component != ".." &&
         !Exists(result + component)) {
-      if (const auto variant = FindCaseVariant(result, component)) {
+      if (const auto variant = FindCaseVariant(result, component, deadline)) {
         result += *variant;
       } else {
         result += component;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
+#include "platform/ascii_case.h"
 #include "platform/path_case.h"
 
 namespace sw2 {
@@ -86,41 +88,34 @@ class Tokenizer {
   std::size_t at_ = 0;
 };
 
-struct Pair {
-  std::vector<std::string> blockPath;  // keys of the enclosing blocks, outermost first
-  std::string key;
-  std::string value;
-};
+// Steam's own files nest three levels at most; a text nested deeper than this is no record of
+// Steam's, and reading stops there as at any other fault.
+constexpr int kMaxNesting = 16;
 
-// Every "key" "value" pair of the text with the blocks it stands in, in text order.
-std::vector<Pair> Pairs(std::string_view text) {
-  std::vector<Pair> pairs;
-  std::vector<std::string> blocks;
+// Calls `use(depth, key, value)` for every "key" "value" pair of the text, in text order, where
+// depth is the number of blocks the pair stands in. One pass, keeping only the current depth: a
+// hostile text costs time and memory in proportion to its length, however it nests.
+template <typename Use>
+void ForEachPair(std::string_view text, Use use) {
+  int depth = 0;
   Tokenizer tokens(text);
   for (;;) {
     Token key = tokens.Next();
     if (key.kind == Token::kClose) {
-      if (blocks.empty()) return pairs;
-      blocks.pop_back();
+      if (depth == 0) return;
+      --depth;
       continue;
     }
-    if (key.kind != Token::kString) return pairs;
+    if (key.kind != Token::kString) return;
     Token value = tokens.Next();
     if (value.kind == Token::kOpen) {
-      blocks.push_back(key.text);
+      if (++depth > kMaxNesting) return;
     } else if (value.kind == Token::kString) {
-      pairs.push_back({blocks, key.text, value.text});
+      use(depth, key.text, value.text);
     } else {
-      return pairs;
+      return;
     }
   }
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
 }
 
 bool IsNumber(const std::string& text) {
@@ -161,23 +156,22 @@ std::string RealPathOr(const std::string& path) {
 
 std::vector<std::string> LibraryFoldersIn(std::string_view vdfText) {
   std::vector<std::string> folders;
-  for (const Pair& pair : Pairs(vdfText)) {
-    const bool currentLayout = EqualIgnoringAsciiCase(pair.key, "path") && pair.blockPath.size() == 2;
-    const bool olderLayout = pair.blockPath.size() == 1 && IsNumber(pair.key);
-    if ((currentLayout || olderLayout) && IsAbsoluteLibraryPath(pair.value))
-      folders.push_back(WithoutTrailingSlashes(pair.value));
-  }
+  ForEachPair(vdfText, [&](int depth, const std::string& key, const std::string& value) {
+    const bool currentLayout = EqualIgnoringAsciiCase(key, "path") && depth == 2;
+    const bool olderLayout = depth == 1 && IsNumber(key);
+    if ((currentLayout || olderLayout) && IsAbsoluteLibraryPath(value) && folders.size() < kMaxLibraries)
+      folders.push_back(WithoutTrailingSlashes(value));
+  });
   return folders;
 }
 
 std::optional<AppManifest> ParseAppManifest(std::string_view acfText) {
   AppManifest manifest;
-  for (const Pair& pair : Pairs(acfText)) {
-    if (pair.blockPath.size() != 1) continue;
-    if (EqualIgnoringAsciiCase(pair.key, "appid") && manifest.appId.empty()) manifest.appId = pair.value;
-    if (EqualIgnoringAsciiCase(pair.key, "installdir") && manifest.installDir.empty())
-      manifest.installDir = pair.value;
-  }
+  ForEachPair(acfText, [&](int depth, const std::string& key, const std::string& value) {
+    if (depth != 1) return;
+    if (EqualIgnoringAsciiCase(key, "appid") && manifest.appId.empty()) manifest.appId = value;
+    if (EqualIgnoringAsciiCase(key, "installdir") && manifest.installDir.empty()) manifest.installDir = value;
+  });
   const std::string& dir = manifest.installDir;
   if (!IsNumber(manifest.appId) || dir.empty() || dir == "." || dir == ".." || dir.find('/') != std::string::npos)
     return std::nullopt;
@@ -206,29 +200,30 @@ std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_
   return text;
 }
 
-std::vector<std::string> SteamLibraries(const std::string& steamRoot) {
+std::vector<std::string> SteamLibraries(const std::string& steamRoot, SearchDeadline deadline) {
   std::vector<std::string> libraries{WithoutTrailingSlashes(steamRoot)};
-  const std::string vdf = ResolveCaseInsensitive(libraries.front() + "/", "steamapps/libraryfolders.vdf");
+  const std::string vdf = ResolveCaseInsensitive(libraries.front() + "/", "steamapps/libraryfolders.vdf", deadline);
   if (const auto text = ReadSmallTextFile(vdf)) {
     for (const std::string& folder : LibraryFoldersIn(*text)) libraries.push_back(folder);
   }
   // The root is usually listed in its own file too, often through another name for it
   // (~/.steam/steam is a link to ~/.local/share/Steam).
   std::vector<std::string> unique;
-  std::vector<std::string> seen;
+  std::set<std::string> seen;
   for (const std::string& library : libraries) {
-    const std::string real = RealPathOr(library);
-    if (std::find(seen.begin(), seen.end(), real) != seen.end()) continue;
-    seen.push_back(real);
+    if (!seen.insert(RealPathOr(library)).second) continue;
     unique.push_back(library);
   }
   return unique;
 }
 
-std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, std::size_t maxManifests) {
+std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, std::size_t maxManifests,
+                                          SearchDeadline deadline) {
+  const auto timeLeft = [deadline] { return std::chrono::steady_clock::now() < deadline; };
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(steamappsFolder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
+      if (!timeLeft()) break;
       const std::string_view name = entry->d_name;
       if (name.size() > 16 && EqualIgnoringAsciiCase(name.substr(0, 12), "appmanifest_") &&
           EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".acf"))
@@ -241,7 +236,8 @@ std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, st
   std::vector<AppManifest> manifests;
   const std::string folder = steamappsFolder.empty() || steamappsFolder.back() == '/' ? steamappsFolder : steamappsFolder + "/";
   for (const std::string& name : names) {
-    if (const auto text = ReadSmallTextFile(folder + name)) {
+    if (!timeLeft()) break;
+    if (const auto text = ReadSmallTextFile(folder + name, kMaxAppManifestBytes)) {
       if (auto manifest = ParseAppManifest(*text)) manifests.push_back(std::move(*manifest));
     }
   }

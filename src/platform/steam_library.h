@@ -5,17 +5,23 @@
 //
 // Both files are Valve's text format: "key" "value" pairs and "key" { ... } blocks, with
 // backslash escapes inside quotes and // comments. Reading is forgiving: whatever stands
-// before a fault in the file is used, and a file that cannot be read gives nothing.
+// before a fault in the file is used, and a file that cannot be read gives nothing. Blocks
+// nested more than 16 deep count as a fault. Reading a text costs time and memory in
+// proportion to its length, however it is nested.
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/path_case.h"
+
 namespace sw2 {
 
 // The library folders that a libraryfolders.vdf text lists, in file order: every "path"
-// value (the current layout), and the numbered "1" "/path" entries of the older layout.
+// value (the current layout), and the numbered "1" "/path" entries of the older layout; at
+// most kMaxLibraries of them.
 std::vector<std::string> LibraryFoldersIn(std::string_view vdfText);
 
 struct AppManifest {
@@ -28,15 +34,26 @@ struct AppManifest {
 std::optional<AppManifest> ParseAppManifest(std::string_view acfText);
 
 // The libraries of the Steam installation at `steamRoot`: the root itself, then those its
-// steamapps/libraryfolders.vdf lists. Paths as written (no trailing '/'), each once.
-std::vector<std::string> SteamLibraries(const std::string& steamRoot);
+// steamapps/libraryfolders.vdf lists (at most kMaxLibraries). Paths as written (no trailing
+// '/'), each once.
+std::vector<std::string> SteamLibraries(const std::string& steamRoot, SearchDeadline deadline = SearchDeadline::max());
 
-// The manifests in `steamappsFolder`, in name order, reading at most `maxManifests` files.
-std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, std::size_t maxManifests);
+// Steam's records are a few kilobytes; a file far larger is not one of them and is not read.
+constexpr std::size_t kMaxLibraryFoldersBytes = 1 << 20;  // libraryfolders.vdf lists every app of every library
+constexpr std::size_t kMaxAppManifestBytes = 64 << 10;    // one game's appmanifest_*.acf
+// Libraries taken from one libraryfolders.vdf; a player has a handful.
+constexpr std::size_t kMaxLibraries = 256;
 
-// The text of a small file, or nothing when it cannot be read or is larger than `maxBytes`
-// (Steam's records are a few kilobytes; anything far larger is not one of them).
-std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_t maxBytes = 1 << 20);
+// The manifests in `steamappsFolder`, in name order, reading at most `maxManifests` files of at
+// most kMaxAppManifestBytes each. Stops listing the folder and reading manifests once
+// `deadline` has passed, with what it has by then: a folder of a million entries or thousands
+// of large manifests costs no more than the time given.
+std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, std::size_t maxManifests,
+                                          SearchDeadline deadline = SearchDeadline::max());
+
+// The text of a small file, or nothing when it cannot be read, is no regular file or is larger
+// than `maxBytes`.
+std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_t maxBytes = kMaxLibraryFoldersBytes);
 
 // The path with every link resolved, or `path` itself when it cannot be resolved (missing):
 // the one spelling under which a Steam library or game folder is recognised.

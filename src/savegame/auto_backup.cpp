@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/file_handle.h"
+#include "platform/new_file.h"
 #include "platform/path_text.h"
 #include "savegame/earlier_copies.h"
 #include "savegame/file_bytes.h"
@@ -14,10 +16,16 @@
 namespace sw2 {
 namespace {
 
+namespace fs = std::filesystem;
+
+// Names tried within one second before giving up: a folder holding this many copies of one
+// second was not filled by the program.
+constexpr int kMaxSequence = 1000;
+
 // The key that identifies a savegame however its path was spelled.
 std::string Identity(const std::string& path) {
   std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(PathFromUtf8(path), ec);
+  const fs::path canonical = fs::weakly_canonical(PathFromUtf8(path), ec);
   return Utf8FromPath(ec ? PathFromUtf8(path).lexically_normal() : canonical);
 }
 
@@ -26,54 +34,110 @@ bool SavegameExists(const std::string& savegamePath) {
   return FileHandle::OpenIfPresent(savegamePath, FileAccess::kReadOnly).has_value();
 }
 
+// Seconds since a fixed day, from the stamp alone: enough to tell how far apart two copies are.
+std::int64_t SecondsOf(const LocalDateTime& t) {
+  // Days from civil (Howard Hinnant's algorithm), proleptic Gregorian calendar.
+  const int y = t.year - (t.month <= 2 ? 1 : 0);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yearOfEra = y - era * 400;
+  const int dayOfYear = (153 * (t.month + (t.month > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
+  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  const std::int64_t days = std::int64_t{era} * 146097 + dayOfEra;
+  return ((days * 24 + t.hour) * 60 + t.minute) * 60 + t.second;
+}
+
+bool IsRegularFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() == fs::file_type::regular;
+}
+
+struct FoundCopy {
+  CopyName name;
+  std::string fileName;
+};
+
+// The automatic copies in `folder` that the program could have made: regular files (no link,
+// folder or FIFO), named exactly as it names them with a real date, and not dated more than a
+// day after `now` (no clock of ours made those). `made` is left out: it always stays.
+std::vector<FoundCopy> OwnCopies(const fs::path& folder, const std::string& savegameName, const std::string& made,
+                                 const LocalDateTime& now) {
+  std::vector<FoundCopy> copies;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string entry = Utf8FromPath(it->path().filename());
+    const std::optional<CopyName> parsed = ParseCopyName(savegameName, entry);
+    if (entry == made || !parsed || parsed->kind != CopyKind::kAutomatic) continue;
+    if (SecondsOf(parsed->stamp) > SecondsOf(now) + AutoBackup::kSecondsPerDay) continue;
+    std::error_code statusError;
+    if (it->symlink_status(statusError).type() != fs::file_type::regular || statusError) continue;
+    copies.push_back({*parsed, entry});
+  }
+  std::sort(copies.begin(), copies.end(), [](const FoundCopy& a, const FoundCopy& b) { return a.name.Age() < b.name.Age(); });
+  return copies;
+}
+
 }  // namespace
+
+std::vector<bool> AutoBackup::CopiesToKeep(const std::vector<LocalDateTime>& oldestFirst, std::size_t newest,
+                                           std::size_t sessions) {
+  const std::size_t count = oldestFirst.size();
+  std::vector<bool> kept(count, false);
+  for (std::size_t i = count > newest ? count - newest : 0; i < count; ++i) kept[i] = true;
+  std::size_t sessionsKept = 0;
+  for (std::size_t i = count; i-- > 0 && sessionsKept < sessions;) {
+    const bool startsSession = i == 0 || SecondsOf(oldestFirst[i]) - SecondsOf(oldestFirst[i - 1]) > kSessionGapSeconds;
+    if (!startsSession) continue;
+    kept[i] = true;
+    ++sessionsKept;
+  }
+  return kept;
+}
 
 AutoBackup::AutoBackup(Clock clock, std::size_t keep) : clock_(std::move(clock)), keep_(std::max<std::size_t>(keep, 1)) {}
 
-void AutoBackup::BeforeChange(const std::string& savegamePath) {
-  const std::string key = Identity(savegamePath);
-  if (done_.count(key) != 0) return;
-  if (!SavegameExists(savegamePath)) return;
-
-  const std::filesystem::path savegame = PathFromUtf8(savegamePath);
+std::string AutoBackup::MakeCopy(const std::string& savegamePath, const LocalDateTime& now) {
+  const fs::path savegame = PathFromUtf8(savegamePath);
   const std::string name = Utf8FromPath(savegame.filename());
-  const std::string copyName = AutomaticCopyName(name, clock_());
-  detail::CopyFile(savegamePath, Utf8FromPath(savegame.parent_path() / PathFromUtf8(copyName)));
-  done_.insert(key);
-
-  std::vector<std::pair<CopyName, std::string>> copies;
-  std::error_code ec;
-  const std::filesystem::path folder = savegame.has_parent_path() ? savegame.parent_path() : ".";
-  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
-    const std::string entry = Utf8FromPath(it->path().filename());
-    // Only our own automatic copies: no button backup, no file the user named alike.
-    const std::optional<CopyName> parsed = ParseCopyName(name, entry);
-    if (entry != copyName && parsed && parsed->kind == CopyKind::kAutomatic) copies.emplace_back(*parsed, entry);
+  const detail::Bytes bytes = detail::ReadWholeFile(savegamePath);
+  for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
+    const std::string copy = Utf8FromPath(savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now, sequence)));
+    // Any entry of that name, a FIFO, a folder or a dangling link included, is someone's.
+    if (CreateNewFileWhole(copy, bytes)) {
+      done_.insert(Identity(savegamePath));
+      return copy;
+    }
   }
-  // The copy just made stays even when the clock was turned back (as at the end of summer
-  // time) and its stamp sorts before older ones: it is the one that protects this change.
-  std::sort(copies.begin(), copies.end(),
-            [](const auto& a, const auto& b) { return a.first.Age() < b.first.Age(); });
-  for (std::size_t i = 0; i + keep_ <= copies.size(); ++i) {
-    std::filesystem::remove(folder / PathFromUtf8(copies[i].second), ec);  // a copy too many is better than a failed change
+  throw Error("No free name for a copy of " + savegamePath);
+}
+
+void AutoBackup::BeforeChange(const std::string& savegamePath) {
+  if (done_.count(Identity(savegamePath)) != 0) return;
+  if (!SavegameExists(savegamePath)) return;
+  const LocalDateTime now = clock_();
+  const std::string made = MakeCopy(savegamePath, now);
+
+  const fs::path savegame = PathFromUtf8(savegamePath);
+  const fs::path folder = savegame.has_parent_path() ? savegame.parent_path() : ".";
+  const std::vector<FoundCopy> copies =
+      OwnCopies(folder, Utf8FromPath(savegame.filename()), Utf8FromPath(PathFromUtf8(made).filename()), now);
+  std::vector<LocalDateTime> stamps;
+  for (const FoundCopy& copy : copies) stamps.push_back(copy.name.stamp);
+  // The copy just made counts as the newest, whatever its stamp says (the clock may have been
+  // turned back, as at the end of summer time): it protects this change and always stays.
+  stamps.push_back(now);
+  const std::vector<bool> kept = CopiesToKeep(stamps, keep_, keep_);
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    if (kept[i]) continue;
+    const fs::path path = folder / PathFromUtf8(copies[i].fileName);
+    std::error_code ec;
+    // Checked again just before: only a regular file goes, never what took its name meanwhile.
+    if (IsRegularFile(path)) fs::remove(path, ec);  // a copy too many is better than a failed change
   }
 }
 
 std::optional<std::string> AutoBackup::KeepCopyNow(const std::string& savegamePath) {
   if (!SavegameExists(savegamePath)) return std::nullopt;
-  const std::filesystem::path savegame = PathFromUtf8(savegamePath);
-  const std::string name = Utf8FromPath(savegame.filename());
-  const LocalDateTime now = clock_();
-  for (int sequence = 1;; ++sequence) {
-    const std::filesystem::path copy = savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now, sequence));
-    // Any entry of that name, a dangling link included, is someone's: take the next name.
-    std::error_code ec;
-    if (std::filesystem::symlink_status(copy, ec).type() != std::filesystem::file_type::not_found) continue;
-    detail::CopyFile(savegamePath, Utf8FromPath(copy));
-    done_.insert(Identity(savegamePath));
-    return Utf8FromPath(copy);
-  }
+  return MakeCopy(savegamePath, clock_());
 }
 
 }  // namespace sw2

@@ -1,12 +1,31 @@
 #pragma once
 // A safety net beyond the backup button: before the program first changes a savegame in a
 // run, a copy of it is kept beside it, named <savegame file name>.auto-yyyymmdd-hhnnss, so a
-// change the user regrets can be undone (the window's "Restore an earlier copy..."). No UI here: the window calls BeforeChange
-// before every patch, rename, import and delete, and stops the change when it throws.
+// change the user regrets can be undone (the window's "Restore an earlier copy..."). No UI
+// here: the window and the command line call BeforeChange before every patch, rename, import
+// and delete, and stop the change when it throws.
+//
+// Every copy takes a name nothing has yet: within one second the next is
+// <name>.auto-yyyymmdd-hhnnss-2, then -3, ... A copy is created whole under a free name and
+// never written into or over an existing entry (a FIFO, a folder, a link, another copy).
+//
+// Which copies are kept. Copies come in sessions: a copy made more than ten minutes after
+// the one before it starts a new session (a script calling the command line 30 times in a row
+// is one session). After each new copy the program keeps
+//   - the `keep` newest copies (the new one among them), and
+//   - the first copy of each of the `keep` newest sessions: the savegame as it was before a
+//     run of changes, however many changes the run made;
+// and removes its other automatic copies, so at most twice `keep` stay. Only files the program
+// could have made count and are ever removed: regular files (no link, folder or FIFO) named
+// exactly <name>.auto-<real date and time>[-n], dated at most a day ahead of the clock. Backups
+// made by the button (<name>.yyyymmdd-hhnnss) and every other entry are never removed and never
+// count.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -19,10 +38,8 @@ class AutoBackup {
   explicit AutoBackup(Clock clock, std::size_t keep = 10);
 
   // The first call for a savegame path in this object's life copies that file beside itself
-  // (a copy of the same name, made within the same second, is replaced), then removes the
-  // oldest automatic copies of it, by the stamp in their names, beyond `keep`. Backups made
-  // by the button (<name>.yyyymmdd-hhnnss) and any other files are never removed; an old
-  // automatic copy that cannot be removed stays, without failing the change.
+  // under a fresh name, then removes the automatic copies the rule above does not keep; an old
+  // copy that cannot be removed stays, without failing the change.
   // Later calls for the same path do nothing. A copy that cannot be made raises an IoError
   // with the cause's text and is not counted, so the next call tries again. A savegame that
   // does not exist yet has nothing to keep: nothing is done and nothing counted, so the first
@@ -37,7 +54,16 @@ class AutoBackup {
   // or nothing when the savegame does not exist; raises an IoError when the copy cannot be made.
   std::optional<std::string> KeepCopyNow(const std::string& savegamePath);
 
+  // The rule above for copies stamped `oldestFirst` (sorted by age): which of them stay when
+  // the `newest` newest are kept, and the first copy of each of the `sessions` newest sessions.
+  static std::vector<bool> CopiesToKeep(const std::vector<LocalDateTime>& oldestFirst, std::size_t newest,
+                                        std::size_t sessions);
+  static constexpr std::int64_t kSessionGapSeconds = 10 * 60;
+  static constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+
  private:
+  std::string MakeCopy(const std::string& savegamePath, const LocalDateTime& now);
+
   Clock clock_;
   std::size_t keep_;
   std::set<std::string> done_;

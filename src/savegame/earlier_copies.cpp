@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/path_text.h"
+#include "platform/regular_file.h"
 #include "savegame/file_bytes.h"
 #include "savegame/slot_record.h"
 
@@ -25,12 +26,22 @@ int Number(std::string_view digits) {
   return value;
 }
 
+bool IsRealDateTime(const LocalDateTime& t) {
+  static constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+  const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  const int days = kDaysIn[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+  return t.day <= days && t.hour <= 23 && t.minute <= 59 && t.second <= 60;
+}
+
 std::optional<LocalDateTime> ParseStamp(std::string_view text) {
   if (text.size() != kStampLength || text[8] != '-' || !AllDigits(text.substr(0, 8)) || !AllDigits(text.substr(9))) {
     return std::nullopt;
   }
-  return LocalDateTime{Number(text.substr(0, 4)),  Number(text.substr(4, 2)),  Number(text.substr(6, 2)),
-                       Number(text.substr(9, 2)), Number(text.substr(11, 2)), Number(text.substr(13, 2))};
+  const LocalDateTime stamp{Number(text.substr(0, 4)),  Number(text.substr(4, 2)),  Number(text.substr(6, 2)),
+                            Number(text.substr(9, 2)), Number(text.substr(11, 2)), Number(text.substr(13, 2))};
+  if (!IsRealDateTime(stamp)) return std::nullopt;
+  return stamp;
 }
 
 // The list of slot numbers as a player reads it: "slot 4", "slots 2 and 3", "slots 1, 2 and 5".
@@ -108,7 +119,13 @@ std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath) {
     copy.fileName = fileName;
     copy.name = *name;
     try {
-      copy.bytes = detail::ReadWholeFile(copy.path);
+      RegularFileContent content = ReadRegularFile(copy.path, kMaxSavegameBytes);
+      if (content.tooLarge) {
+        copy.tooLarge = true;
+        copy.unreadable = "Too large to be a savegame: " + std::to_string(content.size) + " bytes";
+      } else {
+        copy.bytes = std::move(content.bytes);
+      }
     } catch (const Error& failure) {
       copy.unreadable = failure.what();
     }

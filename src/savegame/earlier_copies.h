@@ -4,6 +4,8 @@
 //   <savegame name>.auto-yyyymmdd-hhnnss[-n]  the program's automatic copies; "-n" (n = 2, 3, ...)
 //                                             when more than one was made within one second
 //   <savegame name>.yyyymmdd-hhnnss           the backup button's copies
+// The stamp must be a real date and time (month 1-12, a day the month has, hour 0-23, minute
+// 0-59, second 0-60): ".99999999-999999" or a month 13 is not a name the program makes.
 // No other file beside the savegame is ever listed or restored, whatever it holds.
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "savegame/slot_record.h"
 #include "savegame/savegame_store.h"
 
 namespace sw2 {
@@ -39,15 +42,21 @@ std::optional<CopyName> ParseCopyName(std::string_view savegameName, std::string
 // "<savegameName>.auto-yyyymmdd-hhnnss", with "-<sequence>" added when `sequence` is above 1.
 std::string AutomaticCopyName(std::string_view savegameName, const LocalDateTime& stamp, int sequence = 1);
 
+// The largest copy that is read: a savegame of 100,000 slots (the game keeps some thousand at
+// most). A larger file under a copy's name is listed as too large, without reading a byte.
+inline constexpr std::int64_t kMaxSavegameBytes = std::int64_t{100000} * SlotRecordSize;
+
 // One copy beside the savegame, as found when the folder was listed.
 struct EarlierCopy {
   std::string path;
   std::string fileName;
   CopyName name;
   SavegameBytes bytes;  // what restoring it writes, exactly as read when listed
-  // Why it could not be read ("File access denied", ...); empty when it was read. A copy that
-  // could not be read has no bytes and cannot be restored.
+  // Why it could not be read ("File access denied", "Too large to be a savegame: ... bytes",
+  // ...); empty when it was read. A copy that could not be read has no bytes and cannot be
+  // restored.
   std::string unreadable;
+  bool tooLarge = false;  // larger than kMaxSavegameBytes: listed, never read
 
   std::int32_t SlotCount() const { return SlotCountOf(bytes); }
   // Bytes after the last whole record: the game's file is a run of whole records, so a copy
@@ -58,8 +67,10 @@ struct EarlierCopy {
 };
 
 // Every copy beside the savegame at `savegamePath`, newest first (by the stamp in the name; an
-// automatic copy before a button's copy of the same second). Only regular files count: a link
-// or folder under a copy's name is not listed. A folder that cannot be listed gives no copies.
+// automatic copy before a button's copy of the same second). Only regular files count: a link,
+// folder or FIFO under a copy's name is not listed. Each copy is opened without following a link
+// or waiting, and read only when it holds at most kMaxSavegameBytes. A folder that cannot be
+// listed gives no copies.
 std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath);
 
 // What restoring `copy` over `savegame` does, slot by slot (1-based numbers, ascending).

@@ -1,8 +1,12 @@
 #include "savegame/file_bytes.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
+#include "platform/errors.h"
 #include "platform/file_handle.h"
+#include "platform/path_text.h"
 
 #include "savegame/slot_record.h"
 
@@ -16,6 +20,12 @@ Bytes ReadWholeFile(const std::string& path) {
 }
 
 void CopyFile(const std::string& source, const std::string& target) {
+  // Checked before the source is read, so a FIFO under the name never holds the program up.
+  std::error_code ec;
+  const std::filesystem::file_type type = std::filesystem::symlink_status(PathFromUtf8(target), ec).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
+      type != std::filesystem::file_type::symlink)
+    throw IoError(EEXIST, "Not a regular file: " + target);
   ReplaceFileWhole(target, ReadWholeFile(source), LinkPolicy::kReplaceLink);
 }
 

@@ -19,8 +19,11 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes ReadWholeFile(const std::string& path);
 
 // Copies `source` to `target` byte for byte, replacing `target` all or nothing. The target is a
-// name the program makes up (a backup, an automatic copy), so a symbolic link found under it
-// was planted there: the link is replaced, what it points to is left alone.
+// name the program makes up (the backup button's), so a symbolic link found under it was
+// planted there: the link is replaced, what it points to is left alone. Anything else that is
+// no regular file under that name - a FIFO, a folder, a device - is neither written into nor
+// replaced: the copy fails with an IoError "Not a regular file: <target>" before anything is
+// read or written.
 void CopyFile(const std::string& source, const std::string& target);
 
 // "yyyymmdd-hhnnss", zero-padded on the 24-hour clock: the stamp in backup names.

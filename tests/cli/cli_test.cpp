@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -522,6 +523,57 @@ TEST_F(CliTest, TheGameFolderMayBeGivenByItsDataFolderOrItsExecutable) {
   const CliRun noSavegame = Cli({"list"});
   EXPECT_EQ(noSavegame.status, 1);
   EXPECT_EQ(noSavegame.err, "The specified file was not found: " + SavePath() + "\n");
+
+// The "yyyymmdd-hhnnss" of the local time `seconds` from now, as copy names carry it.
+std::string StampIn(int seconds) {
+  const std::time_t when = std::time(nullptr) + seconds;
+  std::tm local{};
+  ::localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Quick runs in a script each keep their own copy, and a FIFO under a copy's name (which once
+// made `set` hang for ever with a savegame larger than a pipe holds) is passed over; the
+// backup button's name with a FIFO under it fails instead of writing into the pipe.
+TEST_F(CliTest, QuickRunsEachKeepACopyAndPassOverAFifoAtItsName) {
+  Bytes big;
+  while (big.size() < 100 * 808) {
+    const Bytes demo = MakeDemoSavegame();
+    big.insert(big.end(), demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(demo.size() / 808 * 808));
+  }
+  test::WriteFile(SavePath(), big);
+  std::vector<std::string> fifos;
+  for (int second = 0; second <= 3; ++second) {
+    for (const std::string& name : {"savedgames.ars.auto-" + StampIn(second), "savedgames.ars." + StampIn(second)}) {
+      fifos.push_back(name);
+      ASSERT_EQ(::mkfifo((game_ / ("data/" + name)).c_str(), 0666), 0);
+    }
+  }
+  for (int run = 1; run <= 4; ++run) {
+    const CliRun set = Cli({"set", "1", "money=" + std::to_string(run)});
+    ASSERT_EQ(set.status, 0) << set.err;
+  }
+  const CliRun backup = Cli({"backup"});
+  EXPECT_EQ(backup.status, 1);
+  EXPECT_NE(backup.err.find("Not a regular file: "), std::string::npos) << backup.err;
+  std::vector<std::string> copies;
+  for (const std::string& name : DataFiles()) {
+    struct stat info {};
+    ASSERT_EQ(::lstat((game_ / ("data/" + name)).c_str(), &info), 0);
+    if (S_ISFIFO(info.st_mode)) continue;
+    if (name.rfind("savedgames.ars.auto-", 0) == 0) copies.push_back(name);
+  }
+  for (const std::string& name : fifos) {
+    struct stat info {};
+    EXPECT_TRUE(::lstat((game_ / ("data/" + name)).c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) << name;
+  }
+  ASSERT_EQ(copies.size(), 4u);
+  // The first run's copy is the savegame as it was before the script: the only one holding `big`.
+  int holdingTheStart = 0;
+  for (const std::string& name : copies) holdingTheStart += test::ReadFile(game_ / ("data/" + name)) == big ? 1 : 0;
+  EXPECT_EQ(holdingTheStart, 1);
 }
 
 }  // namespace

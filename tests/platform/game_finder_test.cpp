@@ -256,3 +256,25 @@ TEST(GameFinder, TellsAGameFolderRegardlessOfLetterCase) {
 
 }  // namespace
 }  // namespace sw2
+
+namespace sw2 {
+namespace {
+
+// Steam files made to stall the search (a long library list, manifests nested deep, a big
+// folder looked up regardless of letter case) hold no game: the search ends with nothing, and
+// with the default time limit it ends near it. The time itself is measured by
+// game_finder_bench against an ordinary home.
+TEST(GameFinder, HostileSteamFilesEndWithNothing) {
+  ScratchDir scratch;
+  fake::HostileSteamSize size;  // smaller than the benchmark's, still far beyond a real Steam's
+  size.listedLibraries = 5000;
+  size.nestedManifests = 100;
+  size.folderEntries = 5000;
+  fake::MakeHostileSteamHome(scratch / "home", size);
+  const auto environment = test::FakeEnvironment({{"HOME", scratch / "home"}});
+  EXPECT_TRUE(FindGameInstalls(environment).empty());
+  EXPECT_TRUE(FindGameInstalls(environment, Unhurried()).empty());
+}
+
+}  // namespace
+}  // namespace sw2

@@ -92,6 +92,57 @@ TEST(SteamLibrary, ReadsAppIdAndInstallFolderOfAManifest) {
   }
 }
 
+// Blocks nested thousands deep once cost memory in the square of the depth (a 30 KB file took
+// seconds and a gigabyte, a 1 MB one ended in bad_alloc). Such a text is no record of Steam's:
+// reading stops at the fault, and what follows the deep part is not used.
+TEST(SteamLibrary, DeeplyNestedTextsEndQuicklyWithNothing) {
+  const auto repeated = [](std::string_view piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text;
+  };
+  const std::string library = " \"1\" { \"path\" \"/games\" } ";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      // A pair at every level: each pair once carried a copy of every enclosing block's key.
+      {"a{ with a pair, 5000 deep (30 KB)", repeated("a{b c ", 30000)},
+      {"the same through one megabyte", repeated("a{b c ", 1 << 20)},
+      {"a{ 6000 times", repeated("a{", 12000)},
+      {"quoted keys, then a library", repeated("\"k\"{", 1 << 20) + library},
+      {"deep blocks closed again before a library", repeated("a{", 200) + repeated("}", 100) + library},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LibraryFoldersIn(c.text), Strings{});
+    EXPECT_FALSE(ParseAppManifest(c.text + "\"appid\" \"1\" \"installdir\" \"x\"").has_value());
+  }
+  // Steam's own depth still reads.
+  EXPECT_EQ(LibraryFoldersIn("\"libraryfolders\" {" + library + "}"), Strings{"/games"});
+}
+
+// Within the search's time limit every step stops: listing a big steamapps folder, reading its
+// manifests, and a case-insensitive look-up that has to list a folder.
+TEST(SteamLibrary, StepsStopAtTheDeadline) {
+  test::ScratchDir scratch;
+  const std::string library = scratch / "lib";
+  fake::MakeSteamInstall(library, {});
+  fake::AddSteamGame(library, "282030", "Carmageddon2");
+  const auto past = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReadAppManifests(library + "/steamapps", 100).size(), 1u);
+  EXPECT_EQ(ReadAppManifests(library + "/steamapps", 100, past).size(), 0u);
+  EXPECT_EQ(ResolveCaseInsensitive(library + "/", "STEAMAPPS"), library + "/steamapps");
+  EXPECT_EQ(ResolveCaseInsensitive(library + "/", "STEAMAPPS", past), library + "/STEAMAPPS");
+  // A manifest larger than any Steam writes is not read; one of a real size is.
+  std::string padded = "\"AppState\" { \"appid\" \"7\" \"installdir\" \"Big\" \"pad\" \"";
+  padded += std::string(kMaxAppManifestBytes, 'x') + "\" }";
+  test::WriteFile(library + "/steamapps/appmanifest_7.acf", std::vector<std::uint8_t>(padded.begin(), padded.end()));
+  const std::vector<AppManifest> manifests = ReadAppManifests(library + "/steamapps", 100);
+  ASSERT_EQ(manifests.size(), 1u);
+  EXPECT_EQ(manifests[0].appId, "282030");
+}
+
 TEST(SteamLibrary, ListsEachLibraryOnceAndReadsItsManifests) {
   test::ScratchDir scratch;
   const std::string steam = scratch / "home/.local/share/Steam";

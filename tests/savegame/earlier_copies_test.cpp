@@ -7,6 +7,7 @@
 
 #include "savegame/auto_backup.h"
 #include "game_folder.h"
+#include "support/error_text.h"
 
 namespace sw2 {
 namespace {
@@ -53,6 +54,17 @@ TEST(CopyNameTest, OnlyTheProgramsOwnNamesAreCopies) {
       {"savedgames.arsx.20240501-100203", "no copy"},
       {"other.ars.auto-20240501-100203", "no copy"},
       {"Savedgames.ars.20240501-100203", "no copy"},
+      // Stamps no clock gives are not the program's names.
+      {"savedgames.ars.auto-99999999-999999", "no copy"},
+      {"savedgames.ars.20241301-000000", "no copy"},    // month 13
+      {"savedgames.ars.auto-20240001-000000", "no copy"},  // month 0
+      {"savedgames.ars.auto-20230229-000000", "no copy"},  // no 29 February in 2023
+      {"savedgames.ars.auto-20240229-000000", "automatic 2024-02-29 00:00:00 #1"},
+      {"savedgames.ars.auto-20240431-000000", "no copy"},
+      {"savedgames.ars.auto-20240501-240000", "no copy"},
+      {"savedgames.ars.auto-20240501-106000", "no copy"},
+      {"savedgames.ars.auto-20240501-100061", "no copy"},
+      {"savedgames.ars.00000101-000000", "no copy"},  // year 0
   };
   for (const auto& c : cases) EXPECT_EQ(Describe(ParseCopyName("savedgames.ars", c.name)), c.expected) << c.name;
 
@@ -110,6 +122,40 @@ TEST_F(EarlierCopiesTest, ListsEveryCopyNewestFirstWithWhatItHolds) {
   EXPECT_EQ(copies[4].SlotCount(), 0);
   EXPECT_TRUE(copies[4].PlayerNames().empty());
   for (const EarlierCopy& copy : copies) EXPECT_EQ(copy.unreadable, "") << copy.fileName;
+}
+
+// A file under a copy's name may be anything. A 2 GB sparse file is listed as too large without
+// reading a byte (it once took 27 s and 2.4 GB to list); a FIFO never holds the listing up.
+TEST_F(EarlierCopiesTest, CopiesTooLargeForASavegameAreListedUnreadAndNotRestored) {
+  const Bytes before = MakeSavegame(2);
+  const std::string huge = DataDir() + "/savedgames.ars.auto-20240501-100000";
+  test::WriteFile(huge, {});
+  ASSERT_EQ(::truncate(huge.c_str(), std::int64_t{2} << 30), 0);
+  const std::string largest = DataDir() + "/savedgames.ars.auto-20240501-090000";
+  test::WriteFile(largest, {});
+  ASSERT_EQ(::truncate(largest.c_str(), kMaxSavegameBytes), 0);  // the largest that is read
+  const std::string justOver = DataDir() + "/savedgames.ars.auto-20240501-080000";
+  test::WriteFile(justOver, {});
+  ASSERT_EQ(::truncate(justOver.c_str(), kMaxSavegameBytes + 1), 0);
+  ASSERT_EQ(::mkfifo((DataDir() + "/savedgames.ars.auto-20240501-110000").c_str(), 0666), 0);
+
+  const std::vector<EarlierCopy> copies = ListEarlierCopies(SavePath());
+  ASSERT_EQ(FileNames(copies), (std::vector<std::string>{"savedgames.ars.auto-20240501-100000",
+                                                         "savedgames.ars.auto-20240501-090000",
+                                                         "savedgames.ars.auto-20240501-080000"}));
+  EXPECT_TRUE(copies[0].tooLarge);
+  EXPECT_EQ(copies[0].unreadable, "Too large to be a savegame: 2147483648 bytes");
+  EXPECT_TRUE(copies[0].bytes.empty());
+  EXPECT_FALSE(copies[1].tooLarge);
+  EXPECT_EQ(copies[1].SlotCount(), 100000);
+  EXPECT_TRUE(copies[2].tooLarge);
+  SavegameStore store(fields_);
+  store.ReadAll();
+  bool copied = false;
+  EXPECT_EQ(test::MessageOf([&] { RestoreEarlierCopy(store, copies[0], [&] { copied = true; }); }),
+            "Too large to be a savegame: 2147483648 bytes");
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(Saved(), before);
 }
 
 TEST_F(EarlierCopiesTest, ACopyThatCannotBeReadIsListedWithTheReasonAndNotRestored) {
@@ -262,11 +308,13 @@ TEST_F(EarlierCopiesTest, KeepCopyNowNeverReplacesACopyAndCountsAsTheRunsCopy) {
   backup.BeforeChange(SavePath());
   EXPECT_EQ(clockReadings, 3) << "the run already keeps its copy";
 
-  // The next run's first change keeps the newest `keep`, numbered copies ordered by their number.
+  // The next run's first change keeps the newest `keep`, numbered copies ordered by their number,
+  // and the first copy of the earlier session: the savegame before that run's changes.
   MakeSavegame(4);
   AutoBackup nextRun([] { return LocalDateTime{2024, 5, 2, 8, 0, 0}; }, 2);
   nextRun.BeforeChange(SavePath());
-  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20240501-100000-3",
+  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20240501-100000",
+                                                           "savedgames.ars.auto-20240501-100000-3",
                                                            "savedgames.ars.auto-20240502-080000"}));
 
   // Nothing to keep of a savegame that is not there.

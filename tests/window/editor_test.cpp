@@ -248,7 +248,7 @@ bool IsRunFolderIn(const std::string& folder, const std::string& parent) {
   const QString name = QString::fromStdString(folder.substr(std::min(parent.size(), folder.size())));
   struct stat info {};
   return folder.compare(0, parent.size(), parent) == 0 &&
-         QRegularExpression(QStringLiteral("^slotwright2-run-[A-Za-z0-9]{6}/$")).match(name).hasMatch() &&
+         QRegularExpression(QStringLiteral("^slotwright2-run-%1-[A-Za-z0-9]{6}/$").arg(::getpid())).match(name).hasMatch() &&
          ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 07777) == 0700;
 }
 

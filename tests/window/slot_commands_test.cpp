@@ -666,9 +666,9 @@ class SlotCommandsTest : public QObject {
   void automaticCopiesNeverRemoveButtonBackups() {
     Session s(FourSlots());
     const std::string data = s.dataFolder() + "/";
-    // Ten automatic copies from earlier runs, two button backups and a file the user named.
+    // Ten automatic copies from earlier runs a day apart, two button backups and a file the user named.
     for (int i = 0; i < 10; ++i) {
-      WriteFile(data + QStringLiteral("savedgames.ars.auto-20190101-0000%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), Bytes{static_cast<std::uint8_t>(i)});
+      WriteFile(data + QStringLiteral("savedgames.ars.auto-201901%1-000000").arg(i + 1, 2, 10, QLatin1Char('0')).toStdString(), Bytes{static_cast<std::uint8_t>(i)});
     }
     const QStringList kept{"savedgames.ars.20190101-000000", "savedgames.ars.20190101-000001", "savedgames.ars.auto-mine"};
     for (const QString& name : kept) WriteFile(data + name.toStdString(), Record(5));
@@ -682,7 +682,7 @@ class SlotCommandsTest : public QObject {
     // The oldest automatic copy made room for this run's; nothing else went.
     QStringList expected = kept;
     expected << "savedgames.ars" << kButtonBackup << kAutoCopy;
-    for (int i = 1; i < 10; ++i) expected << QStringLiteral("savedgames.ars.auto-20190101-0000%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 1; i < 10; ++i) expected << QStringLiteral("savedgames.ars.auto-201901%1-000000").arg(i + 1, 2, 10, QLatin1Char('0'));
     expected.sort();
     QCOMPARE(FolderEntries(s.dataFolder()), expected);
     for (const QString& name : kept) QCOMPARE(ByteDifference(ReadFile(data + name.toStdString()), Record(5)), QString());

@@ -97,6 +97,28 @@ void MakeWinePrefix(const std::string& prefix) {
   fs::create_directory_symlink("/", root / "dosdevices" / "z:", ignored);
 }
 
+void MakeHostileSteamHome(const std::string& home, const HostileSteamSize& size) {
+  const fs::path steamapps = fs::path(home) / ".local/share/Steam/steamapps";
+  fs::create_directories(steamapps / "Common");
+  std::string vdf = "\"libraryfolders\"\n{\n";
+  for (int i = 0; i < size.listedLibraries; ++i)
+    vdf += "\t\"" + std::to_string(i) + "\" { \"path\" \"/nowhere/library" + std::to_string(i) + "\" }\n";
+  WriteText(steamapps / "libraryfolders.vdf", vdf + "}\n");
+  std::string nested;
+  nested.reserve(static_cast<std::size_t>(size.nestedManifestBytes));
+  while (nested.size() + 6 <= static_cast<std::size_t>(size.nestedManifestBytes)) nested += "a{b c ";
+  const fs::path first = steamapps / "appmanifest_1000000.acf";
+  WriteText(first, nested);
+  for (int i = 1; i < size.nestedManifests; ++i)
+    fs::create_hard_link(first, steamapps / ("appmanifest_" + std::to_string(1000000 + i) + ".acf"));
+  for (int i = 0; i < size.plainManifests; ++i) {
+    const std::string appId = std::to_string(2000000 + i);
+    WriteText(steamapps / ("appmanifest_" + appId + ".acf"),
+              "\"AppState\" { \"appid\" \"" + appId + "\" \"installdir\" \"Game" + appId + "\" }\n");
+  }
+  for (int i = 0; i < size.folderEntries; ++i) std::ofstream(steamapps / ("entry" + std::to_string(i)));
+}
+
 void MakeLargeHome(const std::string& home, const LargeHomeSize& size) {
   const fs::path root(home);
   const std::string steam = (root / ".local/share/Steam").string();

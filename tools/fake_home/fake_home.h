@@ -42,6 +42,22 @@ struct LargeHomeSize {
 };
 void MakeLargeHome(const std::string& home, const LargeHomeSize& size = {});
 
+// A home whose Steam files are built to make a search slow, with no game to find: in
+// ~/.local/share/Steam, a libraryfolders.vdf listing `listedLibraries` libraries that do not
+// exist; a steamapps/ holding `nestedManifests` manifests of `nestedManifestBytes` each that
+// nest "a{b c " (a block holding a pair and the next block) as deep as they go (hard links to one file, so they cost one file's space),
+// `plainManifests` valid manifests of games that are not installed, `folderEntries` other
+// empty files, and the common/ folder spelled "Common", so that every manifest's look-up
+// lists the big folder regardless of letter case.
+struct HostileSteamSize {
+  int listedLibraries = 20000;
+  int nestedManifests = 200;
+  int nestedManifestBytes = 880 << 10;
+  int plainManifests = 50;
+  int folderEntries = 20000;
+};
+void MakeHostileSteamHome(const std::string& home, const HostileSteamSize& size = {});
+
 // Ready-made homes by name, for sw2_make_fake_home:
 //   "steam"  the game from Steam: ~/.local/share/Steam with app 282030 in
 //            steamapps/common/Carmageddon2/, and ~/.steam/steam a link to it

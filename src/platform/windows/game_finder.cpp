@@ -63,10 +63,10 @@ class Search {
   }
 
   void SearchSteam(const std::string& steamRoot) {
-    for (const std::string& library : SteamLibraries(AsFolder(steamRoot))) {
+    for (const std::string& library : SteamLibraries(AsFolder(steamRoot), deadline_)) {
       if (TimeIsUp()) return;
       const std::string steamapps = AsFolder(library) + "steamapps\\";
-      for (const AppManifest& manifest : ReadAppManifests(steamapps, limits_.maxManifests)) {
+      for (const AppManifest& manifest : ReadAppManifests(steamapps, limits_.maxManifests, deadline_)) {
         // One plain folder name: a manifest cannot lead the search out of the library.
         if (manifest.installDir.find_first_of("\\/:") != std::string::npos) continue;
         AddIfGame(steamapps + "common\\" + manifest.installDir, "Steam", manifest.appId);

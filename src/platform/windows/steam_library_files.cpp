@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <set>
 
 #include "platform/path_case.h"
 #include "platform/steam_library.h"
@@ -84,7 +86,7 @@ std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_
   return text;
 }
 
-std::vector<std::string> SteamLibraries(const std::string& steamRoot) {
+std::vector<std::string> SteamLibraries(const std::string& steamRoot, SearchDeadline deadline) {
   std::vector<std::string> libraries{WithoutTrailingDelimiters(steamRoot)};
   const std::string vdf = ResolveCaseInsensitive(WithDelimiter(libraries.front()), "steamapps/libraryfolders.vdf");
   if (const auto text = ReadSmallTextFile(vdf)) {
@@ -92,18 +94,22 @@ std::vector<std::string> SteamLibraries(const std::string& steamRoot) {
   }
   // The root is listed in its own file too, often spelt otherwise (c:/program files (x86)/steam
   // in the registry, C:\\Program Files (x86)\\Steam in the file).
+  // Compared upper-cased, as Windows compares names, in a set: a file listing many libraries
+  // costs n log n, not n squared.
   std::vector<std::string> unique;
-  std::vector<std::string> seen;
+  std::set<std::wstring> seen;
   for (const std::string& library : libraries) {
-    const std::string real = RealPathOr(library);
-    if (std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return SamePath(s, real); })) continue;
-    seen.push_back(real);
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::wstring real = windows::Widen(RealPathOr(library));
+    ::CharUpperBuffW(real.data(), static_cast<DWORD>(real.size()));
+    if (!seen.insert(std::move(real)).second) continue;
     unique.push_back(library);
   }
   return unique;
 }
 
-std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, std::size_t maxManifests) {
+std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, std::size_t maxManifests,
+                                          SearchDeadline deadline) {
   const std::string folder = WithDelimiter(steamappsFolder);
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};
@@ -116,13 +122,15 @@ std::vector<AppManifest> ReadAppManifests(const std::string& steamappsFolder, st
       const std::string name = windows::Narrow(found.cFileName);
       if (name.size() > 16 && SamePath(name.substr(0, 12), "appmanifest_") && SamePath(name.substr(name.size() - 4), ".acf"))
         names.push_back(name);
-    } while (names.size() < maxManifests && ::FindNextFileW(search, &found));
+    } while (names.size() < maxManifests && std::chrono::steady_clock::now() <= deadline &&
+             ::FindNextFileW(search, &found));
     ::FindClose(search);
   }
   std::sort(names.begin(), names.end());
   std::vector<AppManifest> manifests;
   for (const std::string& name : names) {
-    if (const auto text = ReadSmallTextFile(folder + name)) {
+    if (std::chrono::steady_clock::now() > deadline) break;
+    if (const auto text = ReadSmallTextFile(folder + name, kMaxAppManifestBytes)) {
       if (auto manifest = ParseAppManifest(*text)) manifests.push_back(std::move(*manifest));
     }
   }

@@ -22,7 +22,7 @@ TEST(RunFolderWindows, EachRunGetsAFreshFolderInsideTheParent) {
     for (int i = 0; i < 3; ++i) {
       const std::optional<std::string> folder = CreateRunFolder(given);
       ASSERT_TRUE(folder.has_value());
-      EXPECT_TRUE(std::regex_match(*folder, std::regex(".*[\\\\/]slotwright2-run-[a-z0-9]{6}\\\\"))) << *folder;
+      EXPECT_TRUE(std::regex_match(*folder, std::regex(".*[\\\\/]slotwright2-run-[1-9][0-9]*-[a-z0-9]{6}\\\\"))) << *folder;
       EXPECT_EQ(folder->substr(0, parent.size()), parent);
       EXPECT_TRUE(test::NamesIn(*folder).empty());
       made.insert(test::Narrow(test::Widen(folder->substr(parent.size() + 1))));

@@ -93,15 +93,23 @@ TEST_F(SlotCommandsWindows, TheAutomaticCopyIsMadeOnceBeforeTheFirstChange) {
             (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20240301-120000"}));
   EXPECT_EQ(test::ReadFile(SavePath() + ".auto-20240301-120000"), Records({1, 2, 3, 4}));
 
-  // Later runs keep two copies: the oldest goes.
-  for (int minute = 1; minute <= 2; ++minute) {
-    now.minute = minute;
+  // Later runs an hour apart, each a session of its own, keep two copies: the oldest goes.
+  for (int hour = 13; hour <= 14; ++hour) {
+    now.hour = hour;
     AutoBackup run([&] { return now; }, 2);
     ImportSlot(store_, Slot(Record(7)), [&] { run.BeforeChange(fields_.GetSavegamePath()); });
   }
   EXPECT_EQ(test::NamesIn(DataDir()),
-            (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20240301-120100",
-                                      "savedgames.ars.auto-20240301-120200"}));
+            (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20240301-130000",
+                                      "savedgames.ars.auto-20240301-140000"}));
+
+  // A folder under the name a copy would take is left alone; the copy takes the next name.
+  now.hour = 15;
+  test::CreateFolders(SavePath() + ".auto-20240301-150000");
+  AutoBackup afterFolder([&] { return now; }, 2);
+  ImportSlot(store_, Slot(Record(8)), [&] { afterFolder.BeforeChange(fields_.GetSavegamePath()); });
+  EXPECT_TRUE(test::NamesIn(SavePath() + ".auto-20240301-150000").empty());
+  EXPECT_EQ(test::ReadFile(SavePath() + ".auto-20240301-150000-2"), Records({1, 2, 3, 4, 5, 6, 7, 7}));
 }
 
 TEST_F(SlotCommandsWindows, ExportOverTheSavegameItselfIsRefusedHoweverItIsSpelled) {

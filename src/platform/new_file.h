@@ -1,0 +1,28 @@
+#pragma once
+// Files the program makes under names of its own choosing (automatic copies, backups): such a
+// name is taken only when nothing has it yet. Whatever stands under it - the user's file, a
+// folder, a FIFO, a link (a dangling one included) - belongs to someone else and is neither
+// opened, written nor replaced.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace sw2 {
+
+// Creates `path` holding exactly `bytes`, all or nothing, when no entry of that name exists,
+// and returns true. Returns false, having touched nothing, when the name is taken.
+//
+// The content is written to a new unnamed file (O_TMPFILE) in the same folder, flushed, then
+// given the name in one step that fails when the name exists (linkat), and the folder is
+// flushed: a kill at any moment leaves either no file or the complete one, and no debris.
+// Where the file system has no unnamed files, a file created new under a fresh name
+// `<name>.sw2-temp-<pid>-<n>` takes its place and is hard-linked, or renamed without
+// replacing, to `path`; a kill during that write can leave it behind (it is never taken for a
+// copy). On Windows: the same named file, created with CREATE_NEW, flushed and moved to
+// `path` with MoveFileExW without MOVEFILE_REPLACE_EXISTING.
+//
+// Errors are IoErrors with the file handle's texts, named after `path`: "Invalid file name -
+// <path>" for a missing folder, "File access denied", "Disk full"; nothing is left behind.
+bool CreateNewFileWhole(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace sw2
