@@ -119,7 +119,7 @@ std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath) {
     copy.fileName = fileName;
     copy.name = *name;
     try {
-      RegularFileContent content = ReadRegularFile(copy.path, kMaxSavegameBytes);
+      RegularFileContent content = ReadRegularFile(copy.path, MaxSavegameBytes);
       if (content.tooLarge) {
         copy.tooLarge = true;
         copy.unreadable = "Too large to be a savegame: " + std::to_string(content.size) + " bytes";

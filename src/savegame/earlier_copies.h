@@ -42,10 +42,6 @@ std::optional<CopyName> ParseCopyName(std::string_view savegameName, std::string
 // "<savegameName>.auto-yyyymmdd-hhnnss", with "-<sequence>" added when `sequence` is above 1.
 std::string AutomaticCopyName(std::string_view savegameName, const LocalDateTime& stamp, int sequence = 1);
 
-// The largest copy that is read: a savegame of 100,000 slots (the game keeps some thousand at
-// most). A larger file under a copy's name is listed as too large, without reading a byte.
-inline constexpr std::int64_t kMaxSavegameBytes = std::int64_t{100000} * SlotRecordSize;
-
 // One copy beside the savegame, as found when the folder was listed.
 struct EarlierCopy {
   std::string path;
@@ -56,7 +52,7 @@ struct EarlierCopy {
   // ...); empty when it was read. A copy that could not be read has no bytes and cannot be
   // restored.
   std::string unreadable;
-  bool tooLarge = false;  // larger than kMaxSavegameBytes: listed, never read
+  bool tooLarge = false;  // larger than MaxSavegameBytes: listed, never read
 
   std::int32_t SlotCount() const { return SlotCountOf(bytes); }
   // Bytes after the last whole record: the game's file is a run of whole records, so a copy
@@ -69,7 +65,7 @@ struct EarlierCopy {
 // Every copy beside the savegame at `savegamePath`, newest first (by the stamp in the name; an
 // automatic copy before a button's copy of the same second). Only regular files count: a link,
 // folder or FIFO under a copy's name is not listed. Each copy is opened without following a link
-// or waiting, and read only when it holds at most kMaxSavegameBytes. A folder that cannot be
+// or waiting, and read only when it holds at most MaxSavegameBytes. A folder that cannot be
 // listed gives no copies.
 std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath);
 

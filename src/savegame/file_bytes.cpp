@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/file_handle.h"
 #include "platform/path_text.h"
+#include "savegame/savegame_store.h"
 
 #include "savegame/slot_record.h"
 
@@ -14,7 +15,7 @@ namespace sw2::detail {
 
 Bytes ReadWholeFile(const std::string& path) {
   FileHandle file = FileHandle::OpenForReading(path);
-  Bytes content = file.ReadAll();
+  Bytes content = ReadBoundedSavegame(file);
   file.Close();
   return content;
 }

@@ -14,8 +14,9 @@ namespace sw2::detail {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Every byte of the file at `path`. Needs read permission only, so a read-only savegame can
-// still be copied; errors carry the file handle's texts ("The specified file was not found", ...).
+// Every byte of the savegame file at `path`. Needs read permission only, so a read-only savegame
+// can still be copied; errors carry the file handle's texts ("The specified file was not found",
+// ...), a file too large for a savegame raises SavegameTooLargeError without being read whole.
 Bytes ReadWholeFile(const std::string& path);
 
 // Copies `source` to `target` byte for byte, replacing `target` all or nothing. The target is a

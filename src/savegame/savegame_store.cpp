@@ -29,24 +29,6 @@ constexpr int kMostLooksBeforeARename = 100;
 // How much of the file before its old end a look compares: eight records.
 constexpr std::size_t kComparedBeforeTheEnd = 8 * 808;
 
-// Every byte of `file`, refused beyond MaxSavegameBytes after reading at most one byte more.
-SavegameBytes ReadBounded(FileHandle& file) {
-  // The length is a hint only (a device tells 0, the game may append meanwhile); a file that
-  // tells more than the bound is refused at once.
-  const std::int64_t length = file.Length();
-  if (length > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
-  // One byte more than told shows whether there is more, without a second read when not.
-  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(length) + 1);
-  while (bytes.size() > static_cast<std::size_t>(length) && static_cast<std::int64_t>(bytes.size()) <= MaxSavegameBytes) {
-    const std::size_t room = static_cast<std::size_t>(MaxSavegameBytes + 1) - bytes.size();
-    const SavegameBytes more = file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min<std::size_t>(room, 1 << 20));
-    if (more.empty()) break;
-    bytes.insert(bytes.end(), more.begin(), more.end());
-  }
-  if (static_cast<std::int64_t>(bytes.size()) > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
-  return bytes;
-}
-
 struct Snapshot {
   SavegameBytes bytes;
   FileStamp stamp;
@@ -58,7 +40,7 @@ struct Snapshot {
 Snapshot ReadSnapshot(FileHandle& file) {
   for (int attempt = 0;; ++attempt) {
     const FileStamp before = file.Stamp();
-    SavegameBytes bytes = ReadBounded(file);
+    SavegameBytes bytes = ReadBoundedSavegame(file);
     const FileStamp after = file.Stamp();
     if (before == after) return {std::move(bytes), after};
     if (attempt == 3) return {std::move(bytes), before};
@@ -206,6 +188,23 @@ FileLock LockSavegame(const std::string& path, std::chrono::milliseconds patienc
 }
 
 }  // namespace
+
+SavegameBytes ReadBoundedSavegame(FileHandle& file) {
+  // The length is a hint only (a device tells 0, the game may append meanwhile); a file that
+  // tells more than the bound is refused at once.
+  const std::int64_t length = file.Length();
+  if (length > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
+  // One byte more than told shows whether there is more, without a second read when not.
+  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(length) + 1);
+  while (bytes.size() > static_cast<std::size_t>(length) && static_cast<std::int64_t>(bytes.size()) <= MaxSavegameBytes) {
+    const std::size_t room = static_cast<std::size_t>(MaxSavegameBytes + 1) - bytes.size();
+    const SavegameBytes more = file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min<std::size_t>(room, 1 << 20));
+    if (more.empty()) break;
+    bytes.insert(bytes.end(), more.begin(), more.end());
+  }
+  if (static_cast<std::int64_t>(bytes.size()) > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
+  return bytes;
+}
 
 SavegameBusyError::SavegameBusyError(std::chrono::milliseconds waited)
     : Error("Another Slotwright 2 program is changing the savegame and did not finish within " +

@@ -67,6 +67,14 @@ class SavegameTooLargeError : public Error {
   explicit SavegameTooLargeError(const std::string& path);
 };
 
+class FileHandle;
+
+// Every byte of the open `file`, with one read when its length holds; a file of more than
+// MaxSavegameBytes (or a device that never ends) raises SavegameTooLargeError after reading at
+// most one byte past the bound. For every whole read of a savegame: the store's, the backup's,
+// the automatic copy's.
+SavegameBytes ReadBoundedSavegame(FileHandle& file);
+
 class SavegameStore {
  public:
   // How long a change waits for the lock held by another of our programs.

@@ -523,6 +523,7 @@ TEST_F(CliTest, TheGameFolderMayBeGivenByItsDataFolderOrItsExecutable) {
   const CliRun noSavegame = Cli({"list"});
   EXPECT_EQ(noSavegame.status, 1);
   EXPECT_EQ(noSavegame.err, "The specified file was not found: " + SavePath() + "\n");
+}
 
 // The "yyyymmdd-hhnnss" of the local time `seconds` from now, as copy names carry it.
 std::string StampIn(int seconds) {

@@ -133,10 +133,10 @@ TEST_F(EarlierCopiesTest, CopiesTooLargeForASavegameAreListedUnreadAndNotRestore
   ASSERT_EQ(::truncate(huge.c_str(), std::int64_t{2} << 30), 0);
   const std::string largest = DataDir() + "/savedgames.ars.auto-20240501-090000";
   test::WriteFile(largest, {});
-  ASSERT_EQ(::truncate(largest.c_str(), kMaxSavegameBytes), 0);  // the largest that is read
+  ASSERT_EQ(::truncate(largest.c_str(), MaxSavegameBytes), 0);  // the largest that is read
   const std::string justOver = DataDir() + "/savedgames.ars.auto-20240501-080000";
   test::WriteFile(justOver, {});
-  ASSERT_EQ(::truncate(justOver.c_str(), kMaxSavegameBytes + 1), 0);
+  ASSERT_EQ(::truncate(justOver.c_str(), MaxSavegameBytes + 1), 0);
   ASSERT_EQ(::mkfifo((DataDir() + "/savedgames.ars.auto-20240501-110000").c_str(), 0666), 0);
 
   const std::vector<EarlierCopy> copies = ListEarlierCopies(SavePath());

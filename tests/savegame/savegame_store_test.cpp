@@ -258,6 +258,8 @@ TEST_F(SavegameStoreTest, ASavegameTooLargeForOneIsRefusedWithoutReadingItWhole)
   ASSERT_EQ(::symlink("/dev/zero", SavePath().c_str()), 0);
   EXPECT_EQ(MessageOf([&] { store_.ReadAll(); }), tooLarge);
   EXPECT_EQ(MessageOf([&] { store_.Change([](SavegameBytes c) { return c; }); }), tooLarge);
+  // The backup button reads the savegame whole too.
+  EXPECT_EQ(MessageOf([&] { BackupSavegame(fields_, LocalDateTime{2024, 5, 6, 7, 8, 9}); }), tooLarge);
   ::unlink(SavePath().c_str());
   // A sparse file one byte over the bound is refused; one at the bound is a savegame.
   for (const std::int64_t size : {MaxSavegameBytes + 1, MaxSavegameBytes}) {
