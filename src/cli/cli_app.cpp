@@ -11,13 +11,14 @@
 #include "platform/clock.h"
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
-#include "platform/ini_file.h"
+#include "platform/game_folder_setting.h"
 #include "platform/path_text.h"
 #include "platform/run_folder.h"
 #include "platform/version_info.h"
 #include "savegame/auto_backup.h"
 #include "savegame/race_progress.h"
 #include "savegame/savegame_store.h"
+#include "savegame/slot_change.h"
 #include "savegame/slot_files.h"
 #include "util/integer_conversion.h"
 #include "util/utils.h"
@@ -49,14 +50,7 @@ class Session {
 
   // Replaces slot `slotNumber` with `edit(slot)`, provided the record is still the one read.
   void EditSlot(std::int32_t slotNumber, const std::function<Slot(Slot)>& edit) {
-    const Slot read = SlotAt(store_.ReadAll(), slotNumber);
-    const Slot edited = edit(read);
-    store_.Change(
-        [&](SavegameBytes current) {
-          if (SlotAt(current, slotNumber) != read) throw OutsideChangeError(SlotCountOf(current));
-          return WithSlot(std::move(current), slotNumber, edited);
-        },
-        BeforeWrite());
+    ChangeSlot(store_, slotNumber, SlotAt(store_.ReadAll(), slotNumber), edit, BeforeWrite());
   }
 
  private:
@@ -84,6 +78,9 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
                        "Slot numbers count from 1, in file order; the game's newest save is the last slot.",
                "slotwright2-cli"};
   app.require_subcommand(1);
+  // On Windows CLI11 would read an argument that begins with '/' as an option, so an exchange
+  // file /saves/a.sw2 would go missing; "/?" still asks for the help (below).
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", title);
   std::string game;
   app.add_option("--game", game, "The game folder (holding carma2.exe and data/savedgames.ars); "
@@ -142,6 +139,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
+    if (args.size() == 1 && args.front() == "/?") reversed = {"--help"};
     app.parse(reversed);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e, out, err);
@@ -167,7 +165,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
     const AppFolders folders = DecideAppFolders(executableFolder, ProcessEnvironment());
     if (game.empty()) {
       // The editor's own settings: the command line is installed beside it.
-      game = ReadIniValue(folders.configFile, "General", "Path", "");
+      game = ReadGameFolderSetting(folders.configFile);
       if (game.empty()) throw Error("No game folder chosen: give one with --game DIR");
     }
     Session session(game);
@@ -196,9 +194,8 @@ int RunCli(const std::vector<std::string>& args, const std::string& executablePa
       ExportSlot(session.store(), static_cast<std::int32_t>(std::int64_t{SlotNumber(slotText)} - 1), file);
     } else if (importCommand->parsed()) {
       const Slot record = ReadExchangeFile(file);
-      if (!record.HasGameMark() && !force)
-        throw Error("The game will not load this slot: its first four bytes are not the game's mark. "
-                    "Use --force to import it anyway.");
+      if (const auto warning = MissingGameMarkWarning(record); warning && !force)
+        throw Error(*warning + " Use --force to import it anyway.");
       session.store().ReadAll();
       ImportSlot(session.store(), record, session.BeforeWrite());
     } else if (deleteCommand->parsed()) {
