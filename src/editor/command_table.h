@@ -60,29 +60,29 @@ struct MenuItem {
 
 // The slot list's popup menu.
 inline constexpr std::array<MenuItem, 9> kSlotMenu{{
-    {"SlotMenuRenamePlayer", Command::kRenamePlayer},
+    {"RenamePlayerMenu", Command::kRenamePlayer},
     {"SlotMenuSeparatorAfterRename", Command::kRenamePlayer, true},
-    {"SlotMenuExport", Command::kExportSlot},
-    {"SlotMenuImport", Command::kImportSlot},
+    {"ExportMenu", Command::kExportSlot},
+    {"ImportMenu", Command::kImportSlot},
     {"SlotMenuSeparatorAfterImport", Command::kImportSlot, true},
-    {"SlotMenuDelete", Command::kDeleteSlot},
+    {"DeleteMenu", Command::kDeleteSlot},
     {"SlotMenuSeparatorAfterDelete", Command::kDeleteSlot, true},
-    {"SlotMenuRaceProgress", Command::kRaceProgress},
-    {"SlotMenuRestore", Command::kRestoreEarlierCopy},
+    {"RaceProgressMenu", Command::kRaceProgress},
+    {"RestoreMenu", Command::kRestoreEarlierCopy},
 }};
 
 // The bought-car list's popup menu.
 inline constexpr std::array<MenuItem, 5> kBoughtCarMenu{{
-    {"BoughtCarMenuResetToEagleOnly", Command::kResetToEagleOnly},
-    {"BoughtCarMenuAddCurrentCar", Command::kAddCurrentCarToOwned},
-    {"BoughtCarMenuRemoveCurrentCar", Command::kRemoveCurrentCar},
-    {"BoughtCarMenuGiveAllCars", Command::kGiveAllCars},
-    {"BoughtCarMenuSortCars", Command::kSortCars},
+    {"ResetToEagleOnlyMenu", Command::kResetToEagleOnly},
+    {"AddCurrentCarToOwnedMenu", Command::kAddCurrentCarToOwned},
+    {"RemoveCurrentCarMenu", Command::kRemoveCurrentCar},
+    {"GiveAllCarsMenu", Command::kGiveAllCars},
+    {"SortCarsMenu", Command::kSortCars},
 }};
 
 // The car picture's popup menu.
 inline constexpr std::array<MenuItem, 1> kCarPictureMenu{{
-    {"CarPictureMenuAddCurrentCar", Command::kAddCurrentCarToOwned},
+    {"CarPictureAddCurrentCarMenu", Command::kAddCurrentCarToOwned},
 }};
 
 // The window's buttons. A button bound to a command shows the command's caption and runs it;
@@ -100,12 +100,12 @@ struct ButtonEntry {
 
 inline constexpr std::array<ButtonEntry, 7> kButtons{{
     {Button::kBackup, "BackupButton", u"", u"", true, Command::kBackupSavegame},
-    {Button::kRefresh, "RefreshButton", u"", u"", true, Command::kRefreshAll},
-    {Button::kMaximizeApo, "MaximizeApoButton", u"Maximize\nAPO", u"Maximize APO", false, Command::kRefreshAll},
-    {Button::kPatch, "PatchButton", u"Let's\nPatch\nThis", u"Apply Changes", false, Command::kRefreshAll},
-    {Button::kStartGame, "StartGameButton", u"Start\nGame", u"", false, Command::kRefreshAll},
-    {Button::kExport, "ExportButton", u"", u"", true, Command::kExportSlot},
-    {Button::kImport, "ImportButton", u"", u"", true, Command::kImportSlot},
+    {Button::kRefresh, "RefreshBtn", u"", u"", true, Command::kRefreshAll},
+    {Button::kMaximizeApo, "MaximizeAPOBtn", u"Maximize\nAPO", u"Maximize APO", false, Command::kRefreshAll},
+    {Button::kPatch, "PatchBtn", u"Let's\nPatch\nThis", u"Apply Changes", false, Command::kRefreshAll},
+    {Button::kStartGame, "StartCarmageddonBtn", u"Start\nGame", u"", false, Command::kRefreshAll},
+    {Button::kExport, "ExportCurrentSlotBtn", u"", u"", true, Command::kExportSlot},
+    {Button::kImport, "ImportSlotBtn", u"", u"", true, Command::kImportSlot},
 }};
 
 }  // namespace sw2

@@ -33,7 +33,7 @@ class EditorView {
 
   // ---- the slot list ----
   // Replaces the rows; nothing is selected afterwards.
-  virtual void ShowSlotRows(const SlotRows& rows) = 0;
+  virtual void ShowSlotRows(SlotRows rows) = 0;
   // Selects row `row` (0-based), or none for -1.
   virtual void SelectSlotRow(int row) = 0;
   virtual int SelectedSlotRow() const = 0;

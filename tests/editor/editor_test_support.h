@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/editor_dialogs.h"
+#include "editor/display_text.h"
 #include "editor/editor_view.h"
 #include "editor/race_progress_form.h"
 #include "editor/restore_form.h"
@@ -34,8 +35,8 @@ class FakeView : public EditorView {
   void ShowInformationMemo(const std::u16string& text) override { memo = text; }
   void EnableMenuEntry(Command command, bool enabled) override { menuEnabled[command] = enabled; }
 
-  void ShowSlotRows(const SlotRows& shown) override {
-    rows = shown;
+  void ShowSlotRows(SlotRows shown) override {
+    rows = std::move(shown);
     selectedSlotRow = -1;
   }
   void SelectSlotRow(int row) override { selectedSlotRow = row >= 0 && row < rows.Count() ? row : -1; }

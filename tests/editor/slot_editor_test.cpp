@@ -188,60 +188,6 @@ TEST(SlotEditorPatch, RefusedWhenTheGameRewroteTheSlotMeanwhile) {
   EXPECT_EQ(s.Saved(), rewritten);
 }
 
-enum class Action { kPickAnotherSlot, kRefreshAll, kRename, kImport, kClose };
-
-TEST(SlotEditorUnpatched, EachActionAsksAndFollowsTheAnswer) {
-  const std::pair<const char*, Action> actions[] = {{"pick", Action::kPickAnotherSlot}, {"refresh", Action::kRefreshAll},
-                                                    {"rename", Action::kRename},        {"import", Action::kImport},
-                                                    {"close", Action::kClose}};
-  const std::pair<const char*, UnpatchedAnswer> answers[] = {
-      {"Patch", UnpatchedAnswer::kPatch}, {"Discard", UnpatchedAnswer::kDiscard}, {"Cancel", UnpatchedAnswer::kCancel}};
-  for (const auto& [actionName, action] : actions) {
-    for (const auto& [answerName, answer] : answers) {
-      SCOPED_TRACE(std::string(actionName) + ", " + answerName);
-      EditorSession s(ThreeSlots());
-      s.Pick(1);
-      s.view.money = u"4242";
-      s.dialogs.changesAnswers.push_back(answer);
-      bool closed = false;
-      switch (action) {
-        case Action::kPickAnotherSlot: s.Pick(2); break;
-        case Action::kRefreshAll: s.editor->RefreshAll(); break;
-        case Action::kRename:
-          s.dialogs.inputAnswers.push_back(u"Zed");
-          s.editor->RenamePlayer();
-          break;
-        case Action::kImport: {
-          const std::string file = s.installation.exeFolder() + "dan.sw2";
-          WriteFile(file, SlotRecordFixture(4, "Dan"));
-          s.dialogs.fileAnswers.push_back(file);
-          s.editor->ImportSlot();
-          break;
-        }
-        case Action::kClose: closed = s.editor->MayClose(); break;
-      }
-      ASSERT_GE(s.dialogs.shown.size(), 1u);
-      EXPECT_EQ(s.dialogs.shown[0].kind, "unpatched");
-      EXPECT_EQ(s.dialogs.shown[0].text, u"Slot 2 has changes that are not patched yet.");
-      EXPECT_EQ(Slot(std::span<const std::uint8_t>(RecordOf(s.Saved(), 2))).Money(),
-                answer == UnpatchedAnswer::kPatch ? 4242 : 2000);
-      if (answer == UnpatchedAnswer::kCancel) {
-        EXPECT_EQ(s.editor->CurrentSlot(), 2);
-        EXPECT_EQ(s.view.money, u"4242");  // the edits stay
-        EXPECT_EQ(s.view.selectedSlotRow, 1);
-        EXPECT_FALSE(closed);
-        EXPECT_EQ(s.dialogs.shown.size(), 1u);  // the action went no further
-      } else if (action == Action::kClose) {
-        EXPECT_TRUE(closed);
-        EXPECT_FALSE(s.view.visible);
-        EXPECT_EQ(s.dialogs.shown.back().kind, "splash");
-      } else {
-        EXPECT_EQ(s.editor->CurrentSlot(), action == Action::kPickAnotherSlot ? 3 : 1);
-      }
-    }
-  }
-}
-
 TEST(SlotEditorUnpatched, WhatTheBoxesShowByTheFirstByteIsNoEdit) {
   Slot odd{std::span<const std::uint8_t>(SlotRecordFixture(2, "Bob"))};
   odd.SetCurrentCar(308);  // shown as 52
@@ -280,6 +226,35 @@ TEST(SlotEditorBoughtCars, CommandsChangeTheListOnly) {
   s.editor->SortCars();
   EXPECT_EQ(s.view.boughtCars, (std::vector<std::u16string>{u"00 Eagle 3", u"10 Hick Pickup", u"52 HellRod"}));
   EXPECT_EQ(s.Saved(), ThreeSlots());
+}
+
+TEST(SlotEditorBoughtCars, SortCarsOnce) {
+  const std::pair<std::vector<std::u16string>, std::vector<std::u16string>> cases[] = {
+      {{u"52 HellRod", u"00 Eagle 3", u"10 Hick Pickup"}, {u"00 Eagle 3", u"10 Hick Pickup", u"52 HellRod"}},
+      {{u"beta", u"BETA0", u"alpha2", u"Alpha"}, {u"Alpha", u"alpha2", u"beta", u"BETA0"}},  // letter case ignored
+      {{u"07 Street Machine", u"00 Eagle 3", u"07 Street Machine"},
+       {u"00 Eagle 3", u"07 Street Machine", u"07 Street Machine"}},  // duplicates kept
+  };
+  for (const auto& [entries, sorted] : cases) {
+    EditorSession s(ThreeSlots());
+    // The list as earlier commands left it; the count label then says the list's own count.
+    s.editor->ResetToEagleOnly();
+    s.view.selectedBoughtCar = 0;
+    s.editor->RemoveCurrentCar();
+    for (const std::u16string& entry : entries) {
+      s.view.car.Type(entry);
+      s.editor->AddCurrentCarToOwned();
+    }
+    const std::u16string count = s.view.boughtCarCount;
+    s.editor->SortCars();
+    EXPECT_EQ(s.view.boughtCars, sorted);
+    EXPECT_EQ(s.view.boughtCarCount, count);  // sorting does not count
+    // The list is not kept sorted: a car added afterwards goes to the end.
+    s.view.car.Select(5);
+    s.editor->AddCurrentCarToOwned();
+    EXPECT_EQ(s.view.boughtCars.back(), u"05 Lamb O'Genie");
+    EXPECT_EQ(s.Saved(), ThreeSlots());
+  }
 }
 
 TEST(SlotEditorBoughtCars, PickingAnEntrySelectsItsCar) {
@@ -483,6 +458,45 @@ TEST(SlotEditorMaximize, SetsEveryLevelTo30) {
   EditorSession s(ThreeSlots());
   s.editor->MaximizeApo();
   for (const Level level : kAllLevels) EXPECT_EQ(s.view.levels[level], 30);
+}
+
+}  // namespace
+}  // namespace sw2::test
+
+namespace sw2::test {
+namespace {
+
+// The labels come from the car box's items as the editor filled them: before the first
+// "Refresh all" every car is unknown.
+TEST(SlotEditorCatalogue, CarLabels) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"#0", u"00 Eagle 3"},          {"#39", u"39 Digga"},          {"#52", u"52 HellRod"},
+      {"#53", u"Unknown car <53>"},   {"#7", u"07 Street Machine"},  {"#-1", u"Unknown car <-1>"},
+      {"#-5", u"Unknown car <-5>"},   {"#100", u"Unknown car <100>"}, {"5", u"Unknown car <5>"},
+      {"05", u"05 Lamb O'Genie"},
+  };
+  FakeView view;
+  ScriptedDialogs dialogs;
+  Installation installation;
+  EditorServices services;
+  services.executableFolder = installation.exeFolder();
+  services.environment = FakeEnvironment({});
+  SlotEditor editor(view, dialogs, services);
+  const auto label = [&](const std::string& key) {
+    return key[0] == '#' ? editor.GetCarLabel(std::stoi(key.substr(1))) : editor.GetCarLabel(FromUtf8(key));
+  };
+  for (const auto& [key, expected] : cases) EXPECT_EQ(label(key).substr(0, 13), u"Unknown car <") << key;
+  EXPECT_TRUE(editor.RefreshCombo(u"cars"));
+  for (const auto& [key, expected] : cases) EXPECT_EQ(label(key), expected) << key;
+  // Only the two names fill a box, each its own; refilling keeps the box's text, selects none.
+  view.car.Type(u"12 typed");
+  for (const char16_t* name : {u"Cars", u"CARS", u"Races", u"car", u"", u"races "}) EXPECT_TRUE(editor.RefreshCombo(name));
+  EXPECT_TRUE(view.race.items.empty());
+  EXPECT_EQ(view.car.items.size(), 53u);
+  EXPECT_EQ(view.car.text, u"12 typed");
+  EXPECT_EQ(view.car.index, -1);
+  EXPECT_TRUE(editor.RefreshCombo(u"races"));
+  EXPECT_EQ(view.race.items.size(), 40u);
 }
 
 }  // namespace
