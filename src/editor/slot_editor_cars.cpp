@@ -26,12 +26,13 @@ bool SlotEditor::RefreshCombo(const std::u16string& TypeIn) {
   // Read once: every load gives the same items.
   static const std::vector<std::u16string> cars = LoadCatalogue("Cars");
   static const std::vector<std::u16string> races = LoadCatalogue("Races");
+  // The same lists again are not copied again: a refresh of a large savegame should cost little more than its read.
   if (TypeIn == u"cars") {
-    carItems_ = cars;
+    if (carItems_ != cars) carItems_ = cars;
     view_.ShowCarItems(carItems_);
   }
   if (TypeIn == u"races") {
-    raceItems_ = races;
+    if (raceItems_ != races) raceItems_ = races;
     view_.ShowRaceItems(raceItems_);
   }
   return true;

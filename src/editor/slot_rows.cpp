@@ -25,6 +25,8 @@ std::u16string Decimal(std::int32_t number) { return FromUtf8(std::to_string(num
 
 SlotRows::SlotRows(SavegameBytes savegame) : savegame_(std::move(savegame)), count_(SlotCountOf(savegame_)) {}
 
+bool SlotRows::Skipped(std::int32_t index) const { return !SlotAt(savegame_, index + 1).HasGameMark(); }
+
 SlotRow SlotRows::Row(std::int32_t index) const {
   const std::int32_t number = index + 1;
   const Slot slot = SlotAt(savegame_, number);

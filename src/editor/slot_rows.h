@@ -26,6 +26,9 @@ class SlotRows {
   std::int32_t Count() const { return count_; }
   // Row `index` (0-based); the index must be below Count().
   SlotRow Row(std::int32_t index) const;
+  // The two marks of row `index` alone, without its texts.
+  bool Newest(std::int32_t index) const { return index + 1 == count_; }
+  bool Skipped(std::int32_t index) const;
   const SavegameBytes& Savegame() const { return savegame_; }
 
  private:

@@ -205,6 +205,15 @@ class TFormMain : public QWidget, public EditorView {
   std::unique_ptr<QtEditorDialogs> editorDialogs_;
   std::unique_ptr<SlotEditor> editor_;
   std::map<Command, QAction*> actions_;
+  // The items last given to the car and race boxes, as given and as Qt texts: "Refresh all"
+  // gives the same lists again, and the boxes then see the very same list and keep their items.
+  struct GivenItems {
+    std::vector<std::u16string> items;
+    QStringList texts;
+  };
+  void ReplaceItems(CompletingComboBox* box, GivenItems& given, const std::vector<std::u16string>& items);
+  GivenItems carItems_;
+  GivenItems raceItems_;
   // The popup menu entries of each command, which the editor may disable on their own.
   std::multimap<Command, QAction*> menuEntries_;
 };

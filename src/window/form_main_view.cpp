@@ -56,11 +56,19 @@ void TFormMain::ShowSlotRows(SlotRows rows) { SlotListBox->showSlots(std::move(r
 void TFormMain::SelectSlotRow(int row) { SlotListBox->setCurrentRow(row); }
 int TFormMain::SelectedSlotRow() const { return SlotListBox->selectedIndex(); }
 
-void TFormMain::ShowCarItems(const std::vector<std::u16string>& items) { CarComboBox->replaceItems(TextList(items)); }
+void TFormMain::ReplaceItems(CompletingComboBox* box, GivenItems& given, const std::vector<std::u16string>& items) {
+  if (given.items != items || given.texts.size() != static_cast<qsizetype>(items.size())) {
+    given.items = items;
+    given.texts = TextList(items);
+  }
+  box->replaceItems(given.texts);
+}
+
+void TFormMain::ShowCarItems(const std::vector<std::u16string>& items) { ReplaceItems(CarComboBox, carItems_, items); }
 void TFormMain::SelectCarItem(int index) { CarComboBox->setItemIndexQuietly(index); }
 int TFormMain::SelectedCarItem() const { return CarComboBox->currentIndex(); }
 std::u16string TFormMain::CarText() const { return CarComboBox->currentText().toStdU16String(); }
-void TFormMain::ShowRaceItems(const std::vector<std::u16string>& items) { RacesComboBox->replaceItems(TextList(items)); }
+void TFormMain::ShowRaceItems(const std::vector<std::u16string>& items) { ReplaceItems(RacesComboBox, raceItems_, items); }
 void TFormMain::SelectRaceItem(int index) { RacesComboBox->setItemIndexQuietly(index); }
 int TFormMain::SelectedRaceItem() const { return RacesComboBox->currentIndex(); }
 std::u16string TFormMain::RaceText() const { return RacesComboBox->currentText().toStdU16String(); }

@@ -30,7 +30,7 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return QString::fromStdU16String(rows_.Row(index.row()).text);
     case Qt::FontRole:
-      if (!rows_.Row(index.row()).newest) return {};
+      if (!rows_.Newest(index.row())) return {};
       {
         // Only the weight is set: the view's own font supplies the rest.
         QFont bold;
@@ -39,7 +39,7 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const {
       }
     case Qt::ForegroundRole:
       // The game refuses a record without its mark; the editor still lets the player mend it.
-      if (!rows_.Row(index.row()).skipped) return {};
+      if (!rows_.Skipped(index.row())) return {};
       return skippedColour_;
     case Qt::ToolTipRole:
       return QString::fromStdU16String(rows_.Row(index.row()).tooltip);

@@ -82,6 +82,7 @@ TEST(SlotRows, MarksTooltipsAndWhatChanged) {
   EXPECT_FALSE(rows.Row(0).newest);
   EXPECT_TRUE(rows.Row(1).newest);
   EXPECT_TRUE(rows.Row(1).skipped);
+  EXPECT_TRUE(rows.Newest(1) && rows.Skipped(1) && !rows.Newest(0) && !rows.Skipped(0));
   EXPECT_NE(rows.Row(1).tooltip.find(u"\nThe newest save: the game's \"load the most recent game\" takes it.\nThe game "
                                      u"skips this slot: its first four bytes are not the game's mark."),
             std::u16string::npos);
