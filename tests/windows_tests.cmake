@@ -47,6 +47,11 @@ sw2_add_windows_tests(catalogue_tests FOLDER catalogue
   PORTABLE catalogue/catalogue_test.cpp catalogue/named_resources_test.cpp
   LIBRARIES sw2_catalogue "$<LINK_LIBRARY:WHOLE_ARCHIVE,sw2_picture_resources>")
 
+# The editor's behaviour through its fake view and scripted dialogs, as on Linux.
+sw2_add_windows_tests(editor_tests FOLDER editor
+  PORTABLE editor/slot_editor_test.cpp editor/forms_test.cpp editor/unpatched_changes_test.cpp
+  LIBRARIES sw2_editor "$<LINK_LIBRARY:WHOLE_ARCHIVE,sw2_picture_resources>")
+
 # The command line program as players run it: a real process on savegames written as the game
 # writes them.
 add_executable(sw2_write_demo_game cli/windows/helpers/write_demo_game.cpp)

@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
   window.show();
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (window.CurrentSlot == 1 && window.Panel1->hasPicture() && window.Panel2->hasPicture()) ::_exit(0);
+    if (window.CurrentSlot() == 1 && window.CarPicture->hasPicture() && window.RacePicture->hasPicture()) ::_exit(0);
   });
   poll.start(0);
   QTimer::singleShot(10000, [] { ::_exit(1); });

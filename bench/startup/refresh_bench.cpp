@@ -33,10 +33,10 @@ class SilentDialogs : public sw2::Dialogs {
     return sw2::UnpatchedAnswer::kDiscard;
   }
   std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  std::optional<QString> OpenFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
-  std::optional<QString> SaveFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
+  std::optional<QString> OpenFile(const sw2::QtFileDialogSettings&) override { return std::nullopt; }
+  std::optional<QString> SaveFile(const sw2::QtFileDialogSettings&) override { return std::nullopt; }
   void ShowModal(QDialog&) override {}
-  std::optional<int> ChooseGame(const QString&, const QString&, const std::vector<sw2::GameChoice>&) override {
+  std::optional<int> ChooseGame(const QString&, const QString&, const std::vector<sw2::QtGameChoice>&) override {
     return std::nullopt;
   }
 };
@@ -44,7 +44,10 @@ class SilentDialogs : public sw2::Dialogs {
 // The editor on the benchmark's savegame, started as at launch: config.ini read and the first
 // refresh done.
 struct StartedEditor {
-  StartedEditor() { window.StartTimerTimer(); }
+  StartedEditor() {
+    window.StartTimer->stop();
+    window.editor().Start();
+  }
 
   SilentDialogs dialogs;
   sw2::TFormMain window{[this] {
@@ -60,9 +63,9 @@ void BM_RefreshAllAndLoadSlot1(benchmark::State& state) {
   sw2::TFormMain& window = editor.window;
   for (auto _ : state) {
     window.ActionRefreshAll->trigger();
-    benchmark::DoNotOptimize(window.CurrentSlot);
+    benchmark::DoNotOptimize(window.CurrentSlot());
   }
-  if (window.SlotListBox == nullptr || window.CurrentSlot != 1) state.SkipWithError("slot 1 not loaded");
+  if (window.SlotListBox == nullptr || window.CurrentSlot() != 1) state.SkipWithError("slot 1 not loaded");
 }
 BENCHMARK(BM_RefreshAllAndLoadSlot1)->Unit(benchmark::kMillisecond);
 
@@ -82,9 +85,9 @@ void BM_RefreshAllAfterSlot1Changed(benchmark::State& state) {
     }
     state.ResumeTiming();
     window.ActionRefreshAll->trigger();
-    benchmark::DoNotOptimize(window.CurrentSlot);
+    benchmark::DoNotOptimize(window.CurrentSlot());
   }
-  if (window.CurrentSlot != 1) state.SkipWithError("slot 1 not loaded");
+  if (window.CurrentSlot() != 1) state.SkipWithError("slot 1 not loaded");
 }
 BENCHMARK(BM_RefreshAllAfterSlot1Changed)->Unit(benchmark::kMillisecond);
 
@@ -118,11 +121,11 @@ BENCHMARK(BM_ListAndLoadSlot1WithoutWidgets)->Unit(benchmark::kMillisecond);
 void BM_PatchOneSlot(benchmark::State& state) {
   StartedEditor editor;
   sw2::TFormMain& window = editor.window;
-  window.PatchBtnClick();  // the run's automatic copy is made once, before the first change
+  window.editor().Patch();  // the run's automatic copy is made once, before the first change
   int money = 0;
   for (auto _ : state) {
     window.MoneyComboBox->setEditText(QString::number(++money));
-    window.PatchBtnClick();
+    window.editor().Patch();
   }
 }
 BENCHMARK(BM_PatchOneSlot)->Unit(benchmark::kMillisecond);

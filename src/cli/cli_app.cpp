@@ -15,7 +15,7 @@
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
 #include "platform/file_stamp.h"
-#include "platform/ini_file.h"
+#include "platform/game_folder_setting.h"
 #include "platform/path_text.h"
 #include "platform/run_folder.h"
 #include "platform/version_info.h"
@@ -23,6 +23,7 @@
 #include "savegame/earlier_copies.h"
 #include "savegame/race_progress.h"
 #include "savegame/savegame_store.h"
+#include "savegame/slot_change.h"
 #include "savegame/slot_files.h"
 #include "util/integer_conversion.h"
 #include "util/utils.h"
@@ -70,13 +71,13 @@ class Session {
   // just before is built upon instead of refused.
   void EditSlot(std::int32_t slotNumber, const std::function<Slot(Slot)>& edit) {
     NamingFile(SavegamePath(), [&] {
-      store_.Change(
-          [&](SavegameBytes current) {
-            RequireSlot(current, slotNumber);
-            const Slot edited = edit(SlotAt(current, slotNumber));
-            return WithSlot(std::move(current), slotNumber, edited);
-          },
-          BeforeWrite());
+      try {
+        ChangeSlot(store_, slotNumber, std::nullopt, edit, BeforeWrite());
+      } catch (const IoError& e) {
+        if (e.code() != kReadBeyondEndCode && e.code() != kNegativeSeekCode) throw;
+        RequireSlot(SavegameStore(fields_).ReadAll(), slotNumber);  // says which slots there are
+        throw;
+      }
     });
   }
 
@@ -122,6 +123,9 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
                        "Slot numbers count from 1, in file order; the game's newest save is the last slot.",
                "slotwright2-cli"};
   app.require_subcommand(1);
+  // On Windows CLI11 would read an argument that begins with '/' as an option, so an exchange
+  // file /saves/a.sw2 would go missing; "/?" still asks for the help (below).
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", title);
   std::string game;
   app.add_option("--game", game, "The game folder (holding carma2.exe and data/savedgames.ars); "
@@ -199,6 +203,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
+    if (args.size() == 1 && args.front() == "/?") reversed = {"--help"};
     app.parse(reversed);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e, out, err);
@@ -228,7 +233,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
             : 0;
     if (game.empty()) {
       // The editor's own settings: the command line is installed beside it.
-      game = ReadIniValue(folders.configFile, "General", "Path", "");
+      game = ReadGameFolderSetting(folders.configFile);
       if (game.empty()) throw Error("No game folder chosen: give one with --game DIR");
     }
     // Also the DATA folder or carma2.exe, as a player may point at either.
@@ -264,9 +269,8 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
                     std::to_string(SlotRecordSize) + ".");
       Slot record;
       NamingFile(file, [&] { record = ReadExchangeFile(file); });
-      if (!record.HasGameMark() && !force)
-        throw Error("The game will not load this slot: its first four bytes are not the game's mark. "
-                    "Use --force to import it anyway.");
+      if (const auto warning = MissingGameMarkWarning(record); warning && !force)
+        throw Error(*warning + " Use --force to import it anyway.");
       const std::int32_t count = SlotCountOf(session.ReadSavegame());
       NamingFile(session.SavegamePath(), [&] { ImportSlot(session.store(), record, session.BeforeWrite()); });
       out << "Slot " << count + 1 << " imported\n";

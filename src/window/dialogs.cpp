@@ -27,7 +27,7 @@ bool HasWildcard(const QString& text) { return text.contains(u'*') || text.conta
 // "saves/*.bak" goes to that folder first. Nothing else of the dialog changes.
 class FilteringFileDialog : public QFileDialog {
  public:
-  FilteringFileDialog(QWidget* owner, const FileDialogSettings& settings)
+  FilteringFileDialog(QWidget* owner, const QtFileDialogSettings& settings)
       : QFileDialog(owner, settings.title, settings.initialFolder, ToQtFilter(settings.filter)) {
     ListenToNameField();
   }
@@ -81,7 +81,7 @@ class FilteringFileDialog : public QFileDialog {
   QPointer<QLineEdit> listened_;
 };
 
-std::optional<QString> RunFileDialog(const FileDialogSettings& settings, QFileDialog::AcceptMode mode,
+std::optional<QString> RunFileDialog(const QtFileDialogSettings& settings, QFileDialog::AcceptMode mode,
                                      QFileDialog::FileMode fileMode) {
   FilteringFileDialog dialog(Owner(), settings);
   dialog.setAcceptMode(mode);
@@ -150,18 +150,18 @@ std::optional<QString> QtDialogs::InputBox(const QString& caption, const QString
   return answer;
 }
 
-std::optional<QString> QtDialogs::OpenFile(const FileDialogSettings& settings) {
+std::optional<QString> QtDialogs::OpenFile(const QtFileDialogSettings& settings) {
   return RunFileDialog(settings, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
 }
 
-std::optional<QString> QtDialogs::SaveFile(const FileDialogSettings& settings) {
+std::optional<QString> QtDialogs::SaveFile(const QtFileDialogSettings& settings) {
   return RunFileDialog(settings, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
 
 std::optional<int> QtDialogs::ChooseGame(const QString& title, const QString& prompt,
-                                         const std::vector<GameChoice>& choices) {
+                                         const std::vector<QtGameChoice>& choices) {
   GameChooser chooser(Owner(), title, prompt, choices);
   chooser.exec();
   return chooser.Answer();

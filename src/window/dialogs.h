@@ -1,33 +1,30 @@
 #pragma once
-// Every modal interaction of the window goes through this seam: the program shows real Qt
-// dialogs, tests install a scripted one that records what was shown and answers as told.
+// The Qt window's dialogs, one call each: QtDialogs shows the real Qt dialogs, and the window
+// tests install a scripted one that records what was shown and answers as told.
+// QtEditorDialogs (qt_editor_dialogs.h) puts the editor's dialog interface on top of it.
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "editor/editor_dialogs.h"
 
 class QDialog;
 
 namespace sw2 {
 
-// A file dialog's settings. `filter` is one "Description|pattern" entry.
-struct FileDialogSettings {
+// A file dialog's settings, as Qt texts. `filter` is one "Description|pattern" entry.
+struct QtFileDialogSettings {
   QString title;
   QString filter;
   QString initialFolder;
   QString fileName;
 };
 
-// The answers to the question about edits that were not patched.
-enum class UnpatchedAnswer { kPatch, kDiscard, kCancel };
-
 // One game install offered by the game chooser, for people to read.
-struct GameChoice {
+struct QtGameChoice {
   QString folder;
   QString source;  // where it comes from: "Steam", "Wine prefix ~/.wine", ...
 };
-
-// The game chooser's answer for its "Other..." button.
-inline constexpr int kChooseOther = -1;
 
 class Dialogs {
  public:
@@ -49,16 +46,16 @@ class Dialogs {
   // no value on cancel. A name typed with a wildcard (* or ?) is a filter for the files shown,
   // never an answer.
   // The file-open dialog for an existing file.
-  virtual std::optional<QString> OpenFile(const FileDialogSettings& settings) = 0;
+  virtual std::optional<QString> OpenFile(const QtFileDialogSettings& settings) = 0;
   // The file-save dialog; it neither asks before replacing nor demands that the file exist.
-  virtual std::optional<QString> SaveFile(const FileDialogSettings& settings) = 0;
+  virtual std::optional<QString> SaveFile(const QtFileDialogSettings& settings) = 0;
   // Shows `dialog` modally and returns when it has closed.
   virtual void ShowModal(QDialog& dialog) = 0;
   // The game chooser: `prompt` over a list of `choices`, with the buttons OK, "Other..." and
   // Cancel. The index of the install picked, kChooseOther for "Other...", or no value on
   // cancel.
   virtual std::optional<int> ChooseGame(const QString& title, const QString& prompt,
-                                        const std::vector<GameChoice>& choices) = 0;
+                                        const std::vector<QtGameChoice>& choices) = 0;
 };
 
 // The dialogs of the running program.
@@ -71,11 +68,11 @@ class QtDialogs : public Dialogs {
   UnpatchedAnswer AskPatchDiscardCancel(const QString& title, const QString& question) override;
   std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                   const QString& initial) override;
-  std::optional<QString> OpenFile(const FileDialogSettings& settings) override;
-  std::optional<QString> SaveFile(const FileDialogSettings& settings) override;
+  std::optional<QString> OpenFile(const QtFileDialogSettings& settings) override;
+  std::optional<QString> SaveFile(const QtFileDialogSettings& settings) override;
   void ShowModal(QDialog& dialog) override;
   std::optional<int> ChooseGame(const QString& title, const QString& prompt,
-                                const std::vector<GameChoice>& choices) override;
+                                const std::vector<QtGameChoice>& choices) override;
 };
 
 // "Description|pattern" as Qt writes a filter: "Description (pattern)", the pattern added

@@ -43,12 +43,12 @@ TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   setAutoFillBackground(true);
   setFont(Verdana(layout::kFontPixels));
 
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("SLOTWRIGHT 2"), layout::kSplashLabel2,
-                     Verdana(layout::kSplashTitlePixels, true));
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("Made by the Slotwright 2 developers, for the players"),
-                     layout::kSplashLabel1, Verdana());
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("Thanks for keeping the carnage going!"), layout::kSplashLabel3,
-                     Verdana());
+  TitleLabel = MakeLabel(this, "TitleLabel", QString::fromUtf16(layout::kSplashTitleText), layout::At(layout::kSplashTitle),
+                         Verdana(layout::kSplashTitlePixels, true));
+  CreditLabel = MakeLabel(this, "CreditLabel", QString::fromUtf16(layout::kSplashCreditText),
+                          layout::At(layout::kSplashCredit), Verdana());
+  ThanksLabel = MakeLabel(this, "ThanksLabel", QString::fromUtf16(layout::kSplashThanksText),
+                          layout::At(layout::kSplashThanks), Verdana());
 
   ExitTimer = new QTimer(this);
   ExitTimer->setObjectName(QStringLiteral("ExitTimer"));

@@ -21,9 +21,9 @@ class TFormExitSplash : public QDialog {
   // Escape and the window system's close request land here; they do nothing.
   void reject() override;
 
-  QLabel* Label2 = nullptr;  // the product's name
-  QLabel* Label1 = nullptr;  // credit line
-  QLabel* Label3 = nullptr;  // line of thanks
+  QLabel* TitleLabel = nullptr;   // the product's name
+  QLabel* CreditLabel = nullptr;  // credit line
+  QLabel* ThanksLabel = nullptr;  // line of thanks
   QTimer* ExitTimer = nullptr;
 
  protected:

@@ -1,5 +1,5 @@
-// Building the main window: controls at their 96-dpi places, the action list, the popup
-// menus, and the wiring of every event to its handler.
+// Building the main window: controls at their 96-dpi places, the action list and the popup
+// menus from the command table, and the wiring of every user action to the editor.
 #include "window/form_main.h"
 
 #include <QApplication>
@@ -8,9 +8,11 @@
 #include <QPalette>
 #include <utility>
 
+#include "editor/command_table.h"
 #include "platform/errors.h"
-#include "platform/executable_path.h"
+#include "platform/game_launch_plan.h"
 #include "platform/shell_launch.h"
+#include "platform/version_info.h"
 #include "window/action_button.h"
 #include "window/centre_on_screen.h"
 #include "window/completing_combo_box.h"
@@ -19,9 +21,14 @@
 #include "window/native_path.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
+#include "window/qt_editor_dialogs.h"
 #include "window/slot_list.h"
 #include "window/status_panels.h"
 #include "window/upgrade_spin_edit.h"
+
+// Every executable that carries the main window carries its version record, so the title
+// can read the version back from the file itself.
+SW2_DEFINE_VERSION_RECORD(SW2_VERSION_MAJOR, SW2_VERSION_MINOR, SW2_VERSION_PATCH, SW2_VERSION_TWEAK);
 
 namespace sw2 {
 namespace {
@@ -38,6 +45,8 @@ QFont VerdanaFont(int pixels, bool bold = false) {
 // The system colour of the application workspace behind the controls.
 const QColor kAppWorkspace(0xAB, 0xAB, 0xAB);
 
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
 template <typename Widget>
 Widget* Make(QWidget* parent, const char* name) {
   auto* widget = new Widget(parent);
@@ -45,12 +54,36 @@ Widget* Make(QWidget* parent, const char* name) {
   return widget;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const layout::Box& at) {
   auto* label = Make<QLabel>(parent, name);
   label->setText(caption);
   label->adjustSize();
-  label->move(at);
+  label->move(layout::At(at));
   return label;
+}
+
+QStringList Items(std::span<const char16_t* const> items) {
+  QStringList list;
+  for (const char16_t* item : items) list.append(Text(item));
+  return list;
+}
+
+// Editor services made of the window's: the game search and start are the Linux ways.
+EditorServices EditorServicesOf(const FormServices& services) {
+  EditorServices editor;
+  editor.clock = services.clock;
+  editor.executablePath = services.executablePath;
+  editor.executableFolder = services.executableFolder;
+  editor.environment = services.environment;
+  editor.findGameInstalls = [environment = services.environment, limits = services.gameSearch] {
+    return FindGameInstalls(environment, limits);
+  };
+  editor.startGame = [launcher = services.launcher, environment = services.environment](const std::string& folder) {
+    const GameLaunchPlan plan = PlanGameLaunch(folder, environment);
+    const int result = launcher(ProgramStartFor(plan));
+    if (result <= 32) throw Error(GameLaunchFailureText(result, plan));
+  };
+  return editor;
 }
 
 }  // namespace
@@ -61,12 +94,9 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
     services_.dialogs = ownDialogs_.get();
   }
   if (!services_.launcher) services_.launcher = StartProgram;
-  if (!services_.clock) services_.clock = LocalNow;
-  if (services_.executablePath.empty()) services_.executablePath = ExecutablePath();
-  if (services_.executableFolder.empty()) services_.executableFolder = ExecutableFolder();
   if (!services_.environment) services_.environment = ProcessEnvironment();
-  autoBackup_ = std::make_unique<AutoBackup>(services_.clock);
-  fields_.SetPathObserver([this](const std::string& path) { StatusBar->setPanelText(1, PathForDisplay(path)); });
+  editorDialogs_ = std::make_unique<QtEditorDialogs>(*services_.dialogs, this);
+  editor_ = std::make_unique<SlotEditor>(*this, *editorDialogs_, EditorServicesOf(services_));
 
   setObjectName(QStringLiteral("FormMain"));
   // A tool window of fixed size whose caption bar offers only the close button.
@@ -86,69 +116,72 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
   StartTimer = new QTimer(this);
   StartTimer->setObjectName(QStringLiteral("StartTimer"));
   StartTimer->setInterval(1);
-  connect(StartTimer, &QTimer::timeout, this, [this] { Guarded([this] { StartTimerTimer(); }); });
+  connect(StartTimer, &QTimer::timeout, this, [this] {
+    StartTimer->stop();  // the start runs once, whatever happens in it
+    editor_->Start();
+  });
   StartTimer->start();
 
-  Guarded([this] { FormCreate(); });
+  editor_->Create();
 }
 
 TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateWidgets() {
-  Label10 = MakeLabel(this, "Label10", QStringLiteral("Slots"), layout::kLabel10);
+  SlotsLabel = MakeLabel(this, "SlotsLabel", QStringLiteral("Slots"), layout::kSlotsLabel);
   SlotListBox = Make<SlotList>(this, "SlotListBox");
-  SlotListBox->setGeometry(layout::kSlotListBox);
+  SlotListBox->setGeometry(layout::Rect(layout::kSlotList));
   SlotListBox->setToolTip(QStringLiteral("Slots"));
 
-  Label7 = MakeLabel(this, "Label7", QStringLiteral("Current race"), layout::kLabel7);
+  CurrentRaceLabel = MakeLabel(this, "CurrentRaceLabel", QStringLiteral("Current race"), layout::kCurrentRaceLabel);
   MissionEnabledCheckBox = Make<QCheckBox>(this, "MissionEnabledCheckBox");
   MissionEnabledCheckBox->setText(QStringLiteral("Mission enabled"));
-  MissionEnabledCheckBox->setGeometry(layout::kMissionEnabledCheckBox);
+  MissionEnabledCheckBox->setGeometry(layout::Rect(layout::kMissionEnabledCheckBox));
   RacesComboBox = Make<CompletingComboBox>(this, "RacesComboBox");
-  RacesComboBox->setGeometry(layout::kRacesComboBox);
+  RacesComboBox->setGeometry(layout::Rect(layout::kRaceBox));
   RacesComboBox->setToolTip(QStringLiteral("Race"));
   RacesComboBox->setEditText(QStringLiteral("RacesComboBox"));
-  Panel2 = Make<PicturePanel>(this, "Panel2");
-  Panel2->setGeometry(layout::kPanel2);
-  Panel2->setCaption(QStringLiteral("Missing image"));
-  RaceImage = Panel2->imageArea();
+  RacePicture = Make<PicturePanel>(this, "RacePicture");
+  RacePicture->setGeometry(layout::Rect(layout::kRacePicture));
+  RacePicture->setCaption(Text(layout::kMissingImageCaption));
+  RaceImage = RacePicture->imageArea();
   RaceImage->setObjectName(QStringLiteral("RaceImage"));
   RaceImage->setToolTip(QStringLiteral("Race preview"));
 
-  Label5 = MakeLabel(this, "Label5", QStringLiteral("Bought cars : "), layout::kLabel5);
+  BoughtCarsLabel = MakeLabel(this, "BoughtCarsLabel", QStringLiteral("Bought cars : "), layout::kBoughtCarsLabel);
   BoughtCarsCountLabel = MakeLabel(this, "BoughtCarsCountLabel", QStringLiteral("0"), layout::kBoughtCarsCountLabel);
   ListBoxBoughtCars = Make<PopupListBox>(this, "ListBoxBoughtCars");
-  ListBoxBoughtCars->setGeometry(layout::kListBoxBoughtCars);
-  Label8 = MakeLabel(this, "Label8", QStringLiteral("Current car"), layout::kLabel8);
+  ListBoxBoughtCars->setGeometry(layout::Rect(layout::kBoughtCarList));
+  CurrentCarLabel = MakeLabel(this, "CurrentCarLabel", QStringLiteral("Current car"), layout::kCurrentCarLabel);
   CarComboBox = Make<CompletingComboBox>(this, "CarComboBox");
-  CarComboBox->setGeometry(layout::kCarComboBox);
+  CarComboBox->setGeometry(layout::Rect(layout::kCarBox));
   CarComboBox->setToolTip(QStringLiteral("Car"));
   CarComboBox->setEditText(QStringLiteral("CarComboBox"));
-  Panel1 = Make<PicturePanel>(this, "Panel1");
-  Panel1->setGeometry(layout::kPanel1);
-  Panel1->setCaption(QStringLiteral("Missing image"));
-  CarDisplayer = Panel1->imageArea();
+  CarPicture = Make<PicturePanel>(this, "CarPicture");
+  CarPicture->setGeometry(layout::Rect(layout::kCarPicture));
+  CarPicture->setCaption(Text(layout::kMissingImageCaption));
+  CarDisplayer = CarPicture->imageArea();
   CarDisplayer->setObjectName(QStringLiteral("CarDisplayer"));
   CarDisplayer->setToolTip(QStringLiteral("Car preview"));
 
-  Label9 = MakeLabel(this, "Label9", QStringLiteral("Game saved on"), layout::kLabel9);
+  SavedOnLabel = MakeLabel(this, "SavedOnLabel", QStringLiteral("Game saved on"), layout::kSavedOnLabel);
   EditDateTimeGameSaved = Make<QLineEdit>(this, "EditDateTimeGameSaved");
-  EditDateTimeGameSaved->setGeometry(layout::kEditDateTimeGameSaved);
+  EditDateTimeGameSaved->setGeometry(layout::Rect(layout::kSavedOnField));
   EditDateTimeGameSaved->setText(QStringLiteral("EditDateTimeGameSaved"));
   EditDateTimeGameSaved->setReadOnly(true);
   QPalette light = EditDateTimeGameSaved->palette();
   light.setColor(QPalette::Base, light.color(QPalette::Light));
   EditDateTimeGameSaved->setPalette(light);
 
-  Label6 = MakeLabel(this, "Label6", QStringLiteral("Money"), layout::kLabel6);
+  MoneyLabel = MakeLabel(this, "MoneyLabel", QStringLiteral("Money"), layout::kMoneyLabel);
   MoneyComboBox = Make<CompletingComboBox>(this, "MoneyComboBox");
-  MoneyComboBox->setGeometry(layout::kMoneyComboBox);
+  MoneyComboBox->setGeometry(layout::Rect(layout::kMoneyBox));
   MoneyComboBox->setToolTip(QStringLiteral("Money"));
-  MoneyComboBox->replaceItems({QStringLiteral("65536"), QStringLiteral("16777216"), QStringLiteral("2130706432")});
+  MoneyComboBox->replaceItems(Items(layout::kMoneyItems));
   MoneyComboBox->setEditText(QStringLiteral("MoneyComboBox"));
-  MoneyComboBox->setMaxTypedLength(10);
+  MoneyComboBox->setMaxTypedLength(layout::kMoneyMaxTypedLength);
 
-  struct Spin { UpgradeSpinEdit** edit; const char* name; QRect geometry; const char* tooltip; };
+  struct Spin { UpgradeSpinEdit** edit; const char* name; layout::Box box; const char* tooltip; };
   const Spin spins[] = {
       {&ArmorEdit, "ArmorEdit", layout::kArmorEdit, "Armor"},
       {&ArmorMaxEdit, "ArmorMaxEdit", layout::kArmorMaxEdit, "Max Armor"},
@@ -157,48 +190,48 @@ void TFormMain::CreateWidgets() {
       {&OffenseEdit, "OffenseEdit", layout::kOffenseEdit, "Offense"},
       {&OffenseMaxEdit, "OffenseMaxEdit", layout::kOffenseMaxEdit, "Max Offense"},
   };
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("Armor"), layout::kLabel2);
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("Power"), layout::kLabel3);
-  Label4 = MakeLabel(this, "Label4", QStringLiteral("Offense"), layout::kLabel4);
+  ArmorLabel = MakeLabel(this, "ArmorLabel", QStringLiteral("Armor"), layout::kArmorLabel);
+  PowerLabel = MakeLabel(this, "PowerLabel", QStringLiteral("Power"), layout::kPowerLabel);
+  OffenseLabel = MakeLabel(this, "OffenseLabel", QStringLiteral("Offense"), layout::kOffenseLabel);
   for (const Spin& spin : spins) {
     *spin.edit = Make<UpgradeSpinEdit>(this, spin.name);
-    (*spin.edit)->setGeometry(spin.geometry);
+    (*spin.edit)->setGeometry(layout::Rect(spin.box));
     (*spin.edit)->setToolTip(QString::fromLatin1(spin.tooltip));
     (*spin.edit)->setFont(VerdanaFont(layout::kSpinFontPixels));
-    (*spin.edit)->setValue(30);
+    (*spin.edit)->setValue(layout::kInitialUpgradeLevel);
   }
 
-  Label12 = MakeLabel(this, "Label12", QStringLiteral("Difficulty"), layout::kLabel12);
+  DifficultyLabel = MakeLabel(this, "DifficultyLabel", QStringLiteral("Difficulty"), layout::kDifficultyLabel);
   DifficultyComboBox = Make<CompletingComboBox>(this, "DifficultyComboBox");
-  DifficultyComboBox->setGeometry(layout::kDifficultyComboBox);
+  DifficultyComboBox->setGeometry(layout::Rect(layout::kDifficultyBox));
   DifficultyComboBox->setToolTip(QStringLiteral("Difficulty"));
-  DifficultyComboBox->replaceItems({QStringLiteral("0 - Easy"), QStringLiteral("1 - Normal"), QStringLiteral("2 - Hard")});
+  DifficultyComboBox->replaceItems(Items(layout::kDifficultyItems));
   // Before a slot is loaded the box shows its own name, like the other boxes.
   DifficultyComboBox->setEditText(QStringLiteral("DifficultyComboBox"));
-  DifficultyComboBox->setMaxTypedLength(10);
+  DifficultyComboBox->setMaxTypedLength(layout::kDifficultyMaxTypedLength);
 
-  struct Button { ActionButton** button; const char* name; QRect geometry; const char* caption; const char* tooltip; };
-  const Button buttons[] = {
-      {&SpeedButton1, "SpeedButton1", layout::kSpeedButton1, "", ""},
-      {&RefreshBtn, "RefreshBtn", layout::kRefreshBtn, "", ""},
-      {&MaximizeAPOBtn, "MaximizeAPOBtn", layout::kMaximizeAPOBtn, "Maximize\nAPO", "Maximize APO"},
-      {&PatchBtn, "PatchBtn", layout::kPatchBtn, "Let's\nPatch\nThis", "Apply Changes"},
-      {&StartCarmageddonBtn, "StartCarmageddonBtn", layout::kStartCarmageddonBtn, "Start\nGame", ""},
-      {&ExportCurrentSlotBtn, "ExportCurrentSlotBtn", layout::kExportCurrentSlotBtn, "", ""},
-      {&ImportSlotBtn, "ImportSlotBtn", layout::kImportSlotBtn, "", ""},
+  const std::map<Button, std::pair<ActionButton**, layout::Box>> buttons = {
+      {Button::kBackup, {&BackupButton, layout::kBackupButton}},
+      {Button::kRefresh, {&RefreshBtn, layout::kRefreshButton}},
+      {Button::kMaximizeApo, {&MaximizeAPOBtn, layout::kMaximizeApoButton}},
+      {Button::kPatch, {&PatchBtn, layout::kPatchButton}},
+      {Button::kStartGame, {&StartCarmageddonBtn, layout::kStartGameButton}},
+      {Button::kExport, {&ExportCurrentSlotBtn, layout::kExportButton}},
+      {Button::kImport, {&ImportSlotBtn, layout::kImportButton}},
   };
-  for (const Button& b : buttons) {
-    *b.button = Make<ActionButton>(this, b.name);
-    (*b.button)->setGeometry(b.geometry);
-    (*b.button)->setText(QString::fromLatin1(b.caption));
-    if (*b.tooltip) (*b.button)->setToolTip(QString::fromLatin1(b.tooltip));
+  for (const ButtonEntry& entry : kButtons) {
+    const auto& [button, box] = buttons.at(entry.button);
+    *button = Make<ActionButton>(this, entry.name);
+    (*button)->setGeometry(layout::Rect(box));
+    (*button)->setText(Text(entry.caption));
+    if (*entry.tooltip) (*button)->setToolTip(Text(entry.tooltip));
   }
 
   StatusBar = Make<StatusPanels>(this, "StatusBar");
-  StatusBar->setGeometry(layout::kStatusBar);
+  StatusBar->setGeometry(layout::Rect(layout::kStatusBar));
 
   DebugMemo = Make<QPlainTextEdit>(this, "DebugMemo");
-  DebugMemo->setGeometry(layout::kDebugMemo);
+  DebugMemo->setGeometry(layout::Rect(layout::kInformationMemo));
   DebugMemo->setToolTip(QStringLiteral("Information"));
   // The font before the text, so the text is laid out once.
   QFont memoFont(QStringLiteral("Courier New"));
@@ -218,134 +251,108 @@ void TFormMain::CreateWidgets() {
   for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 
-QAction* TFormMain::AddAction(const char* name, const QString& category, const QString& caption,
-                              void (TFormMain::*handler)()) {
-  auto* action = new QAction(caption, this);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setProperty("category", category);
-  connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-  MainActionList.append(action);
-  return action;
-}
-
 void TFormMain::CreateActionsAndMenus() {
-  const QString cars = QStringLiteral("Cars");
-  const QString slotsCategory = QStringLiteral("Slots");
-  ActionCarsAddCurrentToOwned = AddAction("ActionCarsAddCurrentToOwned", cars, QStringLiteral("Add current car to owned"),
-                                          &TFormMain::ActionCarsAddCurrentToOwnedExecute);
-  ActionGiveAllCars = AddAction("ActionGiveAllCars", cars, QStringLiteral("Give all cars"), &TFormMain::ActionGiveAllCarsExecute);
-  ActionResetToEagleOnly = AddAction("ActionResetToEagleOnly", cars, QStringLiteral("Reset to eagle only"),
-                                     &TFormMain::ActionResetToEagleOnlyExecute);
-  ActionSortCars = AddAction("ActionSortCars", cars, QStringLiteral("Sort cars"), &TFormMain::ActionSortCarsExecute);
-  ActionRemoveCurrentCar = AddAction("ActionRemoveCurrentCar", cars, QStringLiteral("Remove current car"),
-                                     &TFormMain::ActionRemoveCurrentCarExecute);
-  ActionRenamePlayer = AddAction("ActionRenamePlayer", slotsCategory, QStringLiteral("Rename player"), &TFormMain::ActionRenamePlayerExecute);
-  ActionDeleteSlot = AddAction("ActionDeleteSlot", slotsCategory, QStringLiteral("Delete slot"), &TFormMain::ActionDeleteSlotExecute);
-  ActionExportSlot = AddAction("ActionExportSlot", slotsCategory, QStringLiteral("Export slot"), &TFormMain::ActionExportSlotExecute);
-  ActionImportSlot = AddAction("ActionImportSlot", slotsCategory, QStringLiteral("Import slot"), &TFormMain::ActionImportSlotExecute);
-  ActionRefreshAll = AddAction("ActionRefreshAll", slotsCategory, QStringLiteral("Refresh all"), &TFormMain::ActionRefreshAllExecute);
-  ActionBackupARSFile = AddAction("ActionBackupARSFile", slotsCategory, QStringLiteral("Backup save game"),
-                                  &TFormMain::ActionBackupARSFileExecute);
-  ActionRaceProgress = AddAction("ActionRaceProgress", slotsCategory, QStringLiteral("Race progress..."),
-                                 &TFormMain::ActionRaceProgressExecute);
-  ActionRestoreEarlierCopy = AddAction("ActionRestoreEarlierCopy", slotsCategory, QStringLiteral("Restore an earlier copy..."),
-                                       &TFormMain::ActionRestoreEarlierCopyExecute);
+  const std::map<Command, QAction**> named = {
+      {Command::kAddCurrentCarToOwned, &ActionCarsAddCurrentToOwned},
+      {Command::kGiveAllCars, &ActionGiveAllCars},
+      {Command::kResetToEagleOnly, &ActionResetToEagleOnly},
+      {Command::kSortCars, &ActionSortCars},
+      {Command::kRemoveCurrentCar, &ActionRemoveCurrentCar},
+      {Command::kRenamePlayer, &ActionRenamePlayer},
+      {Command::kDeleteSlot, &ActionDeleteSlot},
+      {Command::kExportSlot, &ActionExportSlot},
+      {Command::kImportSlot, &ActionImportSlot},
+      {Command::kRefreshAll, &ActionRefreshAll},
+      {Command::kBackupSavegame, &ActionBackupARSFile},
+      {Command::kRaceProgress, &ActionRaceProgress},
+      {Command::kRestoreEarlierCopy, &ActionRestoreEarlierCopy},
+  };
+  for (const CommandEntry& entry : kCommands) {
+    auto* action = new QAction(Text(entry.caption), this);
+    action->setObjectName(QString::fromLatin1(entry.name));
+    action->setProperty("category", entry.category == CommandCategory::kCars ? QStringLiteral("Cars")
+                                                                              : QStringLiteral("Slots"));
+    connect(action, &QAction::triggered, this, [this, command = entry.command] { editor_->Run(command); });
+    MainActionList.append(action);
+    actions_[entry.command] = action;
+    *named.at(entry.command) = action;
+  }
 
   // A menu entry bound to an action shows its caption and runs it, but can be disabled on
   // its own while the action (and any button bound to it) stays enabled.
-  auto entry = [this](QMenu* menu, const char* name, QAction* action) {
-    auto* item = menu->addAction(action->text());
-    item->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::changed, item, [item, action] { item->setText(action->text()); });
-    connect(item, &QAction::triggered, action, [action] { action->trigger(); });
-    return item;
-  };
-  auto separator = [](QMenu* menu, const char* name) {
-    QAction* item = menu->addSeparator();
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
+  const auto fill = [this](QMenu* menu, std::span<const MenuItem> items) {
+    std::vector<QAction*> made;
+    for (const MenuItem& item : items) {
+      QAction* entry = nullptr;
+      if (item.separator) {
+        entry = menu->addSeparator();
+      } else {
+        QAction* action = actions_.at(item.command);
+        entry = menu->addAction(action->text());
+        connect(action, &QAction::changed, entry, [entry, action] { entry->setText(action->text()); });
+        connect(entry, &QAction::triggered, action, [action] { action->trigger(); });
+        menuEntries_.emplace(item.command, entry);
+      }
+      entry->setObjectName(QString::fromLatin1(item.name));
+      made.push_back(entry);
+    }
+    return made;
   };
 
   SlotBoxMenu = new QMenu(this);
   SlotBoxMenu->setObjectName(QStringLiteral("SlotBoxMenu"));
-  RenamePlayer1 = entry(SlotBoxMenu, "RenamePlayer1", ActionRenamePlayer);
-  N1 = separator(SlotBoxMenu, "N1");
-  ExportMenu = entry(SlotBoxMenu, "ExportMenu", ActionExportSlot);
-  ImportMenu = entry(SlotBoxMenu, "ImportMenu", ActionImportSlot);
-  S1 = separator(SlotBoxMenu, "S1");
-  DeleteMenu = entry(SlotBoxMenu, "DeleteMenu", ActionDeleteSlot);
-  S2 = separator(SlotBoxMenu, "S2");
-  RaceProgressMenu = entry(SlotBoxMenu, "RaceProgressMenu", ActionRaceProgress);
-  RestoreMenu = entry(SlotBoxMenu, "RestoreMenu", ActionRestoreEarlierCopy);
+  const std::vector<QAction*> slotMenu = fill(SlotBoxMenu, kSlotMenu);
+  QAction** slotMenuMembers[] = {&RenamePlayerMenu, &SlotMenuSeparatorAfterRename, &ExportMenu, &ImportMenu,
+                                 &SlotMenuSeparatorAfterImport, &DeleteMenu, &SlotMenuSeparatorAfterDelete,
+                                 &RaceProgressMenu, &RestoreMenu};
+  for (std::size_t i = 0; i < slotMenu.size(); ++i) *slotMenuMembers[i] = slotMenu[i];
   SlotListBox->setPopupMenu(SlotBoxMenu);
 
   ListBoxBoughtCarsMenu = new QMenu(this);
   ListBoxBoughtCarsMenu->setObjectName(QStringLiteral("ListBoxBoughtCarsMenu"));
-  ResettoEagleonly1 = entry(ListBoxBoughtCarsMenu, "ResettoEagleonly1", ActionResetToEagleOnly);
-  Addcurrenttoownedcars1 = entry(ListBoxBoughtCarsMenu, "Addcurrenttoownedcars1", ActionCarsAddCurrentToOwned);
-  Removecurrentcar1 = entry(ListBoxBoughtCarsMenu, "Removecurrentcar1", ActionRemoveCurrentCar);
-  Giveallcars1 = entry(ListBoxBoughtCarsMenu, "Giveallcars1", ActionGiveAllCars);
-  Sortcars1 = entry(ListBoxBoughtCarsMenu, "Sortcars1", ActionSortCars);
+  const std::vector<QAction*> boughtCarMenu = fill(ListBoxBoughtCarsMenu, kBoughtCarMenu);
+  QAction** boughtCarMenuMembers[] = {&ResetToEagleOnlyMenu, &AddCurrentCarToOwnedMenu, &RemoveCurrentCarMenu,
+                                      &GiveAllCarsMenu, &SortCarsMenu};
+  for (std::size_t i = 0; i < boughtCarMenu.size(); ++i) *boughtCarMenuMembers[i] = boughtCarMenu[i];
   ListBoxBoughtCars->setPopupMenu(ListBoxBoughtCarsMenu);
 
   CarDisplayerPopupMenu = new QMenu(this);
   CarDisplayerPopupMenu->setObjectName(QStringLiteral("CarDisplayerPopupMenu"));
-  Addcurrentcartoowned1 = entry(CarDisplayerPopupMenu, "Addcurrentcartoowned1", ActionCarsAddCurrentToOwned);
-  Panel1->setPopupMenu(CarDisplayerPopupMenu);
+  CarPictureAddCurrentCarMenu = fill(CarDisplayerPopupMenu, kCarPictureMenu).front();
+  CarPicture->setPopupMenu(CarDisplayerPopupMenu);
 
-  SpeedButton1->bindAction(ActionBackupARSFile);
-  RefreshBtn->bindAction(ActionRefreshAll);
-  ExportCurrentSlotBtn->bindAction(ActionExportSlot);
-  ImportSlotBtn->bindAction(ActionImportSlot);
+  const std::map<Button, ActionButton*> buttons = {
+      {Button::kBackup, BackupButton}, {Button::kRefresh, RefreshBtn}, {Button::kExport, ExportCurrentSlotBtn},
+      {Button::kImport, ImportSlotBtn}};
+  for (const ButtonEntry& entry : kButtons)
+    if (entry.boundToCommand) buttons.at(entry.button)->bindAction(actions_.at(entry.command));
 }
 
 void TFormMain::ConnectWidgets() {
-  auto guard = [this](void (TFormMain::*handler)()) {
-    return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
-  };
-  connect(SlotListBox, &SlotList::userSelected, this, guard(&TFormMain::SlotListBoxClick));
-  connect(ListBoxBoughtCars, &PopupListBox::userSelected, this, guard(&TFormMain::ListBoxBoughtCarsClick));
-  connect(CarComboBox, &CompletingComboBox::userChanged, this, guard(&TFormMain::CarComboBoxChange));
-  connect(RacesComboBox, &CompletingComboBox::userChanged, this, guard(&TFormMain::RacesComboBoxChange));
-  connect(MaximizeAPOBtn, &ActionButton::clicked, this, guard(&TFormMain::MaximizeAPOBtnClick));
+  SlotEditor& editor = *editor_;
+  connect(SlotListBox, &SlotList::userSelected, this, [&editor] { editor.SlotPicked(); });
+  connect(ListBoxBoughtCars, &PopupListBox::userSelected, this, [&editor] { editor.BoughtCarPicked(); });
+  connect(CarComboBox, &CompletingComboBox::userChanged, this, [&editor] { editor.CarTextChanged(); });
+  connect(RacesComboBox, &CompletingComboBox::userChanged, this, [&editor] { editor.RaceTextChanged(); });
+  connect(MaximizeAPOBtn, &ActionButton::clicked, this, [&editor] { editor.MaximizeApo(); });
   // The race picture opens the race progress of the slot, as the slot list's menu does.
-  connect(Panel2, &PicturePanel::doubleClicked, ActionRaceProgress, [this] { ActionRaceProgress->trigger(); });
-  connect(PatchBtn, &ActionButton::clicked, this, guard(&TFormMain::PatchBtnClick));
-  connect(StartCarmageddonBtn, &ActionButton::clicked, this, guard(&TFormMain::StartCarmageddonBtnClick));
+  connect(RacePicture, &PicturePanel::doubleClicked, ActionRaceProgress, [this] { ActionRaceProgress->trigger(); });
+  connect(PatchBtn, &ActionButton::clicked, this, [&editor] { editor.Patch(); });
+  connect(StartCarmageddonBtn, &ActionButton::clicked, this, [&editor] { editor.StartGame(); });
 }
 
-void TFormMain::Guarded(const std::function<void()>& handler) {
-  std::string message;
-  afterErrorBox_ = nullptr;
-  try {
-    handler();
-    return;
-  } catch (const std::exception& failure) {
-    message = failure.what();
-  } catch (...) {
-    message = "Unexpected failure";
-  }
-  const std::function<void()> afterwards = std::exchange(afterErrorBox_, nullptr);
-  services_.dialogs->ShowError(applicationTitle_, QString::fromStdString(FormatErrorBoxMessage(message)));
-  if (afterwards) afterwards();
-}
-
-std::int32_t TFormMain::ConvertedFrom(const std::function<std::int32_t()>& convert, std::function<void()> pointAtBox) {
-  try {
-    return convert();
-  } catch (const ConversionError&) {
-    afterErrorBox_ = std::move(pointAtBox);
-    throw;
+void TFormMain::closeEvent(QCloseEvent* event) {
+  if (editor_->MayClose()) {
+    event->accept();
+  } else {
+    event->ignore();
   }
 }
 
-std::function<void()> TFormMain::FocusWithTextSelected(CompletingComboBox* box) {
-  return [box] {
-    box->setFocus(Qt::OtherFocusReason);
-    box->lineEdit()->selectAll();
-  };
-}
+QString TFormMain::GetSavegamePath() const { return PathText(editor_->GetSavegamePath()); }
 
-void TFormMain::SetStatus(const QString& s) { StatusBar->setPanelText(0, s); }
+QString TFormMain::GetCarLabel(std::int32_t aCarIndex) const {
+  return QString::fromStdU16String(editor_->GetCarLabel(aCarIndex));
+}
 
 }  // namespace sw2

@@ -9,7 +9,7 @@
 namespace sw2 {
 
 GameChooser::GameChooser(QWidget* owner, const QString& title, const QString& prompt,
-                         const std::vector<GameChoice>& choices)
+                         const std::vector<QtGameChoice>& choices)
     : QDialog(owner) {
   setObjectName(QStringLiteral("GameChooser"));
   setWindowTitle(title);
@@ -21,7 +21,7 @@ GameChooser::GameChooser(QWidget* owner, const QString& title, const QString& pr
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("GameList"));
-  for (const GameChoice& choice : choices)
+  for (const QtGameChoice& choice : choices)
     list_->addItem(choice.folder + QStringLiteral("  (") + choice.source + QLatin1Char(')'));
   // Long folders stay readable in full: the list is as wide as its longest entry allows.
   list_->setMinimumWidth(qMin(list_->sizeHintForColumn(0) + 40, 900));

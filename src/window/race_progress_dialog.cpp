@@ -8,57 +8,58 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "savegame/race_progress.h"
-
 namespace sw2 {
+namespace {
 
-RaceProgressDialog::RaceProgressDialog(const Slot& slot, std::int32_t slotNumber,
-                                       const std::vector<std::u16string>& raceItems, std::int32_t currentRace,
-                                       QWidget* parent)
-    : QDialog(parent), slot_(slot), currentRace_(currentRace) {
+QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+}  // namespace
+
+RaceProgressDialog::RaceProgressDialog(RaceProgressForm& form, QWidget* parent) : QDialog(parent), form_(form) {
   setObjectName(QStringLiteral("RaceProgressDialog"));
-  setWindowTitle(QStringLiteral("Race progress"));
+  setWindowTitle(Text(RaceProgressForm::kTitle));
 
-  auto* heading = new QLabel(QStringLiteral("Slot %1 > %2").arg(slotNumber).arg(QString::fromStdU16String(slot.PlayerName())), this);
+  auto* heading = new QLabel(Text(form.Heading()), this);
   heading->setObjectName(QStringLiteral("SlotHeading"));
   auto* groups = new QGridLayout;
-  const RaceTicks ticks = FinishedRaces(slot);
   for (std::int32_t group = 0; group < RaceGroupCount; ++group) {
-    auto* box = new QGroupBox(QStringLiteral("Group %1").arg(group + 1), this);
+    auto* box = new QGroupBox(Text(form.GroupCaption(group)), this);
     auto* column = new QVBoxLayout(box);
     for (std::int32_t position = 0; position < RacesPerGroup; ++position) {
       const std::int32_t race = group * RacesPerGroup + position;
-      const auto index = static_cast<std::size_t>(race);
-      const QString label = index < raceItems.size() ? QString::fromStdU16String(raceItems[index])
-                                                     : QStringLiteral("Race %1").arg(race + 1);
       // "&" in a race name is a letter, not a keyboard shortcut.
-      auto* check = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), box);
+      auto* check = new QCheckBox(Text(form.RaceCaption(race)).replace(QLatin1Char('&'), QStringLiteral("&&")), box);
       check->setObjectName(QStringLiteral("RaceBox%1").arg(race + 1));
-      check->setChecked(ticks[index]);
+      check->setChecked(form.RaceTicked(race));
+      connect(check, &QCheckBox::toggled, this, [this, race](bool ticked) { form_.SetRaceTicked(race, ticked); });
       column->addWidget(check);
       RaceBoxes.append(check);
     }
-    // A won mission is what moves the player on in the race menu.
-    auto* note = new QLabel(group + 1 < RaceGroupCount ? QStringLiteral("Its mission unlocks group %1").arg(group + 2)
-                                                       : QStringLiteral("Its mission is the last one"),
-                            box);
+    auto* note = new QLabel(Text(form.GroupNote(group)), box);
     note->setEnabled(false);
     column->addWidget(note);
     groups->addWidget(box, group / 5, group % 5);
   }
 
-  GameCompletedBox = new QCheckBox(QStringLiteral("Game completed"), this);
+  GameCompletedBox = new QCheckBox(Text(RaceProgressForm::kGameCompletedCaption), this);
   GameCompletedBox->setObjectName(QStringLiteral("GameCompletedBox"));
-  GameCompletedBox->setChecked(slot.GameCompleted() != 0);
-  GameCompletedBox->setToolTip(QStringLiteral("Every race group can be chosen and every car is offered"));
+  GameCompletedBox->setChecked(form.GameCompleted());
+  GameCompletedBox->setToolTip(Text(RaceProgressForm::kGameCompletedTooltip));
+  connect(GameCompletedBox, &QCheckBox::toggled, this, [this](bool ticked) { form_.SetGameCompleted(ticked); });
 
-  FinishBeforeCurrentBtn = new QPushButton(QStringLiteral("Finish every race before the current race"), this);
-  FinishAllBtn = new QPushButton(QStringLiteral("Finish all"), this);
-  OkBtn = new QPushButton(QStringLiteral("OK"), this);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  FinishBeforeCurrentBtn = new QPushButton(Text(RaceProgressForm::kFinishBeforeCurrentCaption), this);
+  FinishAllBtn = new QPushButton(Text(RaceProgressForm::kFinishAllCaption), this);
+  OkBtn = new QPushButton(Text(RaceProgressForm::kOkCaption), this);
+  CancelBtn = new QPushButton(Text(RaceProgressForm::kCancelCaption), this);
   OkBtn->setDefault(true);
-  connect(FinishBeforeCurrentBtn, &QPushButton::clicked, this, [this] { TickThrough(currentRace_); });
-  connect(FinishAllBtn, &QPushButton::clicked, this, [this] { TickThrough(RaceCount); });
+  connect(FinishBeforeCurrentBtn, &QPushButton::clicked, this, [this] {
+    form_.FinishBeforeCurrent();
+    ShowTicks();
+  });
+  connect(FinishAllBtn, &QPushButton::clicked, this, [this] {
+    form_.FinishAll();
+    ShowTicks();
+  });
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -78,21 +79,9 @@ RaceProgressDialog::RaceProgressDialog(const Slot& slot, std::int32_t slotNumber
   all->addLayout(answers);
 }
 
-void RaceProgressDialog::TickThrough(std::int32_t lastRaceNumber) {
-  const RaceTicks ticks = RacesFinishedThrough(lastRaceNumber);
-  // Shortcuts add ticks; they take none away.
-  for (std::size_t i = 0; i < ticks.size(); ++i)
-    if (ticks[i]) RaceBoxes[static_cast<qsizetype>(i)]->setChecked(true);
-}
-
-Slot RaceProgressDialog::Result() const {
-  Slot result = slot_;
-  RaceTicks ticks{};
-  for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i] = RaceBoxes[static_cast<qsizetype>(i)]->isChecked();
-  SetFinishedRaces(result, ticks);
-  const bool completed = GameCompletedBox->isChecked();
-  if (completed != (slot_.GameCompleted() != 0)) result.SetGameCompleted(completed);
-  return result;
+void RaceProgressDialog::ShowTicks() {
+  for (qsizetype race = 0; race < RaceBoxes.size(); ++race)
+    RaceBoxes[race]->setChecked(form_.RaceTicked(static_cast<std::int32_t>(race)));
 }
 
 }  // namespace sw2

@@ -1,11 +1,10 @@
 #pragma once
-// "Restore an earlier copy": every copy kept beside the savegame, newest first, and for the
-// selected one what restoring it would change. The dialog only chooses; the window restores the
-// chosen copy when the dialog is accepted and does nothing when it is cancelled.
+// The restore dialog's widgets over the editor's RestoreForm: the table of copies, newest
+// first, and for the selected one what restoring it would change. The row the user selects
+// goes to the form; the editor restores the form's copy when the dialog is accepted.
 #include <QDialog>
-#include <vector>
 
-#include "savegame/earlier_copies.h"
+#include "editor/restore_form.h"
 
 class QLabel;
 class QListWidget;
@@ -19,12 +18,16 @@ class RestoreDialog : public QDialog {
 
  public:
   // The table's columns.
-  enum Column { kWhen, kKind, kSlots, kPlayers, kWarning, kColumnCount };
+  enum Column {
+    kWhen = RestoreForm::kWhen,
+    kKind = RestoreForm::kKind,
+    kSlots = RestoreForm::kSlots,
+    kPlayers = RestoreForm::kPlayers,
+    kWarning = RestoreForm::kWarning,
+    kColumnCount = RestoreForm::kColumnCount
+  };
 
-  // `copies` as ListEarlierCopies gives them; `savegame` is the savegame's content now, which
-  // every difference is taken against. The newest copy is selected at the start.
-  RestoreDialog(const std::vector<EarlierCopy>& copies, const SavegameBytes& savegame,
-                const QString& savegameForDisplay, QWidget* parent = nullptr);
+  RestoreDialog(RestoreForm& form, QWidget* parent = nullptr);
 
   // The row of the copy chosen, -1 when none is selected.
   int ChosenRow() const;
@@ -39,8 +42,7 @@ class RestoreDialog : public QDialog {
  private:
   void ShowDifference();
 
-  const std::vector<EarlierCopy>& copies_;
-  const SavegameBytes& savegame_;
+  RestoreForm& form_;
 };
 
 }  // namespace sw2

@@ -10,8 +10,8 @@ SlotList::SlotList(QWidget* parent) : PopupList(parent), model_(new SlotListMode
   setUniformItemSizes(true);
 }
 
-void SlotList::showSlots(SavegameBytes savegame) {
-  model_->setSavegame(std::move(savegame), palette().color(QPalette::Disabled, QPalette::Text));
+void SlotList::showSlots(SlotRows rows) {
+  model_->setRows(std::move(rows), palette().color(QPalette::Disabled, QPalette::Text));
   selectionModel()->clear();
 }
 

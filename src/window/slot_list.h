@@ -3,7 +3,7 @@
 // menu and selection behaviour of the editor's lists.
 #include <QListView>
 
-#include "savegame/savegame_store.h"
+#include "editor/slot_rows.h"
 #include "window/popup_list.h"
 
 namespace sw2 {
@@ -16,8 +16,8 @@ class SlotList : public PopupList<QListView> {
  public:
   explicit SlotList(QWidget* parent = nullptr);
 
-  // Lists the whole records of `savegame`; nothing is selected afterwards.
-  void showSlots(SavegameBytes savegame);
+  // Lists `rows`; nothing is selected afterwards.
+  void showSlots(SlotRows rows);
   void clear();
   int count() const;
   // Selects row `row` and makes it current, or selects nothing for -1; no userSelected.

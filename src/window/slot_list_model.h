@@ -1,10 +1,10 @@
 #pragma once
-// The rows of the slot list, made from the savegame's bytes as the view asks for them: a
-// game saved a thousand times lists at once, without a thousand rows built up front.
+// The rows of the slot list, as the editor's SlotRows makes them from the savegame's bytes when
+// the view asks for one: a game saved a thousand times lists at once.
 #include <QAbstractListModel>
 #include <QColor>
 
-#include "savegame/savegame_store.h"
+#include "editor/slot_rows.h"
 
 namespace sw2 {
 
@@ -14,18 +14,16 @@ class SlotListModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  // One row per whole record of `savegame`: "Slot n > name", the newest save (the last
-  // record, the one the game's "load the most recent game" takes) in bold, records without
-  // the game's mark in `skippedColour`; every row's tooltip tells when it was saved.
-  void setSavegame(SavegameBytes savegame, QColor skippedColour);
+  // One row per row of `rows`: its text, the newest save in bold, a record the game skips in
+  // `skippedColour`, and its tooltip.
+  void setRows(SlotRows rows, QColor skippedColour);
   void clear();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  SavegameBytes savegame_;
-  std::int32_t count_ = 0;
+  SlotRows rows_;
   QColor skippedColour_;
 };
 

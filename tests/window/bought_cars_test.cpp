@@ -70,8 +70,8 @@ class BoughtCarsTest : public QObject {
     QCOMPARE(s.window->CarComboBox->currentText(), added);
 
     // Once from the bought-car list's menu, once from the car picture's.
-    s.window->Addcurrenttoownedcars1->trigger();
-    s.window->Addcurrentcartoowned1->trigger();
+    s.window->AddCurrentCarToOwnedMenu->trigger();
+    s.window->CarPictureAddCurrentCarMenu->trigger();
 
     QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(s.boughtCars(), QStringList(before) << added << added);
@@ -81,7 +81,7 @@ class BoughtCarsTest : public QObject {
 
   void giveAllCarsThenResetToEagleOnly() {
     Session s(TwoSlots());
-    s.window->Giveallcars1->trigger();
+    s.window->GiveAllCarsMenu->trigger();
     const QStringList all = s.boughtCars();
     QCOMPARE(all.size(), 53);
     QCOMPARE(all.first(), QStringLiteral("00 Eagle 3"));
@@ -92,7 +92,7 @@ class BoughtCarsTest : public QObject {
     }
     QCOMPARE(s.countLabel(), QStringLiteral("53"));
 
-    s.window->ResettoEagleonly1->trigger();
+    s.window->ResetToEagleOnlyMenu->trigger();
     QCOMPARE(s.boughtCars(), QStringList{"00 Eagle 3"});
     QCOMPARE(s.countLabel(), QStringLiteral("1"));
     QCOMPARE(s.dialogs.Errors(), QStringList());
@@ -102,47 +102,16 @@ class BoughtCarsTest : public QObject {
   void removeCurrentCarTakesTheSelectedEntryOnce() {
     Session s(TwoSlots());
     QCOMPARE(s.window->ListBoxBoughtCars->selectedIndex(), -1);
-    s.window->Removecurrentcar1->trigger();
+    s.window->RemoveCurrentCarMenu->trigger();
     QCOMPARE(s.boughtCars(), kSlot1Cars);
     QCOMPARE(s.countLabel(), QStringLiteral("3"));
 
     ClickListRow(s.window->ListBoxBoughtCars, 1);
-    s.window->Removecurrentcar1->trigger();
-    s.window->Removecurrentcar1->trigger();
+    s.window->RemoveCurrentCarMenu->trigger();
+    s.window->RemoveCurrentCarMenu->trigger();
     QCOMPARE(s.boughtCars(), (QStringList{"52 HellRod", "10 Hick Pickup"}));
     QCOMPARE(s.countLabel(), QStringLiteral("2"));
     QCOMPARE(s.window->ListBoxBoughtCars->selectedIndex(), -1);
-    QCOMPARE(s.dialogs.Errors(), QStringList());
-    s.checkSavegameUntouched();
-  }
-
-  void sortCarsOnce_data() {
-    QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<QStringList>("sorted");
-    QTest::newRow("catalogue lines by number")
-        << QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup"} << QStringList{"00 Eagle 3", "10 Hick Pickup", "52 HellRod"};
-    QTest::newRow("letter case ignored")
-        << QStringList{"beta", "BETA0", "alpha2", "Alpha"} << QStringList{"Alpha", "alpha2", "beta", "BETA0"};
-    QTest::newRow("duplicates kept")
-        << QStringList{"07 Street Machine", "00 Eagle 3", "07 Street Machine"}
-        << QStringList{"00 Eagle 3", "07 Street Machine", "07 Street Machine"};
-  }
-  void sortCarsOnce() {
-    QFETCH(QStringList, entries);
-    QFETCH(QStringList, sorted);
-    Session s(TwoSlots());
-    // The list as a loaded slot (or earlier commands) left it; the count label keeps the stored 3.
-    s.window->ListBoxBoughtCars->clear();
-    s.window->ListBoxBoughtCars->addItems(entries);
-
-    s.window->Sortcars1->trigger();
-    QCOMPARE(s.boughtCars(), sorted);
-    QCOMPARE(s.countLabel(), QStringLiteral("3"));  // sorting does not count
-
-    // The list is not kept sorted: a car added afterwards goes to the end.
-    s.typeIntoCarBox(QStringLiteral("05"));
-    s.window->Addcurrenttoownedcars1->trigger();
-    QCOMPARE(s.boughtCars(), QStringList(sorted) << QStringLiteral("05 Lamb O'Genie"));
     QCOMPARE(s.dialogs.Errors(), QStringList());
     s.checkSavegameUntouched();
   }
@@ -162,10 +131,10 @@ class BoughtCarsTest : public QObject {
     QFETCH(bool, picture);
     Session s(TwoSlots());
     QVERIFY(s.activate());
-    s.window->Giveallcars1->trigger();
+    s.window->GiveAllCarsMenu->trigger();
     QCOMPARE(s.window->CarComboBox->currentText(), QStringLiteral("01 Bugga"));
-    QVERIFY(s.window->Panel1->hasPicture());
-    const QImage before = s.window->Panel1->picture();
+    QVERIFY(s.window->CarPicture->hasPicture());
+    const QImage before = s.window->CarPicture->picture();
     s.window->MoneyComboBox->setFocus();
 
     ClickListRow(s.window->ListBoxBoughtCars, row);
@@ -173,9 +142,9 @@ class BoughtCarsTest : public QObject {
     QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(s.window->CarComboBox->currentIndex(), row);
     QCOMPARE(s.window->CarComboBox->currentText(), car);
-    QCOMPARE(s.window->SelectedCarNumber, row);
-    QCOMPARE(s.window->Panel1->hasPicture(), picture);
-    if (picture) QVERIFY(s.window->Panel1->picture() != before);
+    QCOMPARE(s.window->SelectedCarNumber(), row);
+    QCOMPARE(s.window->CarPicture->hasPicture(), picture);
+    if (picture) QVERIFY(s.window->CarPicture->picture() != before);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.window->ListBoxBoughtCars));
     s.checkSavegameUntouched();
   }
@@ -191,7 +160,7 @@ class BoughtCarsTest : public QObject {
     // The car box is not changed.
     QCOMPARE(s.window->CarComboBox->currentText(), QStringLiteral("01 Bugga"));
     QCOMPARE(s.window->CarComboBox->currentIndex(), 1);
-    QCOMPARE(s.window->SelectedCarNumber, 1);
+    QCOMPARE(s.window->SelectedCarNumber(), 1);
     s.checkSavegameUntouched();
   }
 

@@ -386,7 +386,7 @@ void EditorTest::startupWithConfiguredGameFolder() {
   QCOMPARE(ListEntries(window->SlotListBox),
            (QStringList{"Slot 1 > Max Damage", "Slot 2 > ABCDEFGHIJK", "Slot 3 > ", QString("Slot 4 > Zo") + QChar(0xEB)}));
   QCOMPARE(window->SlotListBox->selectedIndex(), 0);
-  QCOMPARE(window->CurrentSlot, 1);
+  QCOMPARE(window->CurrentSlot(), 1);
   QCOMPARE(window->MoneyComboBox->currentText(), QString("123456"));
   QCOMPARE(window->StatusBar->panelText(0), QString("Ready..."));
   QCOMPARE(window->StatusBar->panelText(1), QString::fromStdString(installation.savegame()));
@@ -467,7 +467,7 @@ void EditorTest::startupCancelledLeavesNoGameFolder() {
   QCOMPARE(w.StatusBar->panelText(0), QString("No game folder chosen"));
   QCOMPARE(w.StatusBar->panelText(1), QString());  // no savegame path was ever formed
   QCOMPARE(w.SlotListBox->count(), 0);
-  QCOMPARE(w.CurrentSlot, 0);
+  QCOMPARE(w.CurrentSlot(), 0);
   QCOMPARE(w.CarComboBox->count(), 53);  // the boxes are filled all the same
   QCOMPARE(w.RacesComboBox->count(), 40);
 
@@ -476,11 +476,11 @@ void EditorTest::startupCancelledLeavesNoGameFolder() {
   QVERIFY(QTest::qWaitForWindowActive(&w));
   dialogs.fileAnswers.push_back(QString::fromStdString(installation.gameFolder() + "carma2.exe"));
   dialogs.inputAnswers.push_back(QString("Max"));
-  w.RenamePlayer1->trigger();
+  w.RenamePlayerMenu->trigger();
   w.ExportMenu->trigger();
   w.ImportMenu->trigger();
   w.DeleteMenu->trigger();
-  QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+  QTest::mouseClick(w.BackupButton, Qt::LeftButton);
   QTest::mouseClick(w.PatchBtn, Qt::LeftButton);
   QCOMPARE(Kinds(dialogs), QStringList{"open"});
   // Starting the game says why it cannot.
@@ -510,7 +510,7 @@ void EditorTest::startupCancelledLeavesNoGameFolder() {
   QCOMPARE(QString::fromStdString(w.GamePath()), game);
   QVERIFY(QString::fromLatin1(ReadFile(configPath)).contains("Path=" + game));
   QCOMPARE(w.SlotListBox->count(), 4);
-  QCOMPARE(w.CurrentSlot, 1);
+  QCOMPARE(w.CurrentSlot(), 1);
   QCOMPARE(w.StatusBar->panelText(0), QString("Ready..."));
   QCOMPARE(ReadFile(installation.savegame()), FixtureSavegame());
 
@@ -562,7 +562,7 @@ void EditorTest::temporaryFolderThatCannotBeMade() {
   QCOMPARE(dialogs.shown[0].title, QString("Slotwright 2 v0.2.0.3"));
   // Start-up goes on.
   QCOMPARE(window->SlotListBox->count(), 4);
-  QCOMPARE(window->CurrentSlot, 1);
+  QCOMPARE(window->CurrentSlot(), 1);
   QCOMPARE(window->StatusBar->panelText(0), QString("Ready..."));
 
   // Closing removes nothing it did not make.
@@ -617,7 +617,7 @@ void EditorTest::refreshCreatesMissingSavegame() {
   Editor e;
   TFormMain& window = *e.window;
   ClickListRow(window.SlotListBox, 1);
-  QCOMPARE(window.CurrentSlot, 2);
+  QCOMPARE(window.CurrentSlot(), 2);
   std::filesystem::remove(e.installation.savegame());
 
   QTest::mouseClick(window.RefreshBtn, Qt::LeftButton);
@@ -629,11 +629,11 @@ void EditorTest::refreshCreatesMissingSavegame() {
   QVERIFY(!window.ExportMenu->isEnabled());
   QVERIFY(!window.DeleteMenu->isEnabled());
   QVERIFY(window.ImportMenu->isEnabled());
-  QVERIFY(window.RenamePlayer1->isEnabled());
+  QVERIFY(window.RenamePlayerMenu->isEnabled());
   QVERIFY(window.ActionExportSlot->isEnabled());
   QVERIFY(window.ActionDeleteSlot->isEnabled());
   QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
-  QCOMPARE(window.CurrentSlot, 2);
+  QCOMPARE(window.CurrentSlot(), 2);
   QCOMPARE(Kinds(e.dialogs), QStringList());
 }
 
@@ -662,7 +662,7 @@ void EditorTest::refreshListsWholeRecords() {
 
   QTEST(ListEntries(window.SlotListBox), "slots");
   QTEST(window.StatusBar->panelText(0), "status");
-  QTEST(window.CurrentSlot, "currentSlot");
+  QTEST(window.CurrentSlot(), "currentSlot");
   QVERIFY(window.ExportMenu->isEnabled());
   QVERIFY(window.DeleteMenu->isEnabled());
   QCOMPARE(Kinds(e.dialogs), QStringList());
@@ -736,15 +736,15 @@ void EditorTest::loadingSlotFillsControls() {
   ClickListRow(window.SlotListBox, slot == 3 ? 0 : 2);
   ClickListRow(window.SlotListBox, slot - 1);
 
-  QCOMPARE(window.CurrentSlot, slot);
+  QCOMPARE(window.CurrentSlot(), slot);
   QTEST(window.MoneyComboBox->currentText(), "money");
   QTEST(window.CarComboBox->currentText(), "car");
   QTEST(window.CarComboBox->currentIndex(), "carIndex");
-  QTEST(window.SelectedCarNumber, "carIndex");
-  QTEST(window.Panel1->hasPicture(), "carPicture");
+  QTEST(window.SelectedCarNumber(), "carIndex");
+  QTEST(window.CarPicture->hasPicture(), "carPicture");
   QTEST(window.RacesComboBox->currentText(), "race");
   QTEST(window.RacesComboBox->currentIndex(), "raceIndex");
-  QVERIFY(window.Panel2->hasPicture());
+  QVERIFY(window.RacePicture->hasPicture());
   const sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
                                          window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
   QList<int> shown;
@@ -796,15 +796,15 @@ void EditorTest::patchWritesExactlyTheEditedFields() {
 
   // The bought cars through the list's commands: 00, then 52, 05 and 39 added, 39 removed
   // again, the rest sorted.
-  window.ResettoEagleonly1->trigger();
+  window.ResetToEagleOnlyMenu->trigger();
   for (const QString car : {"52 HellRod", "05 Lamb O'Genie", "39 Digga"}) {
     PickFromList(window.CarComboBox, car);
-    window.Addcurrenttoownedcars1->trigger();
+    window.AddCurrentCarToOwnedMenu->trigger();
   }
   QCOMPARE(ListEntries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "52 HellRod", "05 Lamb O'Genie", "39 Digga"}));
   ClickListRow(window.ListBoxBoughtCars, 3);
-  window.Removecurrentcar1->trigger();
-  window.Sortcars1->trigger();
+  window.RemoveCurrentCarMenu->trigger();
+  window.SortCarsMenu->trigger();
   QCOMPARE(ListEntries(window.ListBoxBoughtCars), (QStringList{"00 Eagle 3", "05 Lamb O'Genie", "52 HellRod"}));
   PickFromList(window.CarComboBox, "44 Eagle 3 (gold)");
   QCOMPARE(Kinds(e.dialogs), QStringList());
@@ -863,7 +863,7 @@ void EditorTest::patchRefusesTextsThatAreNoNumbers() {
   if (control == "ListBoxBoughtCars") {
     // Whatever the car box shows can be added to the list, a typed text too.
     TypeOver(window.CarComboBox, keys);
-    window.Addcurrenttoownedcars1->trigger();
+    window.AddCurrentCarToOwnedMenu->trigger();
     PickFromList(window.CarComboBox, "05 Lamb O'Genie");
   } else {
     TypeOver(window.findChild<QWidget*>(control), keys);
@@ -914,7 +914,7 @@ void EditorTest::patchKeepsWhatNoBoxChose() {
   Editor e(savegame);
   TFormMain& window = *e.window;
   // Slot 1 (car 44) was loaded first, so a car number is left over from it.
-  QCOMPARE(window.SelectedCarNumber, 44);
+  QCOMPARE(window.SelectedCarNumber(), 44);
   const int slot = storedOutsideTheLists ? 2 : 1;
   if (storedOutsideTheLists) {
     ClickListRow(window.SlotListBox, 1);
@@ -961,13 +961,13 @@ void EditorTest::patchWritesUnknownBoughtCarsBack() {
   QCOMPARE(Difference(e.savegame(), Patched(savegame, 1, v)), QString());
 
   // Sorted, removed from and added to, each entry still stands for its own number.
-  window.Sortcars1->trigger();
+  window.SortCarsMenu->trigger();
   QCOMPARE(ListEntries(window.ListBoxBoughtCars),
            (QStringList{"07 Street Machine", "Unknown car <-1>", "Unknown car <300>", "Unknown car <53>"}));
   ClickListRow(window.ListBoxBoughtCars, 0);
-  window.Removecurrentcar1->trigger();
+  window.RemoveCurrentCarMenu->trigger();
   PickFromList(window.CarComboBox, "10 Hick Pickup");
-  window.Addcurrenttoownedcars1->trigger();
+  window.AddCurrentCarToOwnedMenu->trigger();
   QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
 
   QCOMPARE(Kinds(e.dialogs), QStringList());
@@ -1019,10 +1019,10 @@ void EditorTest::patchBoughtCarsUpToCapacity() {
 
   Editor e;
   TFormMain& window = *e.window;
-  window.Giveallcars1->trigger();
+  window.GiveAllCarsMenu->trigger();
   QCOMPARE(window.ListBoxBoughtCars->count(), 53);
   PickFromList(window.CarComboBox, "07 Street Machine");
-  for (int i = 0; i < added; ++i) window.Addcurrentcartoowned1->trigger();
+  for (int i = 0; i < added; ++i) window.CarPictureAddCurrentCarMenu->trigger();
   QCOMPARE(window.BoughtCarsCountLabel->text(), QString::number(53 + added));
 
   QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
@@ -1103,7 +1103,7 @@ void EditorTest::patchWithoutSlotWritesNothing() {
   savegame.resize(500);
   Editor e(savegame);
   TFormMain& window = *e.window;
-  QCOMPARE(window.CurrentSlot, 0);
+  QCOMPARE(window.CurrentSlot(), 0);
   TypeOver(window.DifficultyComboBox, "1");
   TypeOver(window.MoneyComboBox, "100");
   PickFromList(window.CarComboBox, "05 Lamb O'Genie");
@@ -1274,8 +1274,8 @@ void EditorTest::exitSplash() {
   sw2::TFormExitSplash splash;
   QCOMPARE(splash.objectName(), QString("FormExitSplash"));
   QCOMPARE(splash.size(), QSize(423, 303));
-  QCOMPARE(splash.Label2->text(), QString("SLOTWRIGHT 2"));
-  QCOMPARE(splash.Label2->pos(), QPoint(40, 232));
+  QCOMPARE(splash.TitleLabel->text(), QString("SLOTWRIGHT 2"));
+  QCOMPARE(splash.TitleLabel->pos(), QPoint(40, 232));
   QCOMPARE(splash.ExitTimer->interval(), 1500);
   QVERIFY(splash.ExitTimer->isActive());
   // From here on only clicks close it.
@@ -1283,7 +1283,7 @@ void EditorTest::exitSplash() {
   splash.show();
   QVERIFY(QTest::qWaitForWindowExposed(&splash));
 
-  for (QLabel* label : {splash.Label2, splash.Label1, splash.Label3}) {
+  for (QLabel* label : {splash.TitleLabel, splash.CreditLabel, splash.ThanksLabel}) {
     QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
     QVERIFY2(splash.isVisible(), qPrintable(label->objectName()));
   }

@@ -117,10 +117,10 @@ void FormLayoutTest::windowAfterCreation() {
   QVERIFY(window.EditDateTimeGameSaved->isReadOnly());
   QCOMPARE(window.BoughtCarsCountLabel->text(), QString("0"));
   QVERIFY(!window.MissionEnabledCheckBox->isChecked());
-  QCOMPARE(window.Panel1->caption(), QString("Missing image"));
-  QCOMPARE(window.Panel2->caption(), QString("Missing image"));
-  QVERIFY(!window.Panel1->hasPicture());
-  QVERIFY(!window.Panel2->hasPicture());
+  QCOMPARE(window.CarPicture->caption(), QString("Missing image"));
+  QCOMPARE(window.RacePicture->caption(), QString("Missing image"));
+  QVERIFY(!window.CarPicture->hasPicture());
+  QVERIFY(!window.RacePicture->hasPicture());
   const sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
                                          window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
   for (const auto* spin : spins) QCOMPARE(spin->text(), QString("30"));
@@ -155,34 +155,34 @@ void FormLayoutTest::controlsInPlace_data() {
   QTest::addColumn<QString>("toolTip");
 
   using namespace sw2::layout;
-  QTest::newRow("SlotListBox") << "SlotListBox" << "sw2::SlotList" << kSlotListBox << "Slots";
-  QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << "QCheckBox" << kMissionEnabledCheckBox << "";
-  QTest::newRow("RacesComboBox") << "RacesComboBox" << "sw2::CompletingComboBox" << kRacesComboBox << "Race";
-  QTest::newRow("Panel2") << "Panel2" << "sw2::PicturePanel" << kPanel2 << "";
+  QTest::newRow("SlotListBox") << "SlotListBox" << "sw2::SlotList" << Rect(kSlotList) << "Slots";
+  QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << "QCheckBox" << Rect(kMissionEnabledCheckBox) << "";
+  QTest::newRow("RacesComboBox") << "RacesComboBox" << "sw2::CompletingComboBox" << Rect(kRaceBox) << "Race";
+  QTest::newRow("RacePicture") << "RacePicture" << "sw2::PicturePanel" << Rect(kRacePicture) << "";
   QTest::newRow("RaceImage") << "RaceImage" << "QWidget" << QRect(1, 1, 193, 150) << "Race preview";
-  QTest::newRow("ListBoxBoughtCars") << "ListBoxBoughtCars" << "sw2::PopupListBox" << kListBoxBoughtCars << "";
-  QTest::newRow("CarComboBox") << "CarComboBox" << "sw2::CompletingComboBox" << kCarComboBox << "Car";
-  QTest::newRow("Panel1") << "Panel1" << "sw2::PicturePanel" << kPanel1 << "";
+  QTest::newRow("ListBoxBoughtCars") << "ListBoxBoughtCars" << "sw2::PopupListBox" << Rect(kBoughtCarList) << "";
+  QTest::newRow("CarComboBox") << "CarComboBox" << "sw2::CompletingComboBox" << Rect(kCarBox) << "Car";
+  QTest::newRow("CarPicture") << "CarPicture" << "sw2::PicturePanel" << Rect(kCarPicture) << "";
   QTest::newRow("CarDisplayer") << "CarDisplayer" << "QWidget" << QRect(1, 1, 193, 150) << "Car preview";
-  QTest::newRow("EditDateTimeGameSaved") << "EditDateTimeGameSaved" << "QLineEdit" << kEditDateTimeGameSaved << "";
-  QTest::newRow("MoneyComboBox") << "MoneyComboBox" << "sw2::CompletingComboBox" << kMoneyComboBox << "Money";
-  QTest::newRow("ArmorEdit") << "ArmorEdit" << "sw2::UpgradeSpinEdit" << kArmorEdit << "Armor";
-  QTest::newRow("ArmorMaxEdit") << "ArmorMaxEdit" << "sw2::UpgradeSpinEdit" << kArmorMaxEdit << "Max Armor";
-  QTest::newRow("PowerEdit") << "PowerEdit" << "sw2::UpgradeSpinEdit" << kPowerEdit << "Power";
-  QTest::newRow("PowerMaxEdit") << "PowerMaxEdit" << "sw2::UpgradeSpinEdit" << kPowerMaxEdit << "Max Power";
-  QTest::newRow("OffenseEdit") << "OffenseEdit" << "sw2::UpgradeSpinEdit" << kOffenseEdit << "Offense";
-  QTest::newRow("OffenseMaxEdit") << "OffenseMaxEdit" << "sw2::UpgradeSpinEdit" << kOffenseMaxEdit << "Max Offense";
-  QTest::newRow("DifficultyComboBox") << "DifficultyComboBox" << "sw2::CompletingComboBox" << kDifficultyComboBox
+  QTest::newRow("EditDateTimeGameSaved") << "EditDateTimeGameSaved" << "QLineEdit" << Rect(kSavedOnField) << "";
+  QTest::newRow("MoneyComboBox") << "MoneyComboBox" << "sw2::CompletingComboBox" << Rect(kMoneyBox) << "Money";
+  QTest::newRow("ArmorEdit") << "ArmorEdit" << "sw2::UpgradeSpinEdit" << Rect(kArmorEdit) << "Armor";
+  QTest::newRow("ArmorMaxEdit") << "ArmorMaxEdit" << "sw2::UpgradeSpinEdit" << Rect(kArmorMaxEdit) << "Max Armor";
+  QTest::newRow("PowerEdit") << "PowerEdit" << "sw2::UpgradeSpinEdit" << Rect(kPowerEdit) << "Power";
+  QTest::newRow("PowerMaxEdit") << "PowerMaxEdit" << "sw2::UpgradeSpinEdit" << Rect(kPowerMaxEdit) << "Max Power";
+  QTest::newRow("OffenseEdit") << "OffenseEdit" << "sw2::UpgradeSpinEdit" << Rect(kOffenseEdit) << "Offense";
+  QTest::newRow("OffenseMaxEdit") << "OffenseMaxEdit" << "sw2::UpgradeSpinEdit" << Rect(kOffenseMaxEdit) << "Max Offense";
+  QTest::newRow("DifficultyComboBox") << "DifficultyComboBox" << "sw2::CompletingComboBox" << Rect(kDifficultyBox)
                                       << "Difficulty";
-  QTest::newRow("SpeedButton1") << "SpeedButton1" << "sw2::ActionButton" << kSpeedButton1 << "";
-  QTest::newRow("RefreshBtn") << "RefreshBtn" << "sw2::ActionButton" << kRefreshBtn << "";
-  QTest::newRow("MaximizeAPOBtn") << "MaximizeAPOBtn" << "sw2::ActionButton" << kMaximizeAPOBtn << "Maximize APO";
-  QTest::newRow("PatchBtn") << "PatchBtn" << "sw2::ActionButton" << kPatchBtn << "Apply Changes";
-  QTest::newRow("StartCarmageddonBtn") << "StartCarmageddonBtn" << "sw2::ActionButton" << kStartCarmageddonBtn << "";
-  QTest::newRow("ExportCurrentSlotBtn") << "ExportCurrentSlotBtn" << "sw2::ActionButton" << kExportCurrentSlotBtn << "";
-  QTest::newRow("ImportSlotBtn") << "ImportSlotBtn" << "sw2::ActionButton" << kImportSlotBtn << "";
-  QTest::newRow("StatusBar") << "StatusBar" << "sw2::StatusPanels" << kStatusBar << "";
-  QTest::newRow("DebugMemo") << "DebugMemo" << "QPlainTextEdit" << kDebugMemo << "Information";
+  QTest::newRow("BackupButton") << "BackupButton" << "sw2::ActionButton" << Rect(kBackupButton) << "";
+  QTest::newRow("RefreshBtn") << "RefreshBtn" << "sw2::ActionButton" << Rect(kRefreshButton) << "";
+  QTest::newRow("MaximizeAPOBtn") << "MaximizeAPOBtn" << "sw2::ActionButton" << Rect(kMaximizeApoButton) << "Maximize APO";
+  QTest::newRow("PatchBtn") << "PatchBtn" << "sw2::ActionButton" << Rect(kPatchButton) << "Apply Changes";
+  QTest::newRow("StartCarmageddonBtn") << "StartCarmageddonBtn" << "sw2::ActionButton" << Rect(kStartGameButton) << "";
+  QTest::newRow("ExportCurrentSlotBtn") << "ExportCurrentSlotBtn" << "sw2::ActionButton" << Rect(kExportButton) << "";
+  QTest::newRow("ImportSlotBtn") << "ImportSlotBtn" << "sw2::ActionButton" << Rect(kImportButton) << "";
+  QTest::newRow("StatusBar") << "StatusBar" << "sw2::StatusPanels" << Rect(kStatusBar) << "";
+  QTest::newRow("DebugMemo") << "DebugMemo" << "QPlainTextEdit" << Rect(kInformationMemo) << "Information";
 }
 
 void FormLayoutTest::controlsInPlace() {
@@ -197,7 +197,7 @@ void FormLayoutTest::controlsInPlace() {
   QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
   QCOMPARE(control->geometry(), geometry);
   // The picture areas lie inside their panels; everything else directly on the window.
-  const QString parentName = name == "RaceImage" ? "Panel2" : name == "CarDisplayer" ? "Panel1" : "FormMain";
+  const QString parentName = name == "RaceImage" ? "RacePicture" : name == "CarDisplayer" ? "CarPicture" : "FormMain";
   QCOMPARE(control->parentWidget()->objectName(), parentName);
   // Tooltips where the program gives one, none elsewhere (the refresh button in particular).
   if (toolTip.isEmpty()) {
@@ -213,18 +213,18 @@ void FormLayoutTest::labelsShowTheirCaptions_data() {
   QTest::addColumn<QString>("caption");
 
   using namespace sw2::layout;
-  QTest::newRow("Label10") << "Label10" << kLabel10 << "Slots";
-  QTest::newRow("Label7") << "Label7" << kLabel7 << "Current race";
-  QTest::newRow("Label5") << "Label5" << kLabel5 << "Bought cars : ";
-  QTest::newRow("BoughtCarsCountLabel") << "BoughtCarsCountLabel" << kBoughtCarsCountLabel << "0";
-  QTest::newRow("Label8") << "Label8" << kLabel8 << "Current car";
-  QTest::newRow("Label9") << "Label9" << kLabel9 << "Game saved on";
-  QTest::newRow("Label6") << "Label6" << kLabel6 << "Money";
-  QTest::newRow("Label2") << "Label2" << kLabel2 << "Armor";
-  QTest::newRow("Label3") << "Label3" << kLabel3 << "Power";
-  QTest::newRow("Label4") << "Label4" << kLabel4 << "Offense";
-  QTest::newRow("Label12") << "Label12" << kLabel12 << "Difficulty";
-  QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << kMissionEnabledCheckBox.topLeft()
+  QTest::newRow("SlotsLabel") << "SlotsLabel" << At(kSlotsLabel) << "Slots";
+  QTest::newRow("CurrentRaceLabel") << "CurrentRaceLabel" << At(kCurrentRaceLabel) << "Current race";
+  QTest::newRow("BoughtCarsLabel") << "BoughtCarsLabel" << At(kBoughtCarsLabel) << "Bought cars : ";
+  QTest::newRow("BoughtCarsCountLabel") << "BoughtCarsCountLabel" << At(kBoughtCarsCountLabel) << "0";
+  QTest::newRow("CurrentCarLabel") << "CurrentCarLabel" << At(kCurrentCarLabel) << "Current car";
+  QTest::newRow("SavedOnLabel") << "SavedOnLabel" << At(kSavedOnLabel) << "Game saved on";
+  QTest::newRow("MoneyLabel") << "MoneyLabel" << At(kMoneyLabel) << "Money";
+  QTest::newRow("ArmorLabel") << "ArmorLabel" << At(kArmorLabel) << "Armor";
+  QTest::newRow("PowerLabel") << "PowerLabel" << At(kPowerLabel) << "Power";
+  QTest::newRow("OffenseLabel") << "OffenseLabel" << At(kOffenseLabel) << "Offense";
+  QTest::newRow("DifficultyLabel") << "DifficultyLabel" << At(kDifficultyLabel) << "Difficulty";
+  QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << At(kMissionEnabledCheckBox)
                                           << "Mission enabled";
 }
 
@@ -334,15 +334,15 @@ void FormLayoutTest::popupMenusListTheirEntries() {
   QCOMPARE(EntriesOf(window.CarDisplayerPopupMenu), QStringList{"Add current car to owned"});
 
   // The entries are the named members, in that order.
-  const QList<QAction*> slotEntries = {window.RenamePlayer1, window.N1,         window.ExportMenu,
-                                       window.ImportMenu,    window.S1,         window.DeleteMenu,
-                                       window.S2,            window.RaceProgressMenu,
+  const QList<QAction*> slotEntries = {window.RenamePlayerMenu, window.SlotMenuSeparatorAfterRename,         window.ExportMenu,
+                                       window.ImportMenu,    window.SlotMenuSeparatorAfterImport,         window.DeleteMenu,
+                                       window.SlotMenuSeparatorAfterDelete,            window.RaceProgressMenu,
                                        window.RestoreMenu};
   QCOMPARE(window.SlotBoxMenu->actions(), slotEntries);
-  const QList<QAction*> carEntries = {window.ResettoEagleonly1, window.Addcurrenttoownedcars1,
-                                      window.Removecurrentcar1, window.Giveallcars1, window.Sortcars1};
+  const QList<QAction*> carEntries = {window.ResetToEagleOnlyMenu, window.AddCurrentCarToOwnedMenu,
+                                      window.RemoveCurrentCarMenu, window.GiveAllCarsMenu, window.SortCarsMenu};
   QCOMPARE(window.ListBoxBoughtCarsMenu->actions(), carEntries);
-  QCOMPARE(window.CarDisplayerPopupMenu->actions(), QList<QAction*>{window.Addcurrentcartoowned1});
+  QCOMPARE(window.CarDisplayerPopupMenu->actions(), QList<QAction*>{window.CarPictureAddCurrentCarMenu});
 }
 
 void FormLayoutTest::buttonsShowCaptionsAndTakeNoFocus() {
@@ -350,7 +350,7 @@ void FormLayoutTest::buttonsShowCaptionsAndTakeNoFocus() {
   TFormMain& window = *w.window;
 
   const QList<QPair<sw2::ActionButton*, QString>> buttons = {
-      {window.SpeedButton1, "Backup save game"}, {window.RefreshBtn, "Refresh all"},
+      {window.BackupButton, "Backup save game"}, {window.RefreshBtn, "Refresh all"},
       {window.MaximizeAPOBtn, "Maximize\nAPO"},   {window.PatchBtn, "Let's\nPatch\nThis"},
       {window.StartCarmageddonBtn, "Start\nGame"}, {window.ExportCurrentSlotBtn, "Export slot"},
       {window.ImportSlotBtn, "Import slot"},
@@ -359,7 +359,7 @@ void FormLayoutTest::buttonsShowCaptionsAndTakeNoFocus() {
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
   }
-  QCOMPARE(window.SpeedButton1->boundAction(), window.ActionBackupARSFile);
+  QCOMPARE(window.BackupButton->boundAction(), window.ActionBackupARSFile);
   QCOMPARE(window.RefreshBtn->boundAction(), window.ActionRefreshAll);
   QCOMPARE(window.ExportCurrentSlotBtn->boundAction(), window.ActionExportSlot);
   QCOMPARE(window.ImportSlotBtn->boundAction(), window.ActionImportSlot);

@@ -88,10 +88,10 @@ class GameRecordTest : public QObject {
     QFETCH(int, last);
     QFETCH(bool, listedAnew);
     SlotListModel model;
-    model.setSavegame(JoinBytes({Record(1), Record(2), Record(3)}), Qt::gray);
+    model.setRows(SlotRows(JoinBytes({Record(1), Record(2), Record(3)})), Qt::gray);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    model.setSavegame(after, Qt::gray);
+    model.setRows(SlotRows(after), Qt::gray);
     QCOMPARE(reset.count(), listedAnew ? 1 : 0);
     QCOMPARE(changed.count(), first < 0 ? 0 : 1);
     if (first >= 0) {
@@ -105,7 +105,7 @@ class GameRecordTest : public QObject {
   // new record in the list and in every control, and a patch starts from it.
   void refreshShowsARecordTheGameRewroteInPlace() {
     Session s(JoinBytes({Record(1), Record(2)}));
-    QCOMPARE(s.window->Panel1->pictureSource(), QStringLiteral("Car01"));
+    QCOMPARE(s.window->CarPicture->pictureSource(), QStringLiteral("Car01"));
     WriteFile(s.installation.savegame(), JoinBytes({SlotRecordFixture(5, "Eve"), Record(2)}));
     s.window->ActionRefreshAll->trigger();
     QCOMPARE(ListEntries(s.window->SlotListBox), (QStringList{"Slot 1 > Eve", "Slot 2 > Bob"}));
@@ -114,8 +114,8 @@ class GameRecordTest : public QObject {
     QCOMPARE(s.window->RacesComboBox->currentIndex(), 5);
     QCOMPARE(s.window->ArmorEdit->value(), 15);
     QVERIFY(s.window->DebugMemo->toPlainText().contains(QStringLiteral("Money   : 5000")));
-    QCOMPARE(s.window->Panel1->pictureSource(), QStringLiteral("Car05"));
-    QCOMPARE(s.window->Panel2->pictureSource(), QStringLiteral("Race05"));
+    QCOMPARE(s.window->CarPicture->pictureSource(), QStringLiteral("Car05"));
+    QCOMPARE(s.window->RacePicture->pictureSource(), QStringLiteral("Race05"));
 
     s.window->MoneyComboBox->setEditText(QStringLiteral("6000"));
     QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
@@ -252,7 +252,7 @@ class GameRecordTest : public QObject {
       QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
     } else if (command == QStringLiteral("rename")) {
       s.dialogs.inputAnswers.push_back(QStringLiteral("Max"));
-      s.window->RenamePlayer1->trigger();
+      s.window->RenamePlayerMenu->trigger();
     } else if (command == QStringLiteral("progress")) {
       s.dialogs.onModal = [](QDialog& dialog) {
         auto& progress = dynamic_cast<RaceProgressDialog&>(dialog);

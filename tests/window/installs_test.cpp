@@ -335,7 +335,7 @@ class InstallsTest : public QObject {
   void chooserAnswersAsClicked() {
     QFETCH(QString, action);
     QFETCH(int, answer);
-    const std::vector<GameChoice> choices{{"/home/p/.steam/steam/steamapps/common/Carmageddon2/", "Steam"},
+    const std::vector<QtGameChoice> choices{{"/home/p/.steam/steam/steamapps/common/Carmageddon2/", "Steam"},
                                           {"/home/p/.wine/drive_c/GOG Games/Carmageddon 2/", "Wine prefix ~/.wine"},
                                           {"/home/p/Games/gog/drive_c/GOG Games/Carmageddon 2/", "Lutris"}};
     QStringList rows;

@@ -325,7 +325,7 @@ class RealDialogsTest : public QObject {
       QTest::keyClicks(field, QStringLiteral("  Max  "));
       QTest::keyClick(field, Qt::Key_Return);
     });
-    s.window->RenamePlayer1->trigger();
+    s.window->RenamePlayerMenu->trigger();
 
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
     QCOMPARE(caption, QStringLiteral("Enter new name for player (11ch max)"));
@@ -342,7 +342,7 @@ class RealDialogsTest : public QObject {
       QTest::keyClicks(modal->findChild<QLineEdit*>(), QStringLiteral("Zed"));
       QTest::keyClick(modal, Qt::Key_Escape);
     });
-    s.window->RenamePlayer1->trigger();
+    s.window->RenamePlayerMenu->trigger();
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
     QVERIFY(s.script.Done());
     QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), expected), QString());
@@ -431,7 +431,7 @@ class RealDialogsTest : public QObject {
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Patch"}));
     // Escape is Cancel: still on slot 1 with the edit.
-    QCOMPARE(s.window->CurrentSlot, 1);
+    QCOMPARE(s.window->CurrentSlot(), 1);
     QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
     QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("4242"));
 
@@ -444,7 +444,7 @@ class RealDialogsTest : public QObject {
     ClickListRow(s.window->SlotListBox, 2);
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
     QVERIFY(s.script.Done());
-    QCOMPARE(s.window->CurrentSlot, 3);
+    QCOMPARE(s.window->CurrentSlot(), 3);
     QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), FourSlots()), QString());
   }
 
@@ -512,7 +512,7 @@ class RealDialogsTest : public QObject {
       auto* splash = qobject_cast<TFormExitSplash*>(modal);
       QVERIFY(splash);
       splash->ExitTimer->stop();
-      QTest::mouseClick(splash->Label2, Qt::LeftButton, {}, splash->Label2->rect().center());
+      QTest::mouseClick(splash->TitleLabel, Qt::LeftButton, {}, splash->TitleLabel->rect().center());
       openAfterLabelClick = splash->isVisible();
       QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(5, 5));
       openAfterSurfaceClick = splash->isVisible();

@@ -109,7 +109,7 @@ class RestoreTest : public QObject {
                                          "savedgames.ars.auto-20191231-235900", "savedgames.ars.auto-20200102-030405",
                                          "savedgames.ars.auto-20200102-030405-2"}));
     QCOMPARE(ListEntries(s.window->SlotListBox), (QStringList{"Slot 1 > Alice", "Slot 2 > Bobby"}));
-    QCOMPARE(s.window->CurrentSlot, 1);
+    QCOMPARE(s.window->CurrentSlot(), 1);
     QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("1000"));
 
     // The restore itself can be undone: the copy it kept is listed first and goes back.

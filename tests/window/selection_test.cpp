@@ -68,8 +68,6 @@ class SelectionTest : public QObject {
   void emptiedBoxChangesNothing();
   void programChangesRunNoHandler();
   void refreshComboKnowsOnlyItsOwnNames();
-  void carLabels_data();
-  void carLabels();
 };
 
 void SelectionTest::carPickSetsNumberPictureAndFocus_data() {
@@ -97,10 +95,10 @@ void SelectionTest::carPickSetsNumberPictureAndFocus() {
   QVERIFY(w.activate());
   // Start from another car with a picture shown and the focus elsewhere, so every change shows.
   window.CarComboBox->setItemIndexQuietly(1);
-  window.CheckSelectedCar();
-  QCOMPARE(window.SelectedCarNumber, 1);
-  QVERIFY(window.Panel1->hasPicture());
-  const QImage firstPicture = window.Panel1->picture();
+  window.editor().CarTextChanged();
+  QCOMPARE(window.SelectedCarNumber(), 1);
+  QVERIFY(window.CarPicture->hasPicture());
+  const QImage firstPicture = window.CarPicture->picture();
   window.SlotListBox->setFocus();
   QTRY_COMPARE(FocusedControl(window), static_cast<QWidget*>(window.SlotListBox));
 
@@ -111,13 +109,13 @@ void SelectionTest::carPickSetsNumberPictureAndFocus() {
   }
 
   QTEST(window.CarComboBox->currentText(), "text");
-  QTEST(window.SelectedCarNumber, "number");
-  QCOMPARE(window.Panel1->hasPicture(), picture);
+  QTEST(window.SelectedCarNumber(), "number");
+  QCOMPARE(window.CarPicture->hasPicture(), picture);
   if (picture) {
-    QCOMPARE(window.Panel1->picture().size(), QSize(193, 150));
-    QVERIFY(window.Panel1->picture() != firstPicture);
+    QCOMPARE(window.CarPicture->picture().size(), QSize(193, 150));
+    QVERIFY(window.CarPicture->picture() != firstPicture);
   } else {
-    QCOMPARE(window.Panel1->caption(), QString("Missing image"));
+    QCOMPARE(window.CarPicture->caption(), QString("Missing image"));
   }
   QCOMPARE(FocusedControl(window), static_cast<QWidget*>(window.CarComboBox));
   QCOMPARE(w.dialogs.Errors(), QStringList());
@@ -127,32 +125,32 @@ void SelectionTest::carTextThatIsNoNumberShowsErrorAndKeepsNumber() {
   StartedWindow w;
   TFormMain& window = *w.window;
   PickFromList(window.CarComboBox, "05 Lamb O'Genie");
-  QCOMPARE(window.SelectedCarNumber, 5);
-  QVERIFY(window.Panel1->hasPicture());
-  const QImage picture = window.Panel1->picture();
+  QCOMPARE(window.SelectedCarNumber(), 5);
+  QVERIFY(window.CarPicture->hasPicture());
+  const QImage picture = window.CarPicture->picture();
 
   // "x" typed after "0" makes the key "0x", which is no number.
   window.CarComboBox->lineEdit()->setCursorPosition(1);
   QTest::keyClicks(window.CarComboBox, "x");
   QCOMPARE(window.CarComboBox->currentText(), QString("0x5 Lamb O'Genie"));
   QCOMPARE(w.dialogs.Errors(), QStringList{"''0x'' is not a valid integer value."});
-  QCOMPARE(window.SelectedCarNumber, 5);
-  QCOMPARE(window.Panel1->picture(), picture);
+  QCOMPARE(window.SelectedCarNumber(), 5);
+  QCOMPARE(window.CarPicture->picture(), picture);
 
   // Typed over the whole text: "7" is car 7, then "7x" fails and keeps it.
   w.dialogs.shown.clear();
   TypeOver(window.CarComboBox, "7");
-  QCOMPARE(window.SelectedCarNumber, 7);
-  QVERIFY(!window.Panel1->hasPicture());
+  QCOMPARE(window.SelectedCarNumber(), 7);
+  QVERIFY(!window.CarPicture->hasPicture());
   QTest::keyClicks(window.CarComboBox, "x");
   QCOMPARE(window.CarComboBox->currentText(), QString("7x"));
   QCOMPARE(w.dialogs.Errors(), QStringList{"''7x'' is not a valid integer value."});
   QCOMPARE(w.dialogs.shown.front().title, QString("Slotwright 2 v0.2.0.3"));
-  QCOMPARE(window.SelectedCarNumber, 7);
+  QCOMPARE(window.SelectedCarNumber(), 7);
 
   // The box goes on working after the error.
   TypeOver(window.CarComboBox, "9");
-  QCOMPARE(window.SelectedCarNumber, 9);
+  QCOMPARE(window.SelectedCarNumber(), 9);
   QCOMPARE(w.dialogs.Errors().size(), 1);
 }
 
@@ -161,19 +159,19 @@ void SelectionTest::raceChoiceTicksMissionAndShowsPicture() {
   TFormMain& window = *w.window;
   QVERIFY(w.activate());
   window.MissionEnabledCheckBox->setChecked(false);
-  QVERIFY(!window.Panel2->hasPicture());
+  QVERIFY(!window.RacePicture->hasPicture());
 
   PickFromList(window.RacesComboBox, "40 Mission : Carpocalypse Now!");
   QVERIFY(window.MissionEnabledCheckBox->isChecked());
-  QVERIFY(window.Panel2->hasPicture());
-  QCOMPARE(window.Panel2->picture().size(), QSize(193, 150));
-  const QImage missionPicture = window.Panel2->picture();
+  QVERIFY(window.RacePicture->hasPicture());
+  QCOMPARE(window.RacePicture->picture().size(), QSize(193, 150));
+  const QImage missionPicture = window.RacePicture->picture();
 
   // A race that is no mission leaves the tick as it is.
   PickFromList(window.RacesComboBox, "01 Nice Beaver");
   QVERIFY(window.MissionEnabledCheckBox->isChecked());
-  QVERIFY(window.Panel2->hasPicture());
-  QVERIFY(window.Panel2->picture() != missionPicture);
+  QVERIFY(window.RacePicture->hasPicture());
+  QVERIFY(window.RacePicture->picture() != missionPicture);
 
   QTest::mouseClick(window.MissionEnabledCheckBox, Qt::LeftButton);
   QVERIFY(!window.MissionEnabledCheckBox->isChecked());
@@ -184,18 +182,18 @@ void SelectionTest::raceChoiceTicksMissionAndShowsPicture() {
   TypeOver(window.RacesComboBox, "00");
   QCOMPARE(window.RacesComboBox->currentText(), QString("00"));
   QVERIFY(window.MissionEnabledCheckBox->isChecked());
-  QVERIFY(!window.Panel2->hasPicture());
-  QCOMPARE(window.Panel2->caption(), QString("Missing image"));
+  QVERIFY(!window.RacePicture->hasPicture());
+  QCOMPARE(window.RacePicture->caption(), QString("Missing image"));
 
   // A race key that is no number: the error box, and the tick and picture stay.
   PickFromList(window.RacesComboBox, "08 Mission : Eye of the Beaver");
-  QVERIFY(window.Panel2->hasPicture());
-  const QImage picture = window.Panel2->picture();
+  QVERIFY(window.RacePicture->hasPicture());
+  const QImage picture = window.RacePicture->picture();
   QTest::mouseClick(window.MissionEnabledCheckBox, Qt::LeftButton);
   TypeOver(window.RacesComboBox, "ab");
   QCOMPARE(w.dialogs.Errors(), (QStringList{"''a'' is not a valid integer value.", "''ab'' is not a valid integer value."}));
   QVERIFY(!window.MissionEnabledCheckBox->isChecked());
-  QCOMPARE(window.Panel2->picture(), picture);
+  QCOMPARE(window.RacePicture->picture(), picture);
 }
 
 void SelectionTest::raceChoiceLeavesFocus() {
@@ -206,7 +204,7 @@ void SelectionTest::raceChoiceLeavesFocus() {
   QTRY_COMPARE(FocusedControl(window), static_cast<QWidget*>(window.SlotListBox));
 
   PickFromList(window.RacesComboBox, "12 Mission : Outbreak!");
-  QVERIFY(window.Panel2->hasPicture());
+  QVERIFY(window.RacePicture->hasPicture());
   QCOMPARE(FocusedControl(window), static_cast<QWidget*>(window.SlotListBox));
 
   // Nor when the user types in the race box: the focus stays there.
@@ -224,8 +222,8 @@ void SelectionTest::emptiedBoxChangesNothing() {
   PickFromList(window.RacesComboBox, "04 Mission : Boulder Dash");
   QTest::mouseClick(window.MissionEnabledCheckBox, Qt::LeftButton);
   QVERIFY(!window.MissionEnabledCheckBox->isChecked());
-  const QImage carPicture = window.Panel1->picture();
-  const QImage racePicture = window.Panel2->picture();
+  const QImage carPicture = window.CarPicture->picture();
+  const QImage racePicture = window.RacePicture->picture();
   QVERIFY(!carPicture.isNull());
   QVERIFY(!racePicture.isNull());
 
@@ -234,9 +232,9 @@ void SelectionTest::emptiedBoxChangesNothing() {
 
   QCOMPARE(window.CarComboBox->currentText(), QString());
   QCOMPARE(window.RacesComboBox->currentText(), QString());
-  QCOMPARE(window.SelectedCarNumber, 5);
-  QCOMPARE(window.Panel1->picture(), carPicture);
-  QCOMPARE(window.Panel2->picture(), racePicture);
+  QCOMPARE(window.SelectedCarNumber(), 5);
+  QCOMPARE(window.CarPicture->picture(), carPicture);
+  QCOMPARE(window.RacePicture->picture(), racePicture);
   QVERIFY(!window.MissionEnabledCheckBox->isChecked());
   QVERIFY(w.dialogs.shown.empty());
 }
@@ -249,8 +247,8 @@ void SelectionTest::programChangesRunNoHandler() {
   window.MissionEnabledCheckBox->setChecked(false);
   window.SlotListBox->setFocus();
   QTRY_COMPARE(FocusedControl(window), static_cast<QWidget*>(window.SlotListBox));
-  const QImage carPicture = window.Panel1->picture();
-  QVERIFY(!window.Panel2->hasPicture());
+  const QImage carPicture = window.CarPicture->picture();
+  QVERIFY(!window.RacePicture->hasPicture());
 
   window.CarComboBox->setItemIndexQuietly(39);
   window.RacesComboBox->setItemIndexQuietly(39);
@@ -261,20 +259,20 @@ void SelectionTest::programChangesRunNoHandler() {
   window.CarComboBox->setItemIndexQuietly(0);
   window.RacesComboBox->setItemIndexQuietly(0);
   window.CarComboBox->setEditText("7x");
-  QVERIFY(window.RefreshCombo("cars"));
-  QVERIFY(window.RefreshCombo("races"));
+  QVERIFY(window.editor().RefreshCombo(QString("cars").toStdU16String()));
+  QVERIFY(window.editor().RefreshCombo(QString("races").toStdU16String()));
   window.CarComboBox->setItemIndexQuietly(12);
 
-  QCOMPARE(window.SelectedCarNumber, 5);
-  QCOMPARE(window.Panel1->picture(), carPicture);
-  QVERIFY(!window.Panel2->hasPicture());
+  QCOMPARE(window.SelectedCarNumber(), 5);
+  QCOMPARE(window.CarPicture->picture(), carPicture);
+  QVERIFY(!window.RacePicture->hasPicture());
   QVERIFY(!window.MissionEnabledCheckBox->isChecked());
   QCOMPARE(FocusedControl(window), static_cast<QWidget*>(window.SlotListBox));
   QVERIFY(w.dialogs.shown.empty());
 
   // Only the follow-up asked for by name acts on what the boxes now show.
-  window.CheckSelectedCar();
-  QCOMPARE(window.SelectedCarNumber, 12);
+  window.editor().CarTextChanged();
+  QCOMPARE(window.SelectedCarNumber(), 12);
 }
 
 void SelectionTest::refreshComboKnowsOnlyItsOwnNames() {
@@ -284,52 +282,23 @@ void SelectionTest::refreshComboKnowsOnlyItsOwnNames() {
   window.RacesComboBox->replaceItems({"only"});
 
   for (const char* name : {"Cars", "CARS", "Races", "car", "", "races "}) {
-    QVERIFY(window.RefreshCombo(name));
+    QVERIFY(window.editor().RefreshCombo(QString(name).toStdU16String()));
   }
   QCOMPARE(window.CarComboBox->count(), 1);
   QCOMPARE(window.RacesComboBox->count(), 1);
 
   // Refilling keeps what the box shows and selects no item.
   window.CarComboBox->setEditText("12 typed");
-  QVERIFY(window.RefreshCombo("cars"));
-  QVERIFY(window.RefreshCombo("cars"));
+  QVERIFY(window.editor().RefreshCombo(QString("cars").toStdU16String()));
+  QVERIFY(window.editor().RefreshCombo(QString("cars").toStdU16String()));
   QCOMPARE(window.CarComboBox->count(), 53);
   QCOMPARE(window.CarComboBox->currentText(), QString("12 typed"));
   QCOMPARE(window.CarComboBox->currentIndex(), -1);
   QCOMPARE(window.CarComboBox->itemText(0), QString("00 Eagle 3"));
   QCOMPARE(window.CarComboBox->itemText(52), QString("52 HellRod"));
   QCOMPARE(window.RacesComboBox->count(), 1);
-  QVERIFY(window.RefreshCombo("races"));
+  QVERIFY(window.editor().RefreshCombo(QString("races").toStdU16String()));
   QCOMPARE(window.RacesComboBox->count(), 40);
-}
-
-void SelectionTest::carLabels_data() {
-  QTest::addColumn<QString>("key");  // "#n" asks by number n, anything else by text
-  QTest::addColumn<QString>("label");
-
-  QTest::newRow("0") << "#0" << "00 Eagle 3";
-  QTest::newRow("39") << "#39" << "39 Digga";
-  QTest::newRow("52") << "#52" << "52 HellRod";
-  QTest::newRow("53, past the list") << "#53" << "Unknown car <53>";
-  QTest::newRow("7") << "#7" << "07 Street Machine";
-  QTest::newRow("-1") << "#-1" << "Unknown car <-1>";
-  QTest::newRow("-5") << "#-5" << "Unknown car <-5>";
-  QTest::newRow("100") << "#100" << "Unknown car <100>";
-  QTest::newRow("text 5, no leading zero") << "5" << "Unknown car <5>";
-  QTest::newRow("text 05") << "05" << "05 Lamb O'Genie";
-}
-
-void SelectionTest::carLabels() {
-  QFETCH(QString, key);
-
-  StartedWindow w;
-  const QString label = key.startsWith('#') ? w.window->GetCarLabel(key.mid(1).toInt()) : w.window->GetCarLabel(key);
-  QTEST(label, "label");
-
-  // The labels come from the car box: while it is empty every car is unknown.
-  w.window->CarComboBox->clear();
-  const QString unknown = key.startsWith('#') ? w.window->GetCarLabel(key.mid(1).toInt()) : w.window->GetCarLabel(key);
-  QVERIFY2(unknown.startsWith("Unknown car <"), qPrintable(unknown));
 }
 
 SW2_WINDOW_TEST_MAIN(SelectionTest)

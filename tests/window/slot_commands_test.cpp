@@ -132,7 +132,7 @@ class SlotCommandsTest : public QObject {
     QFETCH(bool, throughMenu);
     Session s(FourSlots());
     ClickListRow(s.window->SlotListBox, row);
-    QCOMPARE(s.window->CurrentSlot, row + 1);
+    QCOMPARE(s.window->CurrentSlot(), row + 1);
 
     const QString proposed = QStringLiteral("Slot-%1.sw2").arg(row + 1);
     const QString exchangeFile = QString::fromStdString(s.exchange()) + u'/' + proposed;
@@ -159,7 +159,7 @@ class SlotCommandsTest : public QObject {
              FourEntries() << QStringLiteral("Slot 5 > ") + QString::fromLatin1(kNames[row]));
     // The rebuilt list has slot 1 selected and loaded.
     QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
-    QCOMPARE(s.window->CurrentSlot, 1);
+    QCOMPARE(s.window->CurrentSlot(), 1);
     QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("1000"));
   }
 
@@ -263,7 +263,7 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), ToBytes(expected)), QString());
     QCOMPARE(ListEntries(s.window->SlotListBox), entries);
-    QCOMPARE(s.window->CurrentSlot, 1);
+    QCOMPARE(s.window->CurrentSlot(), 1);
     QCOMPARE(ByteDifference(ReadFile(sourcePath), ToBytes(source)), QString());
   }
 
@@ -288,12 +288,12 @@ class SlotCommandsTest : public QObject {
       s.window->SlotListBox->clearSelection();
     }
     QCOMPARE(s.window->SlotListBox->selectedIndex(), -1);
-    const int slotBefore = s.window->CurrentSlot;
+    const int slotBefore = s.window->CurrentSlot();
     s.dialogs.inputAnswers.push_back(QStringLiteral("Max"));
     s.dialogs.fileAnswers.push_back(QString::fromStdString(existing));
 
     if (command == QStringLiteral("rename")) {
-      s.window->RenamePlayer1->trigger();
+      s.window->RenamePlayerMenu->trigger();
     } else {
       QTest::mouseClick(s.window->ExportCurrentSlotBtn, Qt::LeftButton);
     }
@@ -301,7 +301,7 @@ class SlotCommandsTest : public QObject {
     // One plain message and nothing else: no question, no file, no copy.
     QCOMPARE(DescribeDialogs(s.dialogs.shown),
              QStringList{QStringLiteral("message: ") + s.window->ApplicationTitle() + QStringLiteral(" | Select a slot first.")});
-    QCOMPARE(s.window->CurrentSlot, slotBefore);
+    QCOMPARE(s.window->CurrentSlot(), slotBefore);
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), savegame), QString());
     QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
     QCOMPARE(FolderEntries(s.exchange()), QStringList{"Slot-0.sw2"});
@@ -326,7 +326,7 @@ class SlotCommandsTest : public QObject {
     WriteFile(s.savegame(), onDisk);
     if (command == QStringLiteral("rename")) {
       s.dialogs.inputAnswers.push_back(QStringLiteral("Max"));
-      s.window->RenamePlayer1->trigger();
+      s.window->RenamePlayerMenu->trigger();
     } else {
       QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
     }
@@ -447,7 +447,7 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(log.texts, statuses);
     QCOMPARE(ListEntries(s.window->SlotListBox), entries);
     QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
-    QCOMPARE(s.window->CurrentSlot, 1);
+    QCOMPARE(s.window->CurrentSlot(), 1);
     // Only the savegame and the run's automatic copy: the rebuild left nothing beside them.
     QCOMPARE(FolderEntries(s.dataFolder()), (QStringList{"savedgames.ars", kAutoCopy}));
   }
@@ -567,7 +567,7 @@ class SlotCommandsTest : public QObject {
   void backupCopiesTheSavegame() {
     Session s(FourSlots());
     const std::string backup = s.savegame() + ".20200102-030405";
-    QTest::mouseClick(s.window->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(s.window->BackupButton, Qt::LeftButton);
 
     const QString information = QStringLiteral("information: Information | The savegame has been backuped to \r\n") +
                                 QString::fromStdString(backup);
@@ -577,7 +577,7 @@ class SlotCommandsTest : public QObject {
     // A second backup within the same second replaces the first.
     const Bytes fiveSlots = JoinBytes({FourSlots(), Record(5)});
     WriteFile(s.savegame(), fiveSlots);
-    QTest::mouseClick(s.window->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(s.window->BackupButton, Qt::LeftButton);
     QCOMPARE(DescribeDialogs(s.dialogs.shown), (QStringList{information, information}));
     QCOMPARE(ByteDifference(ReadFile(backup), fiveSlots), QString());
     // A backup changes nothing, so no automatic copy is made for it.
@@ -608,7 +608,7 @@ class SlotCommandsTest : public QObject {
     } else {
       limit.emplace(2 * SlotRecordSize);
     }
-    QTest::mouseClick(s.window->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(s.window->BackupButton, Qt::LeftButton);
     limit.reset();
 
     QCOMPARE(DescribeDialogs(s.dialogs.shown), QStringList{s.errorLine(error)});
@@ -638,7 +638,7 @@ class SlotCommandsTest : public QObject {
       } else if (change == QStringLiteral("rename")) {
         ClickListRow(s.window->SlotListBox, n);
         s.dialogs.inputAnswers.push_back(QStringLiteral("Zed %1").arg(n));
-        s.window->RenamePlayer1->trigger();
+        s.window->RenamePlayerMenu->trigger();
       } else if (change == QStringLiteral("import")) {
         s.dialogs.fileAnswers.push_back(QString::fromStdString(incoming));
         s.window->ImportMenu->trigger();
@@ -673,10 +673,10 @@ class SlotCommandsTest : public QObject {
     const QStringList kept{"savedgames.ars.20190101-000000", "savedgames.ars.20190101-000001", "savedgames.ars.auto-mine"};
     for (const QString& name : kept) WriteFile(data + name.toStdString(), Record(5));
 
-    QTest::mouseClick(s.window->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(s.window->BackupButton, Qt::LeftButton);
     ClickListRow(s.window->SlotListBox, 1);
     s.dialogs.inputAnswers.push_back(QStringLiteral("Zed"));
-    s.window->RenamePlayer1->trigger();
+    s.window->RenamePlayerMenu->trigger();
     QCOMPARE(s.dialogs.Errors(), QStringList());
 
     // The oldest automatic copy made room for this run's; nothing else went.
@@ -713,7 +713,7 @@ class SlotCommandsTest : public QObject {
     Session s(FourSlots());
     ClickListRow(s.window->SlotListBox, 2);
     s.dialogs.inputAnswers.push_back(answer);
-    s.window->RenamePlayer1->trigger();
+    s.window->RenamePlayerMenu->trigger();
 
     QCOMPARE(DescribeDialogs(s.dialogs.shown),
              QStringList{QStringLiteral("input: Enter new name for player (11ch max) | Player Name:")});
@@ -723,7 +723,7 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(ListEntries(s.window->SlotListBox),
              (QStringList{"Slot 1 > Alice", "Slot 2 > Bob", QStringLiteral("Slot 3 > ") + listed, "Slot 4 > Dave"}));
     QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
-    QCOMPARE(s.window->CurrentSlot, 1);
+    QCOMPARE(s.window->CurrentSlot(), 1);
     QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("1000"));
   }
 
@@ -744,7 +744,7 @@ class SlotCommandsTest : public QObject {
     Session s(FourSlots());
     ClickListRow(s.window->SlotListBox, 2);
     if (!cancel) s.dialogs.inputAnswers.push_back(answer);
-    s.window->RenamePlayer1->trigger();
+    s.window->RenamePlayerMenu->trigger();
 
     QStringList dialogs{QStringLiteral("input: Enter new name for player (11ch max) | Player Name:")};
     if (!message.isEmpty()) dialogs << QStringLiteral("message: ") + s.window->ApplicationTitle() + QStringLiteral(" | ") + message;
@@ -753,7 +753,7 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
     // The list was not rebuilt: slot 3 stays selected and loaded.
     QCOMPARE(s.window->SlotListBox->selectedIndex(), 2);
-    QCOMPARE(s.window->CurrentSlot, 3);
+    QCOMPARE(s.window->CurrentSlot(), 3);
     QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("3000"));
   }
 };

@@ -78,11 +78,11 @@ class ScriptedDialogs : public Dialogs {
     shown.push_back({"input", caption, prompt, {}, {}});
     return Next(inputAnswers);
   }
-  std::optional<QString> OpenFile(const FileDialogSettings& s) override {
+  std::optional<QString> OpenFile(const QtFileDialogSettings& s) override {
     shown.push_back({"open", s.title, s.fileName, s.initialFolder, s.filter});
     return Next(fileAnswers);
   }
-  std::optional<QString> SaveFile(const FileDialogSettings& s) override {
+  std::optional<QString> SaveFile(const QtFileDialogSettings& s) override {
     shown.push_back({"save", s.title, s.fileName, s.initialFolder, s.filter});
     return Next(fileAnswers);
   }
@@ -91,9 +91,9 @@ class ScriptedDialogs : public Dialogs {
     if (onModal) onModal(dialog);
   }
   std::optional<int> ChooseGame(const QString& title, const QString& prompt,
-                                const std::vector<GameChoice>& choices) override {
+                                const std::vector<QtGameChoice>& choices) override {
     QStringList offered;
-    for (const GameChoice& choice : choices) offered.append(choice.folder + QStringLiteral(" | ") + choice.source);
+    for (const QtGameChoice& choice : choices) offered.append(choice.folder + QStringLiteral(" | ") + choice.source);
     shown.push_back({"choose", title, prompt, {}, {}, offered});
     std::optional<int> answer;
     if (!gameAnswers.empty()) {

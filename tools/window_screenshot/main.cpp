@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
   services.executableFolder = std::string(argv[1]) + "/";
   sw2::TFormMain window(services);
   window.show();
-  if (!QTest::qWaitFor([&] { return !window.StartTimer->isActive() && window.CurrentSlot > 0; }, 10000)) {
+  if (!QTest::qWaitFor([&] { return !window.StartTimer->isActive() && window.CurrentSlot() > 0; }, 10000)) {
     std::fprintf(stderr, "the window did not load a slot\n");
     return 1;
   }
@@ -37,7 +37,8 @@ int main(int argc, char* argv[]) {
     const sw2::SavegameBytes savegame = store.ReadAll();
     const std::int32_t newest = sw2::SlotCountOf(savegame);
     const sw2::Slot slot = sw2::SlotAt(savegame, newest);
-    sw2::RaceProgressDialog dialog(slot, newest, sw2::LoadCatalogue("Races"), slot.FirstByte(sw2::CurrentRace));
+    sw2::RaceProgressForm form(slot, newest, sw2::LoadCatalogue("Races"), slot.FirstByte(sw2::CurrentRace));
+    sw2::RaceProgressDialog dialog(form);
     dialog.show();
     QTest::qWait(200);
     if (!dialog.grab().save(QString::fromLocal8Bit(argv[3]))) {

@@ -287,6 +287,24 @@ TEST_F(CliWindows, DoubleClickedItSaysWhatItIsAndWaitsForAKey) {
   EXPECT_EQ(version.out, "Slotwright 2 v" SW2_PROJECT_VERSION "\n") << "no prompt";
 }
 
+// An argument that begins with "/" is a path, not a Windows-style option; "/?" alone still asks
+// for the help. A relative game folder in config.ini hangs off config.ini's own folder.
+TEST_F(CliWindows, SlashArgumentsArePathsAndARelativeGameFolderHangsOffConfigIni) {
+  const test::ProcessResult help = RunCli({"/?"});
+  EXPECT_EQ(help.exitCode, 0u) << help.err;
+  EXPECT_NE(help.out.find("backup"), std::string::npos) << help.out;
+  const test::ProcessResult slash = Cli({"import", "/no-such-folder-of-slotwright/a.sw2"});
+  EXPECT_EQ(slash.exitCode, 1u) << slash.err;  // the file is missing; a usage error would end with 2
+  EXPECT_EQ(slash.err.find("required"), std::string::npos) << slash.err;
+
+  test::CreateFolders(home_ + "Roaming\\Slotwright2");
+  const std::string ini = "[General]\r\nPath=..\\..\\..\\..\\..\\Spiele\\Jürgen\\Carma2\r\n";
+  test::WriteFile(home_ + "Roaming\\Slotwright2\\config.ini", Bytes(ini.begin(), ini.end()));
+  const test::ProcessResult relative = RunCli({"list", "--json"});
+  ASSERT_EQ(relative.exitCode, 0u) << relative.err;
+  EXPECT_EQ(nlohmann::json::parse(relative.out).size(), MakeDemoSlots().size());
+}
+
 TEST_F(CliWindows, KilledMidwayTheSavegameIsTheOldOrTheNewOne) {
   // A savegame of a long career, so that the import takes a while and kills land inside it.
   Bytes career;

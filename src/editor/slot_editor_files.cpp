@@ -1,0 +1,162 @@
+// Whole-slot commands: export to and import from exchange files, delete, backup; the race
+// progress of a slot; restoring an earlier copy of the savegame.
+#include "catalogue/catalogue.h"
+#include "editor/display_text.h"
+#include "editor/race_progress_form.h"
+#include "editor/restore_form.h"
+#include "editor/slot_editor.h"
+#include "platform/app_folders.h"
+#include "platform/errors.h"
+#include "platform/file_stamp.h"
+#include "platform/path_text.h"
+#include "savegame/earlier_copies.h"
+#include "savegame/slot_change.h"
+#include "savegame/slot_files.h"
+#include "savegame/slot_record.h"
+
+namespace sw2 {
+namespace {
+
+constexpr const char16_t* kSlotFileFilter = u"Slotwright 2 files (*.sw2)|*.sw2";
+constexpr const char16_t* kSlotFileTitle = u"Save slot as...";
+
+// The extension of `path`'s file name: the part from its last "." on, letter case folded.
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = path.substr(FolderOf(path).size());
+  const std::size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return extension;
+}
+
+}  // namespace
+
+bool SlotEditor::SlotSelected() {
+  if (view_.SelectedSlotRow() >= 0) return true;
+  dialogs_.ShowMessage(applicationTitle_, u"Select a slot first.");
+  return false;
+}
+
+std::string SlotEditor::ExchangeFolder() const {
+  std::string folder = folders_.exchangeFolder;
+  if (!folders_.portable) {
+    try {
+      CreatePrivateFolders(folder);
+    } catch (const IoError&) {
+      // The dialog then opens elsewhere, and the user saves the file wherever they like.
+    }
+  }
+  // Without its trailing delimiter, as the dialogs have always been given it.
+  if (folder.size() > 1 && IsPathDelimiter(folder.back())) folder.pop_back();
+  return folder;
+}
+
+void SlotEditor::ExportSlotTo(std::int32_t SlotToExport, const std::string& TargetFile) {
+  sw2::ExportSlot(store_, SlotToExport, TargetFile);
+}
+
+bool SlotEditor::ImportSlotFrom(const std::string& GetFromFile) {
+  const Slot record = ReadExchangeFile(GetFromFile);
+  if (const auto warning = MissingGameMarkWarning(record);
+      warning && !dialogs_.Ask(applicationTitle_, FromUtf8(*warning) + u" Import it anyway?")) {
+    return false;
+  }
+  // The copy is kept only once every check has passed: a refused import changes nothing.
+  sw2::ImportSlot(store_, record, [this] { BeforeChange(); });
+  RefreshSlots();
+  return true;
+}
+
+void SlotEditor::ExportSlot() {
+  Guarded([this] {
+    if (!HasGameFolder() || !SlotSelected()) return;
+    const int selected = view_.SelectedSlotRow();
+    const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, ExchangeFolder(),
+                                      u"Slot-" + DecimalText(selected + 1) + u".sw2"};
+    std::optional<std::string> chosen = dialogs_.SaveFile(settings);
+    if (!chosen) return;
+    if (ExtensionOf(*chosen) != ".sw2") *chosen += ".sw2";
+    ExportSlotTo(selected, *chosen);
+  });
+}
+
+void SlotEditor::ImportSlot() {
+  Guarded([this] {
+    if (!HasGameFolder()) return;
+    // The list is rebuilt afterwards, which loads slot 1 anew. (A delete needs no question: it
+    // removes the very slot being edited.)
+    if (!SettleUnpatchedChanges()) return;
+    const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, ExchangeFolder(), u"*.sw2"};
+    if (const auto chosen = dialogs_.SaveFile(settings)) ImportSlotFrom(*chosen);
+    RefreshSlots();
+  });
+}
+
+void SlotEditor::DeleteSlot() {
+  Guarded([this] {
+    if (!HasGameFolder()) return;
+    const int count = listedSlots_;
+    const int selected = view_.SelectedSlotRow();
+    // With nothing selected there is nothing to delete, and the savegame stays as it is.
+    if (selected < 0 || selected >= count) return;
+    sw2::DeleteSlot(
+        store_, tempDir_, count, selected, [this](const std::string& status) { SetStatus(FromUtf8(status)); },
+        [this] { BeforeChange(); });
+    // The rebuilt savegame is listed anew, also when the only slot was deleted.
+    RefreshSlots();
+  });
+}
+
+void SlotEditor::BackupSavegame() {
+  Guarded([this] {
+    if (!HasGameFolder()) return;
+    const std::string backup = sw2::BackupSavegame(fields_, services_.clock());
+    dialogs_.ShowInformation(u"Information", u"The savegame has been backuped to \r\n" + PathForDisplay(backup));
+  });
+}
+
+void SlotEditor::RaceProgress() {
+  Guarded([this] {
+    if (!HasGameFolder() || !SlotSelected()) return;
+    const std::int32_t slotNumber = view_.SelectedSlotRow() + 1;
+    const Slot slot = store_.ReadSlot(slotNumber);
+
+    // "Before the current race": the race the race box shows for the loaded slot, which the
+    // player may have changed without patching yet; the stored one for any other slot.
+    std::int32_t currentRace = slot.FirstByte(sw2::CurrentRace);
+    if (slotNumber == currentSlot_ && view_.SelectedRaceItem() >= 0) currentRace = view_.SelectedRaceItem();
+
+    RaceProgressForm form(slot, slotNumber, LoadCatalogue("Races"), currentRace);
+    if (!dialogs_.ShowRaceProgress(form)) return;
+    const Slot edited = form.Result();
+    if (edited == slot) return;  // nothing to write
+    // Only the race table and the completed flag change: the other boxes keep what they show.
+    ChangeLoadedOrOtherSlot(slotNumber, slot, [&](const Slot&) { return edited; });
+  });
+}
+
+void SlotEditor::RestoreEarlierCopy() {
+  Guarded([this] {
+    if (!HasGameFolder()) return;
+    // The restore ends by loading slot 1 anew, as a refresh does.
+    if (!SettleUnpatchedChanges()) return;
+    const std::string savegame = fields_.GetSavegamePath();
+    // A store of its own: the restore is refused when the savegame changed after the dialog read
+    // it, and the editor's own store keeps what it saw when it listed the slots.
+    SavegameStore listed(fields_);
+    SavegameBytes now;
+    if (StampOf(savegame).exists) now = listed.ReadAll();  // a lost savegame can be restored too
+
+    RestoreForm form(ListEarlierCopies(savegame), std::move(now), PathForDisplay(savegame));
+    if (!dialogs_.ShowRestore(form)) return;
+    const int row = form.SelectedRow();
+    if (row < 0 || !form.RestoreEnabled()) return;
+    const EarlierCopy& chosen = form.Copies()[static_cast<std::size_t>(row)];
+    sw2::RestoreEarlierCopy(listed, chosen, [&] { autoBackup_->KeepCopyNow(savegame); });
+    RefreshSlots();
+    SetStatus(u"Restored " + PathForDisplay(chosen.fileName));
+  });
+}
+
+}  // namespace sw2

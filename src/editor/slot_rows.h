@@ -1,0 +1,43 @@
+#pragma once
+// The rows of the slot list, made from the savegame's bytes when a row is asked for: a game
+// saved a thousand times lists at once, without a thousand rows built up front.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "savegame/savegame_store.h"
+
+namespace sw2 {
+
+// What one row of the slot list shows.
+struct SlotRow {
+  std::u16string text;     // "Slot n > name"
+  std::u16string tooltip;  // when it was saved, and what the marks mean
+  bool newest = false;     // the last record, the one the game's "load the most recent game" takes: bold
+  bool skipped = false;    // without the game's mark, so the game skips it: greyed
+};
+
+class SlotRows {
+ public:
+  SlotRows() = default;
+  explicit SlotRows(SavegameBytes savegame);
+
+  // One row per whole record.
+  std::int32_t Count() const { return count_; }
+  // Row `index` (0-based); the index must be below Count().
+  SlotRow Row(std::int32_t index) const;
+  // The two marks of row `index` alone, without its texts.
+  bool Newest(std::int32_t index) const { return index + 1 == count_; }
+  bool Skipped(std::int32_t index) const;
+  const SavegameBytes& Savegame() const { return savegame_; }
+
+ private:
+  SavegameBytes savegame_;
+  std::int32_t count_ = 0;
+};
+
+// The first and last row index that show differently in `before` and `after` (which hold equally
+// many rows): the mark, the name, the date or the time differs. first > last when none does.
+std::pair<std::int32_t, std::int32_t> RowsShowingDifferently(const SlotRows& before, const SlotRows& after);
+
+}  // namespace sw2

@@ -1,0 +1,176 @@
+// What the editor shows and reads through EditorView, on the window's widgets.
+#include <QImage>
+#include <QListWidgetItem>
+
+#include "pictures/preview_picture.h"
+#include "window/completing_combo_box.h"
+#include "window/form_main.h"
+#include "window/layout.h"
+#include "window/picture_panel.h"
+#include "window/popup_list_box.h"
+#include "window/slot_list.h"
+#include "window/status_panels.h"
+#include "window/upgrade_spin_edit.h"
+
+namespace sw2 {
+namespace {
+
+QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// A field lays its text out anew on every setText, even one that reads the same.
+void SetTextIfChanged(QLineEdit* field, const QString& text) {
+  if (field->text() != text) field->setText(text);
+}
+
+QStringList TextList(const std::vector<std::u16string>& items) {
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(items.size()));
+  for (const auto& item : items) list.append(Text(item));
+  return list;
+}
+
+}  // namespace
+
+void TFormMain::ShowTitle(const std::u16string& title) { setWindowTitle(Text(title)); }
+void TFormMain::ShowWindow() { show(); }
+void TFormMain::HideWindow() { hide(); }
+void TFormMain::ShowStatus(const std::u16string& text) { StatusBar->setPanelText(0, Text(text)); }
+void TFormMain::ShowSavegamePath(const std::u16string& text) { StatusBar->setPanelText(1, Text(text)); }
+
+void TFormMain::ShowInformationMemo(const std::u16string& text) {
+  // One text, laid out once, and not again when it reads the same (a refresh of an unchanged slot).
+  const QString memo = Text(text);
+  if (memo.isEmpty()) {
+    DebugMemo->clear();
+  } else if (DebugMemo->toPlainText() != memo) {
+    DebugMemo->setPlainText(memo);
+  }
+}
+
+void TFormMain::EnableMenuEntry(Command command, bool enabled) {
+  const auto [first, last] = menuEntries_.equal_range(command);
+  for (auto entry = first; entry != last; ++entry) entry->second->setEnabled(enabled);
+}
+
+void TFormMain::ShowSlotRows(SlotRows rows) { SlotListBox->showSlots(std::move(rows)); }
+void TFormMain::SelectSlotRow(int row) { SlotListBox->setCurrentRow(row); }
+int TFormMain::SelectedSlotRow() const { return SlotListBox->selectedIndex(); }
+
+void TFormMain::ReplaceItems(CompletingComboBox* box, GivenItems& given, const std::vector<std::u16string>& items) {
+  if (given.items != items || given.texts.size() != static_cast<qsizetype>(items.size())) {
+    given.items = items;
+    given.texts = TextList(items);
+  }
+  box->replaceItems(given.texts);
+}
+
+void TFormMain::ShowCarItems(const std::vector<std::u16string>& items) { ReplaceItems(CarComboBox, carItems_, items); }
+void TFormMain::SelectCarItem(int index) { CarComboBox->setItemIndexQuietly(index); }
+int TFormMain::SelectedCarItem() const { return CarComboBox->currentIndex(); }
+std::u16string TFormMain::CarText() const { return CarComboBox->currentText().toStdU16String(); }
+void TFormMain::ShowRaceItems(const std::vector<std::u16string>& items) { ReplaceItems(RacesComboBox, raceItems_, items); }
+void TFormMain::SelectRaceItem(int index) { RacesComboBox->setItemIndexQuietly(index); }
+int TFormMain::SelectedRaceItem() const { return RacesComboBox->currentIndex(); }
+std::u16string TFormMain::RaceText() const { return RacesComboBox->currentText().toStdU16String(); }
+
+void TFormMain::SetPicture(PicturePanel* panel, const std::string& name) {
+  // The pictures are built in: the one shown under this name is already the right one.
+  const QString source = QString::fromStdString(name);
+  if (panel->hasPicture() && panel->pictureSource() == source) return;
+  auto picture = LoadJpegResource(name, layout::kPreviewWidth, layout::kPreviewHeight);
+  if (!picture) {
+    panel->clearPicture();
+    return;
+  }
+  // The decoder already gives the panel's pixel format and size: wrap it, no conversion.
+  auto* pixels = new std::vector<std::uint32_t>(std::move(picture->pixels));
+  const QImage image(reinterpret_cast<const uchar*>(pixels->data()), picture->width, picture->height,
+                     picture->width * 4, QImage::Format_RGB32,
+                     [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
+  panel->setPicture(image, source);
+}
+
+void TFormMain::ShowCarPicture(const std::optional<std::string>& name) {
+  if (name) {
+    SetPicture(CarPicture, *name);
+  } else {
+    CarPicture->clearPicture();
+  }
+}
+
+void TFormMain::ShowRacePicture(const std::string& name) { SetPicture(RacePicture, name); }
+void TFormMain::ShowMissionTicked(bool ticked) { MissionEnabledCheckBox->setChecked(ticked); }
+bool TFormMain::MissionTicked() const { return MissionEnabledCheckBox->isChecked(); }
+
+void TFormMain::ShowMoneyText(const std::u16string& text) { SetTextIfChanged(MoneyComboBox->lineEdit(), Text(text)); }
+std::u16string TFormMain::MoneyText() const { return MoneyComboBox->currentText().toStdU16String(); }
+void TFormMain::SelectDifficultyItem(int index) { DifficultyComboBox->setItemIndexQuietly(index); }
+std::u16string TFormMain::DifficultyText() const { return DifficultyComboBox->currentText().toStdU16String(); }
+void TFormMain::ShowSavedOn(const std::u16string& text) { SetTextIfChanged(EditDateTimeGameSaved, Text(text)); }
+
+UpgradeSpinEdit* TFormMain::SpinEditOf(Level level) const {
+  switch (level) {
+    case Level::kArmor: return ArmorEdit;
+    case Level::kPower: return PowerEdit;
+    case Level::kOffense: return OffenseEdit;
+    case Level::kArmorMax: return ArmorMaxEdit;
+    case Level::kPowerMax: return PowerMaxEdit;
+    case Level::kOffenseMax: return OffenseMaxEdit;
+  }
+  return ArmorEdit;
+}
+
+void TFormMain::ShowUpgradeLevel(Level level, int value) { SpinEditOf(level)->setValue(value); }
+int TFormMain::UpgradeLevel(Level level) const { return SpinEditOf(level)->value(); }
+
+void TFormMain::ShowBoughtCars(const std::vector<std::u16string>& entries) {
+  ListBoxBoughtCars->clear();
+  ListBoxBoughtCars->addItems(TextList(entries));
+}
+
+void TFormMain::AppendBoughtCar(const std::u16string& entry) { ListBoxBoughtCars->addItem(Text(entry)); }
+
+void TFormMain::RemoveBoughtCar(int row) {
+  delete ListBoxBoughtCars->takeItem(row);
+  ListBoxBoughtCars->setCurrentRow(-1);
+  ListBoxBoughtCars->clearSelection();
+}
+
+int TFormMain::SelectedBoughtCar() const { return ListBoxBoughtCars->selectedIndex(); }
+
+void TFormMain::ShowBoughtCarCount(const std::u16string& text) {
+  BoughtCarsCountLabel->setText(Text(text));
+  BoughtCarsCountLabel->adjustSize();
+}
+
+CompletingComboBox* TFormMain::ComboBoxOf(EditorBox box) const {
+  switch (box) {
+    case EditorBox::kMoney: return MoneyComboBox;
+    case EditorBox::kCar: return CarComboBox;
+    case EditorBox::kRace: return RacesComboBox;
+    case EditorBox::kDifficulty: return DifficultyComboBox;
+    case EditorBox::kBoughtCars: break;
+  }
+  return nullptr;
+}
+
+void TFormMain::FocusBox(EditorBox box) {
+  if (box == EditorBox::kBoughtCars) {
+    ListBoxBoughtCars->setFocus();
+  } else {
+    ComboBoxOf(box)->setFocus();
+  }
+}
+
+void TFormMain::PointAtBox(EditorBox box, int row) {
+  if (box == EditorBox::kBoughtCars) {
+    ListBoxBoughtCars->setFocus(Qt::OtherFocusReason);
+    ListBoxBoughtCars->setCurrentRow(row);
+    return;
+  }
+  CompletingComboBox* combo = ComboBoxOf(box);
+  combo->setFocus(Qt::OtherFocusReason);
+  combo->lineEdit()->selectAll();
+}
+
+}  // namespace sw2
