@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
+#include "platform/file_handle.h"
 #include "platform/file_stamp.h"
 #include "platform/game_folder_setting.h"
 #include "platform/path_text.h"

@@ -18,6 +18,7 @@
 
 #include "platform/atomic_file_testing.h"
 #include "platform/file_handle.h"
+#include "platform/process_and_links.h"
 
 namespace sw2 {
 namespace testing {
@@ -52,29 +53,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {".", path};
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// The file a chain of symbolic links ends at, also when that file does not exist yet (a new
-// file is then created where the last link points, as writing through the link would).
-std::string FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string destination(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
-    const ssize_t length = ::readlink(path.c_str(), destination.data(), destination.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= destination.size()) return path;
-    destination.resize(static_cast<std::size_t>(length));
-    if (destination.front() != '/') {
-      const std::size_t slash = path.rfind('/');
-      if (slash != std::string::npos) destination = path.substr(0, slash + 1) + destination;
-    }
-    path = std::move(destination);
-  }
-  return path;  // a loop: left to the open, which reports it
-}
-
-bool ProcessIsGone(pid_t pid) {
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // The process id in `entry` when it is exactly `<name>.sw2-temp-<pid>-<n>`, else 0.

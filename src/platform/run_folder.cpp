@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/delete_directory.h"
+#include "platform/process_and_links.h"
 
 namespace sw2 {
 namespace {
@@ -51,7 +52,6 @@ pid_t PidInName(std::string_view name) {
   return pid > 0 && pid <= 0x7fffffff && name[0] != '0' ? static_cast<pid_t>(pid) : 0;
 }
 
-bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 int g_signalPipe[2] = {-1, -1};
 

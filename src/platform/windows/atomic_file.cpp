@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_handle.h"
+#include "platform/process_and_links.h"
 #include "platform/windows/file_info.h"
 #include "platform/windows/wide_text.h"
 
@@ -50,15 +51,6 @@ std::wstring FollowLink(const std::wstring& path) {
   return resolved;
 }
 
-// Gone, or ended and waiting only for someone to close its handle. A process we may not look
-// at counts as running.
-bool ProcessIsGone(DWORD pid) {
-  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
-  const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-  ::CloseHandle(process);
-  return ended;
-}
 
 // The process id in `entry` when it is exactly `<name>.sw2-temp-<pid>-<n>`, else 0. Windows
 // names ignore letter case, so the name part does too.

@@ -9,6 +9,7 @@
 
 #include "platform/delete_directory.h"
 #include "platform/path_text.h"
+#include "platform/process_and_links.h"
 #include "platform/windows/wide_text.h"
 
 namespace sw2 {
@@ -45,15 +46,6 @@ DWORD PidInName(std::string_view name) {
   return pid > 0 && pid <= 0xffffffffull && name[0] != '0' ? static_cast<DWORD>(pid) : 0;
 }
 
-// Gone, or ended and waiting only for someone to close its handle. A process we may not look
-// at counts as running.
-bool ProcessIsGone(DWORD pid) {
-  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
-  const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-  ::CloseHandle(process);
-  return ended;
-}
 
 BOOL WINAPI RemoveFoldersOnConsoleEvent(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
