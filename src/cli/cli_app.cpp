@@ -193,7 +193,9 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
                                                     "of the savegame; the savegame as it is is kept as a copy first");
   restore->add_option("N", copyChoice, "Copy number or file name")->required();
 
-  if (const std::optional<std::string> command = CommandWord(args)) {
+  // "/?" alone is how Windows programs are asked for their help.
+  const bool helpAskedTheWindowsWay = args.size() == 1 && args.front() == "/?";
+  if (const std::optional<std::string> command = CommandWord(args); command && !helpAskedTheWindowsWay) {
     bool known = false;
     for (const CLI::App* subcommand : app.get_subcommands({})) known = known || subcommand->get_name() == *command;
     if (!known) {
@@ -204,7 +206,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
-    if (args.size() == 1 && args.front() == "/?") reversed = {"--help"};
+    if (helpAskedTheWindowsWay) reversed = {"--help"};
     app.parse(reversed);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e, out, err);

@@ -159,11 +159,23 @@ TEST_F(CliWindows, TwoCommandLinesChangingSlotsAtOnceLoseNoChange) {
     int succeeded = 0, refused = 0, lost = 0;
     std::vector<std::string> refusals;
   };
+  // A read can meet the other loop's rename of the savegame and be refused at that moment: it is
+  // tried again.
+  const auto savedMoney = [&](int slot) {
+    for (int attempt = 1;; ++attempt) {
+      try {
+        return SavedSlot(slot).Money();
+      } catch (const std::runtime_error&) {
+        if (attempt == 50) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+  };
   const auto loop = [&](int slot, Tally& tally) {
     std::optional<std::int32_t> expected;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     for (int i = 1; std::chrono::steady_clock::now() < deadline; ++i) {
-      if (expected && SavedSlot(slot).Money() != *expected) ++tally.lost;
+      if (expected && savedMoney(slot) != *expected) ++tally.lost;
       const test::ProcessResult run = Cli({"set", std::to_string(slot), "money=" + std::to_string(i)});
       if (run.exitCode == 0) {
         ++tally.succeeded;
@@ -173,7 +185,7 @@ TEST_F(CliWindows, TwoCommandLinesChangingSlotsAtOnceLoseNoChange) {
         tally.refusals.push_back(run.err);
       }
     }
-    if (expected && SavedSlot(slot).Money() != *expected) ++tally.lost;
+    if (expected && savedMoney(slot) != *expected) ++tally.lost;
   };
   Tally first, second;
   std::thread other([&] { loop(2, second); });
