@@ -129,18 +129,4 @@ GameLaunchPlan PlanGameLaunch(const std::string& gameFolder, const EnvironmentLo
   return plan;
 }
 
-ProgramStart ProgramStartFor(const GameLaunchPlan& plan) {
-  ProgramStart start;
-  start.program = plan.program;
-  start.arguments = plan.arguments;
-  start.environment = plan.environment;
-  start.workingFolder = plan.workingFolder;
-  if (plan.way != GameLaunchPlan::Way::kSteam) start.file = plan.target;
-  return start;
-}
-
-std::string GameLaunchFailureText(int result, const GameLaunchPlan& plan) {
-  return ShellOpenFailureText(result, plan.target, plan.workingFolder, plan.candidates);
-}
-
 }  // namespace sw2

@@ -147,31 +147,12 @@ int Launch(const std::string& program, const std::vector<std::string>& arguments
 }
 
 // `file` as StartProgram looks for it. An address (steam://...) is no path and stays as it is.
-std::string JoinedPath(const std::string& file, const std::string& workingFolder) {
-  if (file.empty() || file.front() == '/' || workingFolder.empty() || IsAddress(file)) return file;
-  return workingFolder + (workingFolder.back() == '/' ? "" : "/") + file;
-}
 
 }  // namespace
 
-std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder,
-                                 const std::vector<std::string>& candidates) {
-  const std::string path = JoinedPath(file, workingFolder);
-  switch (result) {
-    case kShellOpenNoAssociation: {
-      std::string programs;
-      for (std::size_t i = 0; i < candidates.size(); ++i) programs += (i == 0 ? "" : " or ") + candidates[i];
-      return "No program to start " + path + " was found: install " + programs;
-    }
-    case kShellOpenFileNotFound:
-      return path + " was not found";
-    case kShellOpenPathNotFound:
-      return "The folder " + workingFolder + " was not found";
-    case kShellOpenAccessDenied:
-      return "Access to " + path + " was denied";
-    default:
-      return path + " could not be started";
-  }
+std::string ShellFilePath(const std::string& file, const std::string& workingFolder) {
+  if (file.empty() || file.front() == '/' || workingFolder.empty() || IsAddress(file)) return file;
+  return workingFolder + (workingFolder.back() == '/' ? "" : "/") + file;
 }
 
 int StartProgram(const ProgramStart& start) {
@@ -185,7 +166,7 @@ int StartProgram(const ProgramStart& start) {
     if (!S_ISDIR(info.st_mode)) return kShellOpenPathNotFound;
   }
   if (!start.file.empty()) {
-    const std::string filePath = JoinedPath(start.file, start.workingFolder);
+    const std::string filePath = ShellFilePath(start.file, start.workingFolder);
     struct stat info {};
     if (::stat(filePath.c_str(), &info) != 0) {
       return errno == EACCES                         ? kShellOpenAccessDenied

@@ -53,6 +53,10 @@ int StartProgram(const ProgramStart& start);
 std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder,
                                  const std::vector<std::string>& candidates = {"wine"});
 
+// `file` as the failure texts name it: joined to `workingFolder` unless it is absolute or an
+// address (steam://...), with the system's own delimiter.
+std::string ShellFilePath(const std::string& file, const std::string& workingFolder);
+
 #ifdef _WIN32
 // On Windows StartProgram hands `start.program` (a program, a file or an address such as
 // steam://rungameid/282030) to ShellOpen after the same checks, so the shell picks what opens

@@ -23,10 +23,6 @@ bool IsAddress(const std::string& file) {
   return true;
 }
 
-std::string JoinedPath(const std::string& file, const std::string& workingFolder) {
-  if (file.empty() || workingFolder.empty() || IsAddress(file) || windows::RootLength(file) > 0) return file;
-  return workingFolder + (IsDelimiter(workingFolder.back()) ? "" : "\\") + file;
-}
 
 // Why `path` cannot be used, as one of the shell's result codes, or 0 when it is there.
 int MissingOrDenied(const std::string& path, bool wantFolder, int missingCode) {
@@ -40,6 +36,11 @@ int MissingOrDenied(const std::string& path, bool wantFolder, int missingCode) {
 }
 
 }  // namespace
+
+std::string ShellFilePath(const std::string& file, const std::string& workingFolder) {
+  if (file.empty() || workingFolder.empty() || IsAddress(file) || windows::RootLength(file) > 0) return file;
+  return workingFolder + (IsDelimiter(workingFolder.back()) ? "" : "\\") + file;
+}
 
 int ShellOpen(const std::string& file, const std::string& workingFolder) {
   const std::wstring wideFile = windows::Widen(file);
@@ -55,32 +56,11 @@ int StartProgram(const ProgramStart& start) {
     if (const int why = MissingOrDenied(start.workingFolder, true, kShellOpenPathNotFound)) return why;
   }
   if (!start.file.empty()) {
-    if (const int why = MissingOrDenied(JoinedPath(start.file, start.workingFolder), false, kShellOpenFileNotFound))
+    if (const int why = MissingOrDenied(ShellFilePath(start.file, start.workingFolder), false, kShellOpenFileNotFound))
       return why;
   }
   if (start.program.empty()) return kShellOpenNoAssociation;
   return ShellOpen(start.program, start.workingFolder);
-}
-
-std::string ShellOpenFailureText(int result, const std::string& file, const std::string& workingFolder,
-                                 const std::vector<std::string>& candidates) {
-  const std::string path = JoinedPath(file, workingFolder);
-  switch (result) {
-    case kShellOpenNoAssociation: {
-      std::string programs;
-      for (std::size_t i = 0; i < candidates.size(); ++i) programs += (i == 0 ? "" : " or ") + candidates[i];
-      if (programs.empty()) return "No program to start " + path + " was found";
-      return "No program to start " + path + " was found: install " + programs;
-    }
-    case kShellOpenFileNotFound:
-      return path + " was not found";
-    case kShellOpenPathNotFound:
-      return "The folder " + workingFolder + " was not found";
-    case kShellOpenAccessDenied:
-      return "Access to " + path + " was denied";
-    default:
-      return path + " could not be started";
-  }
 }
 
 }  // namespace sw2
