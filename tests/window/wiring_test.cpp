@@ -140,6 +140,83 @@ class WiringTest : public QObject {
     QCOMPARE(s.dialogs.Errors(), QStringList());
   }
 
+  // Each button and menu entry of a slot command reaches the editor: the command's first
+  // dialog comes up (cancelled here), or its change shows.
+  void slotCommandsReachTheEditor_data() {
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("dialog");  // "kind: title", or "" for none
+    const QString save = QStringLiteral("save: Save slot as...");
+    QTest::newRow("export button") << "ExportCurrentSlotBtn" << save;
+    QTest::newRow("export menu entry") << "ExportMenu" << save;
+    QTest::newRow("import button") << "ImportSlotBtn" << save;
+    QTest::newRow("import menu entry") << "ImportMenu" << save;
+    QTest::newRow("rename menu entry") << "RenamePlayerMenu" << "input: Enter new name for player (11ch max)";
+    QTest::newRow("backup button") << "BackupButton" << "information: Information";
+    QTest::newRow("race progress menu entry") << "RaceProgressMenu" << "modal: RaceProgressDialog";
+    QTest::newRow("double click on the race picture") << "RaceImage" << "modal: RaceProgressDialog";
+    QTest::newRow("restore menu entry") << "RestoreMenu" << "modal: RestoreDialog";
+    QTest::newRow("delete menu entry") << "DeleteMenu" << "";
+  }
+  void slotCommandsReachTheEditor() {
+    QFETCH(QString, widget);
+    QFETCH(QString, dialog);
+    GameSession s(TwoSlots());
+    TFormMain& window = *s.window;
+    if (auto* action = window.findChild<QAction*>(widget)) {
+      action->trigger();
+    } else if (widget == QStringLiteral("RaceImage")) {
+      QTest::mouseDClick(window.RaceImage, Qt::LeftButton);
+    } else {
+      auto* button = window.findChild<QWidget*>(widget);
+      QVERIFY2(button, qPrintable(widget));
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QStringList shown;
+    for (const ShownDialog& d : s.dialogs.shown) shown.append(d.kind + QStringLiteral(": ") + d.title);
+    QCOMPARE(shown, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+    if (widget == QStringLiteral("DeleteMenu")) QCOMPARE(ListEntries(window.SlotListBox), QStringList{"Slot 1 > Bob"});
+  }
+
+  // Each entry of the bought-car menus reaches its command.
+  void boughtCarCommandsReachTheEditor_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("add current car") << "AddCurrentCarToOwnedMenu"
+                                     << QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup", "01 Bugga"};
+    QTest::newRow("add current car, car picture's menu")
+        << "CarPictureAddCurrentCarMenu" << QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup", "01 Bugga"};
+    QTest::newRow("reset to Eagle only") << "ResetToEagleOnlyMenu" << QStringList{"00 Eagle 3"};
+    QTest::newRow("sort") << "SortCarsMenu" << QStringList{"00 Eagle 3", "10 Hick Pickup", "52 HellRod"};
+    QTest::newRow("remove the selected car") << "RemoveCurrentCarMenu" << QStringList{"52 HellRod", "10 Hick Pickup"};
+  }
+  void boughtCarCommandsReachTheEditor() {
+    QFETCH(QString, entry);
+    GameSession s(TwoSlots());
+    TFormMain& window = *s.window;
+    ClickListRow(window.ListBoxBoughtCars, 1);
+    window.findChild<QAction*>(entry)->trigger();
+    QTEST(ListEntries(window.ListBoxBoughtCars), "listed");
+    QFETCH(QStringList, listed);
+    QCOMPARE(window.BoughtCarsCountLabel->text(), QString::number(listed.size()));
+    QCOMPARE(s.dialogs.Errors(), QStringList());
+  }
+
+  // A click on a bought car shows that car in the car box and its picture.
+  void aClickOnABoughtCarShowsIt() {
+    GameSession s(TwoSlots());
+    TFormMain& window = *s.window;
+    window.GiveAllCarsMenu->trigger();
+    QCOMPARE(window.ListBoxBoughtCars->count(), 53);
+    ClickListRow(window.ListBoxBoughtCars, 5);
+    QCOMPARE(window.CarComboBox->currentIndex(), 5);
+    QCOMPARE(window.CarComboBox->currentText(), QString("05 Lamb O'Genie"));
+    QCOMPARE(window.CarPicture->pictureSource(), QStringLiteral("Car05"));
+    ClickListRow(window.ListBoxBoughtCars, 39);
+    QVERIFY(!window.CarPicture->hasPicture());
+    QCOMPARE(window.CarPicture->caption(), QString("Missing image"));
+    QCOMPARE(s.dialogs.Errors(), QStringList());
+  }
+
   // The start button starts the game in the game folder through the window's launcher.
   void startButtonStartsTheGame() {
     std::vector<ProgramStart> launched;
