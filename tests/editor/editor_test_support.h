@@ -117,7 +117,12 @@ class FakeView : public EditorView {
   std::function<void(const std::u16string&)> onStatus;
   std::u16string savegamePath;
   std::u16string memo = u"DebugMemo";
-  std::map<Command, bool> menuEnabled;
+  std::map<Command, bool> menuEnabled;  // the entries the editor turned on or off
+  // Menu entries start enabled.
+  bool MenuEntryEnabled(Command command) const {
+    const auto found = menuEnabled.find(command);
+    return found == menuEnabled.end() || found->second;
+  }
   SlotRows rows;
   int selectedSlotRow = -1;
   Box car{{}, -1, u"CarComboBox"};

@@ -74,7 +74,9 @@ TEST(Installs, StartUpTakesOneOffersSeveralAndAsksWhenNoneIsFound) {
       EXPECT_EQ(s.dialogs.offered[1].folder, U(machine.wine.gameFolder()));
       EXPECT_EQ(s.dialogs.offered[1].source, u"Wine prefix ~/.wine");
     }
-    if (!c.dialogs.empty() && c.dialogs.back() == "open") EXPECT_EQ(s.dialogs.shown.back().title, u"Path to your Carma2.exe");
+    if (!c.dialogs.empty() && c.dialogs.back() == "open") {
+      EXPECT_EQ(s.dialogs.shown.back().title, u"Path to your Carma2.exe");
+    }
 
     const std::string expected = c.game == "steam" ? machine.steam.gameFolder()
                                  : c.game == "wine" ? machine.wine.gameFolder()

@@ -224,8 +224,8 @@ TEST(SlotList, RefreshListsWholeRecordsOnly) {
       EXPECT_EQ(rows, c.rows);
       EXPECT_EQ(s.view.status, c.status);
       EXPECT_EQ(s.editor->CurrentSlot(), c.currentSlot);
-      EXPECT_EQ(s.view.menuEnabled[Command::kExportSlot], true);
-      EXPECT_EQ(s.view.menuEnabled[Command::kDeleteSlot], true);
+      EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kExportSlot));
+      EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kDeleteSlot));
     }
     EXPECT_TRUE(s.dialogs.shown.empty());
     EXPECT_EQ(s.Saved(), savegame);

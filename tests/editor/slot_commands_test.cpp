@@ -271,8 +271,8 @@ TEST(SlotCommands, ExportAndDeleteComeBackWithSlots) {
   std::filesystem::remove(PathFromUtf8(s.installation.savegame()));
   s.editor->Run(Command::kRefreshAll);
   EXPECT_EQ(s.view.status, u"No savegame found");
-  EXPECT_FALSE(s.view.menuEnabled[Command::kExportSlot]);
-  EXPECT_FALSE(s.view.menuEnabled[Command::kDeleteSlot]);
+  EXPECT_FALSE(s.view.MenuEntryEnabled(Command::kExportSlot));
+  EXPECT_FALSE(s.view.MenuEntryEnabled(Command::kDeleteSlot));
 
   // An import brings a slot: both entries serve again.
   const std::string incoming = s.exchangeFile("incoming.sw2");
@@ -280,17 +280,17 @@ TEST(SlotCommands, ExportAndDeleteComeBackWithSlots) {
   s.dialogs.fileAnswers.push_back(incoming);
   s.editor->Run(Command::kImportSlot);
   EXPECT_EQ(s.rows(), std::vector<std::u16string>{u"Slot 1 > Eve"});
-  EXPECT_TRUE(s.view.menuEnabled[Command::kExportSlot]);
-  EXPECT_TRUE(s.view.menuEnabled[Command::kDeleteSlot]);
+  EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kExportSlot));
+  EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kDeleteSlot));
 
   // Gone again and brought back by the game, found by a refresh.
   std::filesystem::remove(PathFromUtf8(s.installation.savegame()));
   s.editor->Run(Command::kRefreshAll);
-  EXPECT_FALSE(s.view.menuEnabled[Command::kExportSlot]);
+  EXPECT_FALSE(s.view.MenuEntryEnabled(Command::kExportSlot));
   WriteFile(s.installation.savegame(), JoinBytes({Record(1), Record(2)}));
   s.editor->Run(Command::kRefreshAll);
-  EXPECT_TRUE(s.view.menuEnabled[Command::kExportSlot]);
-  EXPECT_TRUE(s.view.menuEnabled[Command::kDeleteSlot]);
+  EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kExportSlot));
+  EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kDeleteSlot));
 
   // And they work: slot 2 is exported, then deleted.
   s.Pick(1);

@@ -96,8 +96,10 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
     if (configElsewhere) s.installation.WriteConfig("[General]\r\nPath=" + elsewhere + Installation::Delimiter() + "\r\nLanguage=en\r\n");
     const bool hadConfig = FileExists(ConfigPath(s.installation));
     const Bytes configBefore = hadConfig ? ReadFile(ConfigPath(s.installation)) : Bytes();
-    // Where a savegame path without a game folder would lead: the current folder.
+    // Where a savegame path without a game folder would lead: the current folder, or on Linux
+    // the root folder.
     ASSERT_FALSE(std::filesystem::exists("data/savedgames.ars"));
+    const bool rootSavegameBefore = std::filesystem::exists("/data/savedgames.ars");
     s.view = FakeView{};
     s.dialogs = ScriptedDialogs{};  // no answer queued: the dialog is cancelled
     s.Start();
@@ -125,9 +127,12 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
     EXPECT_TRUE(s.started.empty());
 
     EXPECT_FALSE(std::filesystem::exists("data/savedgames.ars"));
+    EXPECT_EQ(std::filesystem::exists("/data/savedgames.ars"), rootSavegameBefore);
     EXPECT_EQ(FolderEntries(elsewhere + Installation::Delimiter() + "data"), std::vector<std::string>{});
     EXPECT_EQ(FileExists(ConfigPath(s.installation)), hadConfig);
-    if (hadConfig) EXPECT_EQ(ReadFile(ConfigPath(s.installation)), configBefore);
+    if (hadConfig) {
+      EXPECT_EQ(ReadFile(ConfigPath(s.installation)), configBefore);
+    }
     EXPECT_EQ(s.Saved(), FourSlots());
 
     // "Refresh all" asks again; cancelled, nothing changes.
