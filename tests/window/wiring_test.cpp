@@ -112,6 +112,7 @@ class WiringTest : public QObject {
     PickFromList(window.CarComboBox, "05 Lamb O'Genie");
     window.SlotListBox->setFocus();
     QTRY_VERIFY(window.SlotListBox->hasFocus());
+    s.dialogs.shown.clear();  // the errors of the keys typed
 
     QTest::mouseClick(window.PatchBtn, Qt::LeftButton);
 
@@ -181,10 +182,11 @@ class WiringTest : public QObject {
   void boughtCarCommandsReachTheEditor_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("listed");
+    // The click on the entry put its car in the car box.
     QTest::newRow("add current car") << "AddCurrentCarToOwnedMenu"
-                                     << QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup", "01 Bugga"};
+                                     << QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup", "00 Eagle 3"};
     QTest::newRow("add current car, car picture's menu")
-        << "CarPictureAddCurrentCarMenu" << QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup", "01 Bugga"};
+        << "CarPictureAddCurrentCarMenu" << QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup", "00 Eagle 3"};
     QTest::newRow("reset to Eagle only") << "ResetToEagleOnlyMenu" << QStringList{"00 Eagle 3"};
     QTest::newRow("sort") << "SortCarsMenu" << QStringList{"00 Eagle 3", "10 Hick Pickup", "52 HellRod"};
     QTest::newRow("remove the selected car") << "RemoveCurrentCarMenu" << QStringList{"52 HellRod", "10 Hick Pickup"};
