@@ -47,9 +47,13 @@ sw2_add_windows_tests(catalogue_tests FOLDER catalogue
   PORTABLE catalogue/catalogue_test.cpp catalogue/named_resources_test.cpp
   LIBRARIES sw2_catalogue "$<LINK_LIBRARY:WHOLE_ARCHIVE,sw2_picture_resources>")
 
-# The editor's behaviour through its fake view and scripted dialogs, as on Linux.
+# The editor's behaviour through its fake view and scripted dialogs, as on Linux (without the
+# Linux-only ones: disk failures by rlimits and links, freedesktop folders, starting through wine).
 sw2_add_windows_tests(editor_tests FOLDER editor
   PORTABLE editor/slot_editor_test.cpp editor/forms_test.cpp editor/unpatched_changes_test.cpp
+    editor/start_up_test.cpp editor/installs_test.cpp editor/load_and_patch_test.cpp editor/slot_commands_test.cpp
+    editor/bought_cars_test.cpp editor/car_and_race_boxes_test.cpp editor/game_record_test.cpp
+    editor/restore_test.cpp
   LIBRARIES sw2_editor "$<LINK_LIBRARY:WHOLE_ARCHIVE,sw2_picture_resources>")
 
 # The command line program as players run it: a real process on savegames written as the game

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/executable_path.h"
 #include "platform/game_folder_setting.h"
+#include "platform/game_launch_plan.h"
 #include "platform/ini_file.h"
 #include "platform/path_case.h"
 #include "platform/path_text.h"
@@ -28,6 +29,20 @@ SlotEditor::SlotEditor(EditorView& view, EditorDialogs& dialogs, EditorServices 
   if (services_.executablePath.empty()) services_.executablePath = ExecutablePath();
   if (services_.executableFolder.empty()) services_.executableFolder = ExecutableFolder();
   if (!services_.environment) services_.environment = ProcessEnvironment();
+  if (!services_.findGameInstalls) {
+    services_.findGameInstalls = [environment = services_.environment, limits = services_.gameSearch] {
+      return FindGameInstalls(environment, limits);
+    };
+  }
+  if (!services_.startProgram) services_.startProgram = StartProgram;
+  if (!services_.startGame) {
+    services_.startGame = [environment = services_.environment,
+                           startProgram = services_.startProgram](const std::string& folder) {
+      const GameLaunchPlan plan = PlanGameLaunch(folder, environment);
+      const int result = startProgram(ProgramStartFor(plan));
+      if (result <= 32) throw Error(GameLaunchFailureText(result, plan));
+    };
+  }
   autoBackup_ = std::make_unique<AutoBackup>(services_.clock);
   fields_.SetPathObserver([this](const std::string& path) { view_.ShowSavegamePath(PathForDisplay(path)); });
 }
@@ -110,8 +125,7 @@ void SlotEditor::Start() {
 }
 
 std::u16string SlotEditor::LocateGame() {
-  const std::vector<GameInstall> installs =
-      services_.findGameInstalls ? services_.findGameInstalls() : std::vector<GameInstall>{};
+  const std::vector<GameInstall> installs = services_.findGameInstalls();
   if (installs.size() == 1) {
     TakeGameFolder(installs.front().folder);
     return u"Game found: " + PathForDisplay(installs.front().folder) + u" (" +
@@ -175,7 +189,6 @@ bool SlotEditor::RefreshEverything() {
 void SlotEditor::StartGame() {
   Guarded([this] {
     if (!HasGameFolder()) throw Error("No game folder chosen");
-    if (!services_.startGame) throw Error("The game cannot be started here");
     services_.startGame(GamePath());
   });
 }

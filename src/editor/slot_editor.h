@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/game_finder.h"
+#include "platform/shell_launch.h"
 #include "savegame/auto_backup.h"
 #include "savegame/field_access.h"
 #include "savegame/savegame_store.h"
@@ -38,10 +39,17 @@ struct EditorServices {
   std::string executableFolder;
   // Where the editor's files go; default: this process's environment.
   EnvironmentLookup environment;
-  // The game installs found on this machine; none given: none found, the player is asked.
+  // How far the default game search may go.
+  GameSearchLimits gameSearch;
+  // The game installs found on this machine; default: the system's search (game_finder.h) in
+  // `environment`, within `gameSearch`.
   std::function<std::vector<GameInstall>()> findGameInstalls;
+  // Starts one program; gives a result after the shell's convention (above 32: started).
+  // Default: StartProgram (shell_launch.h).
+  std::function<int(const ProgramStart& start)> startProgram;
   // Starts the game in `gameFolder` (ending in a delimiter); raises the error to show when it
-  // could not be started. None given: starting fails with "The game cannot be started here".
+  // could not be started. Default: the system's way for that folder (game_launch_plan.h) in
+  // `environment`, started through `startProgram`.
   std::function<void(const std::string& gameFolder)> startGame;
 };
 

@@ -9,9 +9,6 @@
 #include <utility>
 
 #include "editor/command_table.h"
-#include "platform/errors.h"
-#include "platform/game_launch_plan.h"
-#include "platform/shell_launch.h"
 #include "platform/version_info.h"
 #include "window/action_button.h"
 #include "window/centre_on_screen.h"
@@ -68,21 +65,15 @@ QStringList Items(std::span<const char16_t* const> items) {
   return list;
 }
 
-// Editor services made of the window's: the game search and start are the Linux ways.
+// Editor services made of the window's; the game search and start are the editor's own.
 EditorServices EditorServicesOf(const FormServices& services) {
   EditorServices editor;
   editor.clock = services.clock;
   editor.executablePath = services.executablePath;
   editor.executableFolder = services.executableFolder;
   editor.environment = services.environment;
-  editor.findGameInstalls = [environment = services.environment, limits = services.gameSearch] {
-    return FindGameInstalls(environment, limits);
-  };
-  editor.startGame = [launcher = services.launcher, environment = services.environment](const std::string& folder) {
-    const GameLaunchPlan plan = PlanGameLaunch(folder, environment);
-    const int result = launcher(ProgramStartFor(plan));
-    if (result <= 32) throw Error(GameLaunchFailureText(result, plan));
-  };
+  editor.gameSearch = services.gameSearch;
+  editor.startProgram = services.launcher;
   return editor;
 }
 
@@ -93,7 +84,6 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
     ownDialogs_ = std::make_unique<QtDialogs>();
     services_.dialogs = ownDialogs_.get();
   }
-  if (!services_.launcher) services_.launcher = StartProgram;
   if (!services_.environment) services_.environment = ProcessEnvironment();
   editorDialogs_ = std::make_unique<QtEditorDialogs>(*services_.dialogs, this);
   editor_ = std::make_unique<SlotEditor>(*this, *editorDialogs_, EditorServicesOf(services_));

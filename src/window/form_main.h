@@ -42,7 +42,7 @@ using ShellLauncher = std::function<int(const ProgramStart& start)>;
 // What the window needs from outside, so that tests can stand in for each.
 struct FormServices {
   Dialogs* dialogs = nullptr;  // not owned; must outlive the window
-  ShellLauncher launcher;      // default: StartProgram
+  ShellLauncher launcher;      // starts the game's program; default: StartProgram
   Clock clock;                 // default: local time
   std::string executablePath;    // its version goes into the title; default: this process's executable
   // A config.ini here makes the editor portable: its files stay in this folder; otherwise they

@@ -2,7 +2,9 @@
 // Support for the editor's behaviour tests: a fake view of plain members, scripted dialogs
 // (answers given ahead, every dialog recorded), and a scratch installation to start a real
 // SlotEditor in. No window toolkit, no waiting: the same tests run under Wine.
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -30,7 +32,10 @@ class FakeView : public EditorView {
   void ShowTitle(const std::u16string& text) override { title = text; }
   void ShowWindow() override { visible = true; }
   void HideWindow() override { visible = false; }
-  void ShowStatus(const std::u16string& text) override { statuses.push_back(status = text); }
+  void ShowStatus(const std::u16string& text) override {
+    statuses.push_back(status = text);
+    if (onStatus) onStatus(text);
+  }
   void ShowSavegamePath(const std::u16string& text) override { savegamePath = text; }
   void ShowInformationMemo(const std::u16string& text) override { memo = text; }
   void EnableMenuEntry(Command command, bool enabled) override { menuEnabled[command] = enabled; }
@@ -108,9 +113,16 @@ class FakeView : public EditorView {
   bool visible = false;
   std::u16string status;
   std::vector<std::u16string> statuses;  // every status shown, in order
+  // Runs right after each status is shown, so a test can make a step of a command fail.
+  std::function<void(const std::u16string&)> onStatus;
   std::u16string savegamePath;
   std::u16string memo = u"DebugMemo";
-  std::map<Command, bool> menuEnabled;
+  std::map<Command, bool> menuEnabled;  // the entries the editor turned on or off
+  // Menu entries start enabled.
+  bool MenuEntryEnabled(Command command) const {
+    const auto found = menuEnabled.find(command);
+    return found == menuEnabled.end() || found->second;
+  }
   SlotRows rows;
   int selectedSlotRow = -1;
   Box car{{}, -1, u"CarComboBox"};
@@ -185,7 +197,10 @@ class ScriptedDialogs : public EditorDialogs {
     shown.push_back({"restore", RestoreForm::kTitle, form.Heading()});
     return onRestore ? onRestore(form) : false;
   }
-  void ShowExitSplash() override { shown.push_back({"splash", u"", u""}); }
+  void ShowExitSplash() override {
+    shown.push_back({"splash", u"", u""});
+    if (onSplash) onSplash();
+  }
 
   // The texts of the dialogs of one kind, in the order shown.
   std::vector<std::u16string> Texts(const std::string& kind) const {
@@ -210,6 +225,7 @@ class ScriptedDialogs : public EditorDialogs {
   // Plays the user's part in the form; the answer is whether the dialog was accepted.
   std::function<bool(RaceProgressForm&)> onRaceProgress;
   std::function<bool(RestoreForm&)> onRestore;
+  std::function<void()> onSplash;  // runs while the splash is up
 
  private:
   template <typename T>
@@ -245,6 +261,19 @@ class Installation {
 
   ScratchDir root;
 };
+
+// The names of the entries of `folder` and of its subfolders (as "sub/name"), sorted.
+inline std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  const std::filesystem::path root = PathFromUtf8(folder);
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    names.push_back(Utf8FromPath(it->path().lexically_relative(root).generic_u8string()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // A fixed clock for time-stamped names.
 inline LocalDateTime FixedTime() { return {2020, 1, 2, 3, 4, 5}; }
@@ -284,8 +313,12 @@ inline Bytes RecordOf(const Bytes& savegame, int slotNumber) {
 
 // The editor started on an installation whose savegame holds `savegame`: created, then its
 // start-up step run, as a window does it.
+// `adjust` changes the services before the editor is made (a clock, an environment, the
+// system's own game start...).
 struct EditorSession {
-  explicit EditorSession(const Bytes& savegame, bool pointConfig = true) {
+  using Adjust = std::function<void(EditorServices&)>;
+  explicit EditorSession(const Bytes& savegame, bool pointConfig = true, Adjust adjust = {})
+      : adjustServices(std::move(adjust)) {
     if (pointConfig) installation.PointConfigAtGame();
     WriteFile(installation.savegame(), savegame);
     Start();
@@ -299,6 +332,7 @@ struct EditorSession {
     services.environment = FakeEnvironment({});
     services.findGameInstalls = [this] { return installs; };
     services.startGame = [this](const std::string& folder) { started.push_back(folder); };
+    if (adjustServices) adjustServices(services);
     editor = std::make_unique<SlotEditor>(view, dialogs, services);
     editor->Create();
     editor->Start();
@@ -310,6 +344,7 @@ struct EditorSession {
     editor->SlotPicked();
   }
 
+  Adjust adjustServices;
   Installation installation;
   FakeView view;
   ScriptedDialogs dialogs;

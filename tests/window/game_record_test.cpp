@@ -1,6 +1,6 @@
-// What the window shows and does with the game's own record: the newest save and the records
-// the game skips in the slot list, the question before importing a record the game would skip,
-// the race progress dialog, and the refusal to write over another program's save.
+// How the window's widgets show the game's own record: the newest save in bold and the records
+// the game skips greyed in the slot list, only the rows that changed redrawn, and the race
+// progress dialog's boxes and shortcuts (what these do is tested on the editor, tests/editor).
 #include <QCheckBox>
 #include <QFont>
 #include <QPushButton>
@@ -101,111 +101,6 @@ class GameRecordTest : public QObject {
     QCOMPARE(model.rowCount(), static_cast<int>(after.size() / SlotRecordSize));
   }
 
-  // The game saved over slot 1 in place, so the list keeps its length: Refresh all shows the
-  // new record in the list and in every control, and a patch starts from it.
-  void refreshShowsARecordTheGameRewroteInPlace() {
-    Session s(JoinBytes({Record(1), Record(2)}));
-    QCOMPARE(s.window->CarPicture->pictureSource(), QStringLiteral("Car01"));
-    WriteFile(s.installation.savegame(), JoinBytes({SlotRecordFixture(5, "Eve"), Record(2)}));
-    s.window->ActionRefreshAll->trigger();
-    QCOMPARE(ListEntries(s.window->SlotListBox), (QStringList{"Slot 1 > Eve", "Slot 2 > Bob"}));
-    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("5000"));
-    QCOMPARE(s.window->CarComboBox->currentIndex(), 5);
-    QCOMPARE(s.window->RacesComboBox->currentIndex(), 5);
-    QCOMPARE(s.window->ArmorEdit->value(), 15);
-    QVERIFY(s.window->DebugMemo->toPlainText().contains(QStringLiteral("Money   : 5000")));
-    QCOMPARE(s.window->CarPicture->pictureSource(), QStringLiteral("Car05"));
-    QCOMPARE(s.window->RacePicture->pictureSource(), QStringLiteral("Race05"));
-
-    s.window->MoneyComboBox->setEditText(QStringLiteral("6000"));
-    QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
-    QCOMPARE(s.dialogs.Errors(), QStringList());
-    QCOMPARE(SlotOf(s.Saved(), 1).Money(), 6000);
-    QCOMPARE(SlotOf(s.Saved(), 1).PlayerName(), u"Eve");
-  }
-
-  void importOfARecordTheGameSkipsAsksFirst() {
-    Session s(JoinBytes({Record(1), Record(2)}));
-    const std::string source = s.installation.exeFolder() + "odd.sw2";
-    WriteFile(source, Unmarked(3));
-    const Bytes before = s.Saved();
-
-    s.dialogs.fileAnswers.push_back(QString::fromStdString(source));
-    s.dialogs.askAnswers.push_back(false);
-    QTest::mouseClick(s.window->ImportSlotBtn, Qt::LeftButton);
-    QCOMPARE(s.dialogs.Texts("question"),
-             QStringList{"The game will not load this slot: its first four bytes are not the game's mark. Import it "
-                         "anyway?"});
-    QCOMPARE(ByteDifference(s.Saved(), before), QString());
-    QCOMPARE(s.DataFiles(), QStringList{"savedgames.ars"});
-
-    s.dialogs.fileAnswers.push_back(QString::fromStdString(source));
-    s.dialogs.askAnswers.push_back(true);
-    QTest::mouseClick(s.window->ImportSlotBtn, Qt::LeftButton);
-    QCOMPARE(ByteDifference(s.Saved(), JoinBytes({before, Unmarked(3)})), QString());
-    QCOMPARE(s.dialogs.Errors(), QStringList());
-  }
-
-  // OK writes the ticks over the finish counts of the selected slot; Cancel writes nothing.
-  void raceProgressWritesTheTicks_data() {
-    QTest::addColumn<bool>("accept");
-    QTest::newRow("OK") << true;
-    QTest::newRow("Cancel") << false;
-  }
-  void raceProgressWritesTheTicks() {
-    QFETCH(bool, accept);
-    Slot second(Record(2));
-    second.SetRaceFinished(0, 3);  // finished three times: the count stays while ticked
-    second.SetRaceFinished(1, 1);
-    second.SetRaceFinished(2, 0);
-    for (int race = 3; race < RaceCount; ++race) second.SetRaceFinished(race, 0);
-    second.SetGameCompleted(false);
-    Session s(JoinBytes({Record(1), Bytes(second.bytes().begin(), second.bytes().end()), Record(3)}));
-    const Bytes before = s.Saved();
-    ClickListRow(s.window->SlotListBox, 1);
-    s.window->MoneyComboBox->setEditText(QStringLiteral("777"));  // typed, not patched
-
-    bool shown = false;
-    s.dialogs.onModal = [&](QDialog& dialog) {
-      auto& progress = dynamic_cast<RaceProgressDialog&>(dialog);
-      shown = true;
-      QCOMPARE(progress.windowTitle(), QStringLiteral("Race progress"));
-      QCOMPARE(progress.RaceBoxes.size(), RaceCount);
-      QVERIFY(progress.RaceBoxes[0]->isChecked() && progress.RaceBoxes[1]->isChecked());
-      QVERIFY(!progress.RaceBoxes[2]->isChecked());
-      progress.RaceBoxes[1]->setChecked(false);
-      progress.RaceBoxes[5]->setChecked(true);
-      progress.GameCompletedBox->setChecked(true);
-      if (accept) {
-        progress.OkBtn->click();
-      } else {
-        progress.CancelBtn->click();
-      }
-    };
-    s.window->RaceProgressMenu->trigger();
-    QVERIFY(shown);
-    QCOMPARE(s.dialogs.Errors(), QStringList());
-    if (!accept) {
-      QCOMPARE(ByteDifference(s.Saved(), before), QString());
-      QCOMPARE(s.DataFiles(), QStringList{"savedgames.ars"});
-      return;
-    }
-    Slot expected = second;
-    expected.SetRaceFinished(1, 0);
-    expected.SetRaceFinished(5, 1);
-    expected.SetGameCompleted(true);
-    const Bytes after = s.Saved();
-    QCOMPARE(ByteDifference(after, JoinBytes({Record(1), Bytes(expected.bytes().begin(), expected.bytes().end()), Record(3)})),
-             QString());
-    QCOMPARE(s.DataFiles().size(), 2);  // the run's automatic copy
-    // The editor's other boxes keep what they show, and a patch afterwards keeps the progress.
-    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("777"));
-    QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
-    QCOMPARE(s.dialogs.Errors(), QStringList());
-    QCOMPARE(SlotOf(s.Saved(), 2).RaceFinished(5), 1);
-    QCOMPARE(SlotOf(s.Saved(), 2).Money(), 777);
-  }
-
   void raceProgressShortcutsAndThePicture() {
     Session s(JoinBytes({Record(1), Record(2), Record(3)}));
     ClickListRow(s.window->SlotListBox, 2);
@@ -233,48 +128,6 @@ class GameRecordTest : public QObject {
     for (int race = 0; race < RaceCount; ++race) QVERIFY(SlotOf(s.Saved(), 3).RaceFinished(race) != 0);
   }
 
-  // The game saved while the editor was open: nothing is written until the list is read again.
-  void aSaveByTheGameStopsEveryChange_data() {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("patch") << "patch";
-    QTest::newRow("rename") << "rename";
-    QTest::newRow("race progress") << "progress";
-    QTest::newRow("import") << "import";
-  }
-  void aSaveByTheGameStopsEveryChange() {
-    QFETCH(QString, command);
-    Session s(JoinBytes({Record(1), Record(2)}));
-    const Bytes saved = JoinBytes({Record(1), Record(2), Record(3)});
-    WriteFile(s.installation.savegame(), saved);
-    const std::string source = s.installation.exeFolder() + "in.sw2";
-    WriteFile(source, Record(1));
-    if (command == QStringLiteral("patch")) {
-      QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
-    } else if (command == QStringLiteral("rename")) {
-      s.dialogs.inputAnswers.push_back(QStringLiteral("Max"));
-      s.window->RenamePlayerMenu->trigger();
-    } else if (command == QStringLiteral("progress")) {
-      s.dialogs.onModal = [](QDialog& dialog) {
-        auto& progress = dynamic_cast<RaceProgressDialog&>(dialog);
-        progress.RaceBoxes[0]->setChecked(!progress.RaceBoxes[0]->isChecked());
-        progress.OkBtn->click();
-      };
-      s.window->RaceProgressMenu->trigger();
-    } else {
-      s.dialogs.fileAnswers.push_back(QString::fromStdString(source));
-      QTest::mouseClick(s.window->ImportSlotBtn, Qt::LeftButton);
-    }
-    QCOMPARE(s.dialogs.Errors(), QStringList{OutsideChangeText(3)});
-    QCOMPARE(ByteDifference(s.Saved(), saved), QString());
-    QCOMPARE(s.DataFiles(), QStringList{"savedgames.ars"});
-
-    // Refresh all reads the game's save; the same change then goes through.
-    s.window->ActionRefreshAll->trigger();
-    QCOMPARE(s.window->SlotListBox->count(), 3);
-    s.dialogs.shown.clear();
-    QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
-    QCOMPARE(s.dialogs.Errors(), QStringList());
-  }
 };
 
 }  // namespace sw2::test

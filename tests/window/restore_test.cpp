@@ -1,6 +1,5 @@
-// "Restore an earlier copy...": the dialog lists the copies beside the savegame with what each
-// holds and what restoring it changes; Restore keeps a copy of the savegame as it is, then puts
-// the chosen copy in its place whole.
+// The restore dialog's widgets over the editor's restore form (what the restore does is tested
+// on the editor itself, tests/editor/restore_test.cpp).
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -64,133 +63,36 @@ class RestoreTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The run already keeps its automatic copy (a patch made it this second); the restore still
-  // keeps the savegame as it is now, under a name of its own, and writes the copy's bytes.
-  void restoreOfAnAutomaticCopy() {
-    const Bytes original = JoinBytes({Record(1, "Alice"), Record(2, "Bob"), Record(3, "Carol")});
-    Session s(original);
-    const Bytes older = JoinBytes({Record(1, "Alice"), Record(5, "Bobby")});
-    s.Put("savedgames.ars.auto-20191231-235900", older);
-    s.Put("savedgames.ars.20191230-100000", JoinBytes({Record(9, "Dan")}));
-
-    s.window->MoneyComboBox->setEditText(QStringLiteral("5"));
-    QTest::mouseClick(s.window->PatchBtn, Qt::LeftButton);
-    const Bytes patched = s.Saved();
-    QCOMPARE(ReadFile(s.Data("savedgames.ars.auto-20200102-030405")), original);
-
-    s.Restore([&](RestoreDialog& dialog) {
-      QCOMPARE(dialog.windowTitle(), QStringLiteral("Restore an earlier copy"));
-      QCOMPARE(dialog.CopyTable->rowCount(), 3);
-      QCOMPARE(Row(dialog.CopyTable, 0),
-               (QStringList{"2020-01-02 03:04:05", "Automatic copy", "3", "Alice, Bob, Carol", ""}));
-      QCOMPARE(Row(dialog.CopyTable, 1), (QStringList{"2019-12-31 23:59:00", "Automatic copy", "2", "Alice, Bobby", ""}));
-      QCOMPARE(Row(dialog.CopyTable, 2), (QStringList{"2019-12-30 10:00:00", "Backup", "1", "Dan", ""}));
-      // The newest is selected first: it differs from the savegame by the patch of slot 1.
-      QCOMPARE(dialog.ChosenRow(), 0);
-      QCOMPARE(dialog.DifferenceSummary->text(), QStringLiteral("Restoring it changes slot 1."));
-      QCOMPARE(ListEntries(dialog.DifferenceList), QStringList{"Slot 1 > Alice: changed"});
-
-      SelectCopy(dialog, "savedgames.ars.auto-20191231-235900");
-      QCOMPARE(dialog.DifferenceSummary->text(), QStringLiteral("Restoring it removes slot 3 and changes slots 1 and 2."));
-      QCOMPARE(ListEntries(dialog.DifferenceList),
-               (QStringList{"Slot 1 > Alice: changed", "Slot 2 > Bob: changed (Bobby in the copy)",
-                            "Slot 3 > Carol: removed"}));
-      QVERIFY(dialog.RestoreBtn->isEnabled());
-      dialog.RestoreBtn->click();
-    });
-
-    QCOMPARE(s.dialogs.Errors(), QStringList());
-    QCOMPARE(ByteDifference(s.Saved(), older), QString());
-    // The savegame as it was before the restore, beside the run's first copy, which stays.
-    QCOMPARE(ByteDifference(ReadFile(s.Data("savedgames.ars.auto-20200102-030405-2")), patched), QString());
-    QCOMPARE(ByteDifference(ReadFile(s.Data("savedgames.ars.auto-20200102-030405")), original), QString());
-    QCOMPARE(ByteDifference(ReadFile(s.Data("savedgames.ars.auto-20191231-235900")), older), QString());
-    QCOMPARE(s.DataFiles(), (QStringList{"savedgames.ars", "savedgames.ars.20191230-100000",
-                                         "savedgames.ars.auto-20191231-235900", "savedgames.ars.auto-20200102-030405",
-                                         "savedgames.ars.auto-20200102-030405-2"}));
-    QCOMPARE(ListEntries(s.window->SlotListBox), (QStringList{"Slot 1 > Alice", "Slot 2 > Bobby"}));
-    QCOMPARE(s.window->CurrentSlot(), 1);
-    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("1000"));
-
-    // The restore itself can be undone: the copy it kept is listed first and goes back.
-    s.Restore([&](RestoreDialog& dialog) {
-      QCOMPARE(dialog.CopyTable->item(0, RestoreDialog::kWhen)->text(), QStringLiteral("2020-01-02 03:04:05 (2)"));
-      QCOMPARE(dialog.DifferenceSummary->text(), QStringLiteral("Restoring it adds slot 3 and changes slots 1 and 2."));
-      dialog.RestoreBtn->click();
-    });
-    QCOMPARE(ByteDifference(s.Saved(), patched), QString());
-    QVERIFY(FileExists(s.Data("savedgames.ars.auto-20200102-030405-3")));
-  }
-
-  void aCopyOfNoWholeNumberOfSlotsIsListedWithAWarningAndRestored() {
+  // The dialog's widgets show the editor's form: the table rows with the warning icon, the
+  // summary and the difference lines of the row the user clicks; Restore restores it.
+  void theDialogShowsTheFormAndRestoresTheRowClicked() {
     Session s(JoinBytes({Record(1, "Alice")}));
     const Bytes misaligned = JoinBytes({Record(1, "Alice"), Record(2, "Bob"), Tail(100)});
     s.Put("savedgames.ars.20191231-120000", misaligned);
+    s.Put("savedgames.ars.20191230-100000", JoinBytes({Record(9, "Dan")}));
 
     s.Restore([&](RestoreDialog& dialog) {
+      QCOMPARE(dialog.windowTitle(), QStringLiteral("Restore an earlier copy"));
+      QCOMPARE(dialog.CopyTable->rowCount(), 2);
       QCOMPARE(Row(dialog.CopyTable, 0),
                (QStringList{"2019-12-31 12:00:00", "Backup", "2", "Alice, Bob",
                             "Not a whole number of slots: 100 bytes after the last whole slot"}));
+      QCOMPARE(Row(dialog.CopyTable, 1), (QStringList{"2019-12-30 10:00:00", "Backup", "1", "Dan", ""}));
       QVERIFY(!dialog.CopyTable->item(0, RestoreDialog::kWarning)->icon().isNull());
-      QCOMPARE(dialog.DifferenceSummary->text(),
-               QStringLiteral("Restoring it adds slot 2 and changes the bytes after the last whole slot. The copy is "
-                              "not a whole number of slots: the game may not read it."));
+      QVERIFY(dialog.CopyTable->item(1, RestoreDialog::kWarning)->icon().isNull());
+      QCOMPARE(dialog.ChosenRow(), 0);
       QCOMPARE(ListEntries(dialog.DifferenceList), QStringList{"Slot 2 > Bob: added"});
+
+      SelectCopy(dialog, "savedgames.ars.20191230-100000");
+      QCOMPARE(dialog.DifferenceSummary->text(), QStringLiteral("Restoring it changes slot 1."));
+      QCOMPARE(ListEntries(dialog.DifferenceList), QStringList{"Slot 1 > Alice: changed (Dan in the copy)"});
       QVERIFY(dialog.RestoreBtn->isEnabled());
       dialog.RestoreBtn->click();
     });
+
     QCOMPARE(s.dialogs.Errors(), QStringList());
-    QCOMPARE(ByteDifference(s.Saved(), misaligned), QString());
-    QCOMPARE(ListEntries(s.window->SlotListBox), (QStringList{"Slot 1 > Alice", "Slot 2 > Bob"}));
-  }
-
-  void cancelAndNoCopiesChangeNothing() {
-    const Bytes original = JoinBytes({Record(1, "Alice"), Record(2, "Bob")});
-    Session s(original);
-    s.Restore([](RestoreDialog& dialog) {
-      QCOMPARE(dialog.CopyTable->rowCount(), 0);
-      QVERIFY(dialog.Heading->text().startsWith(QStringLiteral("No earlier copy of ")));
-      QVERIFY(!dialog.RestoreBtn->isEnabled());
-      dialog.CancelBtn->click();
-    });
-    s.Put("savedgames.ars.20191231-120000", JoinBytes({Record(3, "Carol")}));
-    s.Restore([](RestoreDialog& dialog) {
-      QCOMPARE(dialog.CopyTable->rowCount(), 1);
-      dialog.CancelBtn->click();
-    });
-    QCOMPARE(s.dialogs.Errors(), QStringList());
-    QCOMPARE(ByteDifference(s.Saved(), original), QString());
-    QCOMPARE(s.DataFiles(), (QStringList{"savedgames.ars", "savedgames.ars.20191231-120000"}));
-  }
-
-  // The game saved while the dialog was open: the restore is refused and nothing is written,
-  // not even the copy of the savegame.
-  void aSaveOfTheGameWhileTheDialogIsOpenIsNeverOverwritten() {
-    Session s(JoinBytes({Record(1, "Alice")}));
-    s.Put("savedgames.ars.auto-20191231-120000", JoinBytes({Record(3, "Carol")}));
-    const Bytes gameSaved = JoinBytes({Record(1, "Alice"), Record(2, "Bob")});
-    s.Restore([&](RestoreDialog& dialog) {
-      WriteFile(s.installation.savegame(), gameSaved);
-      dialog.RestoreBtn->click();
-    });
-    QCOMPARE(s.dialogs.Errors(), QStringList{OutsideChangeText(2)});
-    QCOMPARE(ByteDifference(s.Saved(), gameSaved), QString());
-    QCOMPARE(s.DataFiles(), (QStringList{"savedgames.ars", "savedgames.ars.auto-20191231-120000"}));
-  }
-
-  // Restoring loads slot 1 anew, so edits that were not patched are settled first.
-  void editsThatWereNotPatchedAreSettledFirst() {
-    const Bytes original = JoinBytes({Record(1, "Alice")});
-    Session s(original);
-    s.Put("savedgames.ars.20191231-120000", JoinBytes({Record(3, "Carol")}));
-    s.window->MoneyComboBox->setEditText(QStringLiteral("5"));
-    s.dialogs.changesAnswers.push_back(UnpatchedAnswer::kCancel);
-    s.window->RestoreMenu->trigger();
-    QCOMPARE(DescribeDialogs(s.dialogs.shown),
-             QStringList{"unpatched: " + s.window->ApplicationTitle() +
-                         " | Slot 1 has changes that are not patched yet."});
-    QCOMPARE(ByteDifference(s.Saved(), original), QString());
-    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("5"));
+    QCOMPARE(ByteDifference(s.Saved(), JoinBytes({Record(9, "Dan")})), QString());
+    QCOMPARE(ListEntries(s.window->SlotListBox), QStringList{"Slot 1 > Dan"});
   }
 };
 

@@ -298,21 +298,11 @@ struct GameSession {
     window = StartWindow(installation, dialogs, {}, std::move(clock));
   }
   Bytes Saved() const { return ReadFile(installation.savegame()); }
-  QStringList DataFiles() const { return FolderEntries(installation.gameFolder() + "data"); }
 
   Installation installation;
   ScriptedDialogs dialogs;
   std::unique_ptr<TFormMain> window;
 };
-
-// What a change says when another program saved the savegame, leaving `count` slots, since
-// the list was read.
-inline QString OutsideChangeText(int count) {
-  return QStringLiteral(
-             "The savegame was changed by another program since it was read (it now holds %1 slots). Nothing was "
-             "written; use Refresh all.")
-      .arg(count);
-}
 
 // Picks item `text` of `box` the way the user does: the drop-down list opened, the item clicked.
 inline void PickFromList(CompletingComboBox* box, const QString& text) {
