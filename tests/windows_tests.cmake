@@ -50,6 +50,8 @@ sw2_add_windows_tests(catalogue_tests FOLDER catalogue
 # The editor's behaviour through its fake view and scripted dialogs, as on Linux.
 sw2_add_windows_tests(editor_tests FOLDER editor
   PORTABLE editor/slot_editor_test.cpp editor/forms_test.cpp editor/unpatched_changes_test.cpp
+    editor/delete_question_test.cpp editor/player_names_test.cpp editor/status_and_selection_test.cpp
+    editor/no_game_folder_test.cpp editor/value_refusals_test.cpp
   LIBRARIES sw2_editor "$<LINK_LIBRARY:WHOLE_ARCHIVE,sw2_picture_resources>")
 
 # The command line program as players run it: a real process on savegames written as the game

@@ -6,6 +6,7 @@
 
 #include "window/centre_on_screen.h"
 #include "window/layout.h"
+#include "window/workspace_colours.h"
 
 namespace sw2 {
 namespace {
@@ -37,10 +38,7 @@ TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral(" "));
   setFixedSize(layout::kSplashWidth, layout::kSplashHeight);
   CentreOnScreen(*this);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, QColor(0xAB, 0xAB, 0xAB));
-  setPalette(background);
-  setAutoFillBackground(true);
+  UseWorkspaceColours(*this);
   setFont(Verdana(layout::kFontPixels));
 
   TitleLabel = MakeLabel(this, "TitleLabel", QString::fromUtf16(layout::kSplashTitleText), layout::At(layout::kSplashTitle),
