@@ -48,6 +48,11 @@ TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   ThanksLabel = MakeLabel(this, "ThanksLabel", QString::fromUtf16(layout::kSplashThanksText),
                           layout::At(layout::kSplashThanks), Verdana());
 
+  // Drawn once off screen before it is shown: the large title's glyphs are made now, so the
+  // splash appears whole at once instead of empty while they are made.
+  grab();
+
+  // The 1.5 seconds count from here, the splash ready to be shown.
   ExitTimer = new QTimer(this);
   ExitTimer->setObjectName(QStringLiteral("ExitTimer"));
   ExitTimer->setInterval(layout::kExitTimerMs);

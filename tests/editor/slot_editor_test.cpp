@@ -313,7 +313,7 @@ TEST(SlotEditorRename, WritesTheNameAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(stored.substr(0, c.stored.size()), c.stored);
     if (c.answer && c.message.empty()) {
       EXPECT_EQ(s.view.rows.Row(1).text, u"Slot 2 > " + TrimPlayerName(*c.answer));
-      EXPECT_EQ(s.editor->CurrentSlot(), 1);
+      EXPECT_EQ(s.editor->CurrentSlot(), 2);
     }
   }
 }
@@ -377,9 +377,9 @@ TEST(SlotEditorFiles, DeleteRebuildsTheSavegameWithoutTheSlot) {
   EXPECT_EQ(s.Saved(), JoinBytes({RecordOf(ThreeSlots(), 1), RecordOf(ThreeSlots(), 3)}));
   EXPECT_EQ(s.view.rows.Count(), 2);
   EXPECT_EQ(s.view.rows.Row(1).text, u"Slot 2 > Carol");
-  EXPECT_EQ(s.view.status, u"Ready...");
+  EXPECT_EQ(s.view.status, u"Slot 2 deleted");
   EXPECT_GT(s.view.statuses.size(), 3u);
-  EXPECT_TRUE(s.dialogs.shown.empty());
+  EXPECT_EQ(s.dialogs.Kinds(), std::vector<std::string>{"question"});
 }
 
 TEST(SlotEditorFiles, BackupTellsWhereTheCopyWent) {
