@@ -9,6 +9,7 @@
 
 #include "window/action_button.h"
 #include "window/popup_list_box.h"
+#include "window/status_panels.h"
 #include "window_test_support.h"
 
 namespace sw2::test {
@@ -36,7 +37,7 @@ QStringList ReadingOrder(const QWidget& window) {
   std::sort(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
   QList<QList<QWidget*>> rows;
   for (QWidget* control : controls) {
-    if (rows.isEmpty() || control->y() - rows.last().first()->y() > 4) rows.append({});
+    if (rows.isEmpty() || control->y() - rows.last().first()->y() > 4) rows.append(QList<QWidget*>());
     rows.last().append(control);
   }
   QStringList names;
@@ -62,14 +63,19 @@ struct Session {
   std::unique_ptr<TFormMain> window;
 };
 
-// Presses `key` on the focused control while `menu` opens; true when it opened (it is closed again).
-bool MenuOpensOn(QMenu* menu, const std::function<void()>& press) {
+// Gives `control` of `window` the focus and presses `key` on it; true when `menu` opened (it
+// is closed again at once).
+bool MenuOpensOn(QWidget* window, QWidget* control, QMenu* menu, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  // A closed popup gives the activation back to the window in its own time.
+  window->activateWindow();
+  if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; })) qFatal("the window never became active");
+  control->setFocus();
   bool opened = false;
   QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {
     opened = true;
     QTimer::singleShot(0, menu, [menu] { menu->close(); });
   });
-  press();
+  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
   QObject::disconnect(menu, &QMenu::aboutToShow, menu, nullptr);
   return opened;
 }
@@ -141,14 +147,15 @@ class KeyboardTest : public QObject {
 
   void menuKeysOpenTheFocusedListsMenu() {
     Session s;
+    QWidget* window = s.window.get();
     for (const auto& [list, menu] : {std::pair<QWidget*, QMenu*>{s.window->SlotListBox, s.window->SlotBoxMenu},
                                      {s.window->ListBoxBoughtCars, s.window->ListBoxBoughtCarsMenu}}) {
-      list->setFocus();
-      QVERIFY(MenuOpensOn(menu, [&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }));
-      QVERIFY(MenuOpensOn(menu, [&] { QTest::keyClick(list, Qt::Key_Menu); }));
+      QVERIFY(MenuOpensOn(window, list, menu, Qt::Key_F10, Qt::ShiftModifier));
+      QVERIFY(MenuOpensOn(window, list, menu, Qt::Key_Menu));
     }
-    s.window->MoneyComboBox->setFocus();
-    QVERIFY(!MenuOpensOn(s.window->SlotBoxMenu, [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier); }));
+    // Elsewhere the keys open no list's menu.
+    QVERIFY(!MenuOpensOn(window, s.window->MoneyComboBox, s.window->SlotBoxMenu, Qt::Key_F10, Qt::ShiftModifier));
+    QVERIFY(!MenuOpensOn(window, s.window->MoneyComboBox, s.window->ListBoxBoughtCarsMenu, Qt::Key_Menu));
   }
 };
 

@@ -38,12 +38,12 @@ void CheckDialogFits(const QString& what, const std::function<void()>& open) {
   QVERIFY2(InspectModal(open, [&](QWidget& dialog) { CheckFits(dialog, what); }), qPrintable(what));
 }
 
-EarlierCopy CopyNamed(const std::string& name, int slots) {
+EarlierCopy CopyNamed(const std::string& name, int slotCount) {
   EarlierCopy copy;
   copy.fileName = name;
   copy.path = "/home/player/.wine/drive_c/Program Files/Carmageddon 2/DATA/" + name;
   copy.name = *ParseCopyName("savedgames.ars", name);
-  for (int n = 1; n <= slots; ++n) {
+  for (int n = 1; n <= slotCount; ++n) {
     const Bytes record = SlotRecordFixture(n, "Player" + std::to_string(n));
     copy.bytes.insert(copy.bytes.end(), record.begin(), record.end());
   }
