@@ -157,10 +157,11 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), JoinBytes({FourSlots(), Record(row + 1)})), QString());
     QCOMPARE(ListEntries(s.window->SlotListBox),
              FourEntries() << QStringLiteral("Slot 5 > ") + QString::fromLatin1(kNames[row]));
-    // The rebuilt list has slot 1 selected and loaded.
-    QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
-    QCOMPARE(s.window->CurrentSlot(), 1);
-    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("1000"));
+    // The rebuilt list has the imported slot selected and loaded.
+    QCOMPARE(s.window->SlotListBox->selectedIndex(), 4);
+    QCOMPARE(s.window->CurrentSlot(), 5);
+    QCOMPARE(s.window->MoneyComboBox->currentText(), QString::number(1000 * (row + 1)));
+    QCOMPARE(s.window->StatusBar->panelText(0), QStringLiteral("Slot 5 imported"));
   }
 
   void exportAddsTheExtension_data() {
@@ -201,8 +202,9 @@ class SlotCommandsTest : public QObject {
 
     QCOMPARE(DescribeDialogs(s.dialogs.shown), QStringList{s.saveDialogLine(QStringLiteral("*.sw2"))});
     QCOMPARE(ListEntries(s.window->SlotListBox), FourEntries() << QStringLiteral("Slot 5 > Eve"));
-    QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
-    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("1000"));
+    // The slot the player was on stays selected and is loaded anew.
+    QCOMPARE(s.window->SlotListBox->selectedIndex(), 2);
+    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("3000"));
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), fiveSlots), QString());
     QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});  // nothing changed, nothing copied
   }
@@ -263,7 +265,7 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), ToBytes(expected)), QString());
     QCOMPARE(ListEntries(s.window->SlotListBox), entries);
-    QCOMPARE(s.window->CurrentSlot(), 1);
+    QCOMPARE(s.window->CurrentSlot(), entries.size());  // the imported slot
     QCOMPARE(ByteDifference(ReadFile(sourcePath), ToBytes(source)), QString());
   }
 
@@ -434,9 +436,13 @@ class SlotCommandsTest : public QObject {
     Session s(FourSlots());
     ClickListRow(s.window->SlotListBox, row);
     StatusLog log(*s.window);
-    s.window->DeleteMenu->trigger();
+    s.window->DeleteMenu->trigger();  // the question is answered with its default, Yes
 
-    QCOMPARE(DescribeDialogs(s.dialogs.shown), QStringList());
+    QCOMPARE(s.dialogs.Texts("question"),
+             QStringList{QStringLiteral("Delete slot %1 > %2?\r\n\r\n\"Restore an earlier copy...\" brings it back.")
+                             .arg(row + 1)
+                             .arg(QString::fromLatin1(kNames[row]))});
+    QCOMPARE(s.dialogs.askDefaults, std::vector<DefaultAnswer>{DefaultAnswer::kYes});
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), ToBytes(expected)), QString());
     QStringList statuses;
     for (int n = 1; n <= 4; ++n) statuses << QStringLiteral("Extracting savegame in slot number %1...").arg(n);
@@ -444,11 +450,12 @@ class SlotCommandsTest : public QObject {
     for (int n = 1; n <= 4; ++n) statuses << QStringLiteral("Importing savegame in slot number %1...").arg(n);
     statuses << QStringLiteral("Ready...");
     statuses << QStringLiteral("Ready...");  // from the rebuilt slot list
+    statuses << QStringLiteral("Slot %1 deleted").arg(row + 1);
     QCOMPARE(log.texts, statuses);
     QCOMPARE(ListEntries(s.window->SlotListBox), entries);
     QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
     QCOMPARE(s.window->CurrentSlot(), 1);
-    // Only the savegame and the run's automatic copy: the rebuild left nothing beside them.
+    // Only the savegame and the copy kept just before the delete: the rebuild left nothing beside them.
     QCOMPARE(FolderEntries(s.dataFolder()), (QStringList{"savedgames.ars", kAutoCopy}));
   }
 
@@ -497,12 +504,14 @@ class SlotCommandsTest : public QObject {
     StatusLog log(*s.window);
     s.window->DeleteMenu->trigger();
 
-    QCOMPARE(DescribeDialogs(s.dialogs.shown), QStringList());
+    QCOMPARE(s.dialogs.Texts("question"),
+             QStringList{QStringLiteral("Delete slot 1 > Alice?\r\n\r\n\"Restore an earlier copy...\" brings it back.")});
+    QCOMPARE(s.dialogs.shown.size(), std::size_t{1});
     QVERIFY(FileExists(s.savegame()));
     QVERIFY(ReadFile(s.savegame()).empty());
     QCOMPARE(s.window->SlotListBox->count(), 0);
     QCOMPARE(log.texts, (QStringList{"Extracting savegame in slot number 1...", "Deleting savegame in slot number 1...",
-                                     "Importing savegame in slot number 1...", "Ready..."}));
+                                     "Importing savegame in slot number 1...", "Ready...", "Slot 1 deleted"}));
   }
 
   void deleteWithNothingSelectedChangesNothing() {
@@ -623,7 +632,7 @@ class SlotCommandsTest : public QObject {
     QTest::newRow("patch") << "patch";
     QTest::newRow("rename") << "rename";
     QTest::newRow("import") << "import";
-    QTest::newRow("delete") << "delete";
+    // A delete keeps a copy of its own before each delete (the editor's delete question tests).
   }
   void automaticCopyBeforeTheFirstChangeOnly() {
     QFETCH(QString, change);
@@ -703,8 +712,8 @@ class SlotCommandsTest : public QObject {
     QTest::newRow("11 characters after trimming") << "  Elevenchars \t" << QByteArray("Elevenchars", 11) << "Elevenchars";
     QTest::newRow("one byte per Latin-1 character") << QString::fromUtf8("Zo\u00e9") << QByteArray("Zo\xe9\0\0\0\0\0\0\0\0", 11)
                                                     << QString::fromUtf8("Zo\u00e9");
-    QTest::newRow("above 255 keeps the low 8 bits") << QString::fromUtf8("\u0141ukasz") << QByteArray("Aukasz\0\0\0\0\0", 11)
-                                                    << "Aukasz";
+    QTest::newRow("Windows-1252 letters") << QString::fromUtf8("\u20acuro \u0160") << QByteArray("\x80uro \x8a\0\0\0\0\0", 11)
+                                          << QString::fromUtf8("\u20acuro \u0160");
   }
   void renamePlayer() {
     QFETCH(QString, answer);
@@ -722,9 +731,10 @@ class SlotCommandsTest : public QObject {
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), expected), QString());
     QCOMPARE(ListEntries(s.window->SlotListBox),
              (QStringList{"Slot 1 > Alice", "Slot 2 > Bob", QStringLiteral("Slot 3 > ") + listed, "Slot 4 > Dave"}));
-    QCOMPARE(s.window->SlotListBox->selectedIndex(), 0);
-    QCOMPARE(s.window->CurrentSlot(), 1);
-    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("1000"));
+    // The renamed slot stays selected and loaded.
+    QCOMPARE(s.window->SlotListBox->selectedIndex(), 2);
+    QCOMPARE(s.window->CurrentSlot(), 3);
+    QCOMPARE(s.window->MoneyComboBox->currentText(), QStringLiteral("3000"));
   }
 
   void renameRefused_data() {
@@ -735,6 +745,8 @@ class SlotCommandsTest : public QObject {
     QTest::newRow("12 characters after trimming") << false << " TwelveCharsX\t" << "Name is too long!";
     QTest::newRow("blanks only") << false << "   " << "Empty name entered, please type one";
     QTest::newRow("nothing typed") << false << "" << "Empty name entered, please type one";
+    QTest::newRow("a letter the game cannot store") << false << QString::fromUtf8("\u0141ukasz")
+                                                    << QString::fromUtf8("The game cannot store the letter \u0141 (U+0141) in a name.");
     QTest::newRow("cancel") << true << "" << "";
   }
   void renameRefused() {
@@ -746,8 +758,10 @@ class SlotCommandsTest : public QObject {
     if (!cancel) s.dialogs.inputAnswers.push_back(answer);
     s.window->RenamePlayerMenu->trigger();
 
-    QStringList dialogs{QStringLiteral("input: Enter new name for player (11ch max) | Player Name:")};
-    if (!message.isEmpty()) dialogs << QStringLiteral("message: ") + s.window->ApplicationTitle() + QStringLiteral(" | ") + message;
+    const QString input = QStringLiteral("input: Enter new name for player (11ch max) | Player Name:");
+    QStringList dialogs{input};
+    // After a refusal the box opens again (and is cancelled here).
+    if (!message.isEmpty()) dialogs << QStringLiteral("message: ") + s.window->ApplicationTitle() + QStringLiteral(" | ") + message << input;
     QCOMPARE(DescribeDialogs(s.dialogs.shown), dialogs);
     QCOMPARE(ByteDifference(ReadFile(s.savegame()), FourSlots()), QString());
     QCOMPARE(FolderEntries(s.dataFolder()), QStringList{"savedgames.ars"});
