@@ -12,8 +12,7 @@ namespace sw2 {
 inline constexpr int kFrameWidthAllowance = 16;
 inline constexpr int kFrameHeightAllowance = 40;
 
-// The screen `window` opens on: its parent's, else the one under the cursor-less default, the
-// primary screen.
+// The screen `window` opens on: its parent's, else the primary screen.
 inline QScreen* ScreenOf(const QWidget& window) {
   if (const QWidget* parent = window.parentWidget()) {
     if (QScreen* screen = parent->screen()) return screen;
