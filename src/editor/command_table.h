@@ -108,4 +108,33 @@ inline constexpr std::array<ButtonEntry, 7> kButtons{{
     {Button::kImport, "ImportSlotBtn", u"", u"", true, Command::kImportSlot},
 }};
 
+// ---- keys ----
+
+// Where a key works: anywhere in the main window, or while the slot list has the focus.
+enum class KeyScope { kWindow, kSlotList };
+
+// What a key does: runs a command, presses a button (as a click does), or opens the popup menu
+// of the list that has the focus (the slot list's or the bought-car list's) at its selected entry.
+enum class KeyTarget { kCommand, kButton, kFocusedListMenu };
+
+struct KeyEntry {
+  // The key as text: modifiers "Ctrl+", "Shift+", "Alt+" before a key name, the key names being
+  // a letter or digit, "F1" to "F12", "Del" or "Menu" (the context-menu key).
+  const char* keys;
+  KeyScope scope;
+  KeyTarget target;
+  Command command = Command::kRefreshAll;  // for kCommand
+  Button button = Button::kRefresh;        // for kButton
+};
+
+// Every key of the main window. Tab and Shift+Tab move the focus through the controls in the
+// order of main_window_layout.h's kTabOrder.
+inline constexpr std::array<KeyEntry, 5> kKeys{{
+    {"Ctrl+S", KeyScope::kWindow, KeyTarget::kButton, Command::kRefreshAll, Button::kPatch},
+    {"F5", KeyScope::kWindow, KeyTarget::kCommand, Command::kRefreshAll},
+    {"Del", KeyScope::kSlotList, KeyTarget::kCommand, Command::kDeleteSlot},
+    {"Shift+F10", KeyScope::kWindow, KeyTarget::kFocusedListMenu},
+    {"Menu", KeyScope::kWindow, KeyTarget::kFocusedListMenu},
+}};
+
 }  // namespace sw2

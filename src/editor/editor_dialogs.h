@@ -1,6 +1,7 @@
 #pragma once
 // Every modal interaction of the editor: the interface a window implements with its own
-// dialogs, and tests with scripted answers. Texts are UTF-16, paths UTF-8 (the system's bytes
+// dialogs, and tests with scripted answers. Every dialog fits the screen it opens on (a scaled
+// or small screen included): what does not fit scrolls inside it. Texts are UTF-16, paths UTF-8 (the system's bytes
 // on Linux).
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct FileDialogSettings {
   std::string initialFolder;  // without a trailing delimiter
   std::u16string fileName;    // the name proposed, or a pattern ("*.sw2")
 };
+
+// The button of a Yes/No question that Enter presses (and that has the focus when it opens).
+enum class DefaultAnswer { kNo, kYes };
 
 // The answers to the question about edits that were not patched.
 enum class UnpatchedAnswer { kPatch, kDiscard, kCancel };
@@ -40,12 +44,14 @@ class EditorDialogs {
   virtual void ShowMessage(const std::u16string& title, const std::u16string& message) = 0;
   // An information box with one OK button.
   virtual void ShowInformation(const std::u16string& title, const std::u16string& message) = 0;
-  // A question with the buttons Yes and No (No the default); true for Yes.
-  virtual bool Ask(const std::u16string& title, const std::u16string& question) = 0;
+  // A question with the buttons Yes and No, `defaultAnswer` the default button; true for Yes.
+  // Lines of `question` end in CR LF.
+  virtual bool Ask(const std::u16string& title, const std::u16string& question, DefaultAnswer defaultAnswer) = 0;
   // A question with the buttons "Patch" (the default), "Discard" and "Cancel"; closing the box
   // answers Cancel.
   virtual UnpatchedAnswer AskPatchDiscardCancel(const std::u16string& title, const std::u16string& question) = 0;
-  // An input box; no value when the user cancels.
+  // An input box whose answer field opens with `initial` in it, wholly selected (typing replaces
+  // it), and which is wide enough to show all of `caption`; no value when the user cancels.
   virtual std::optional<std::u16string> InputBox(const std::u16string& caption, const std::u16string& prompt,
                                                  const std::u16string& initial) = 0;
   // The file-open dialog for an existing file; the chosen path, or no value on cancel. A name

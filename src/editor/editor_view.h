@@ -65,6 +65,8 @@ class EditorView {
   // The six upgrade spin edits; a text that is no number reads as 0.
   virtual void ShowUpgradeLevel(Level level, int value) = 0;
   virtual int UpgradeLevel(Level level) const = 0;
+  // Empties an upgrade spin edit: no number shows (it reads as 0), as while no slot can be loaded.
+  virtual void ShowNoUpgradeLevel(Level level) = 0;
 
   // ---- the bought-car list ----
   // Replaces the entries; none is selected afterwards.

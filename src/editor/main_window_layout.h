@@ -21,7 +21,8 @@ inline constexpr int kFontPixels = 10;         // Verdana 10 px, the window's fo
 inline constexpr int kSpinFontPixels = 11;     // the upgrade spin edits
 inline constexpr int kMemoFontPixels = 11;     // Courier New, the information memo
 inline constexpr int kStatusPanel0Width = 150;
-inline constexpr int kStatusPanel1Width = 1000;  // wider than the window: cut at its edge
+// The second panel takes the rest of the bar; a text too long for a panel is shortened in the
+// middle, so that its end (a file name, "(Steam)") stays in view, and shown whole as a tooltip.
 
 // Labels.
 inline constexpr Box kSlotsLabel{8, 8};             // "Slots"
@@ -65,6 +66,17 @@ inline constexpr Box kInformationMemo{624, 8, 245, 217};  // right of the client
 // The preview pictures fill their panel inside its one-pixel bevel.
 inline constexpr int kPreviewWidth = 193;
 inline constexpr int kPreviewHeight = 150;
+
+// The controls that take the keyboard focus, by name, in the order Tab visits them: the order
+// of the layout, left to right and top to bottom (controls whose tops lie within a few pixels of
+// each other are one row). The buttons are named as in command_table.h's kButtons.
+inline constexpr std::array<const char*, 21> kTabOrder{
+    "SlotListBox",          "ListBoxBoughtCars",     "EditDateTimeGameSaved", "MoneyComboBox",
+    "ArmorEdit",            "ArmorMaxEdit",          "PowerEdit",             "PowerMaxEdit",
+    "OffenseEdit",          "OffenseMaxEdit",        "DifficultyComboBox",    "MissionEnabledCheckBox",
+    "RacesComboBox",        "CarComboBox",           "BackupButton",          "RefreshBtn",
+    "MaximizeAPOBtn",       "PatchBtn",              "StartCarmageddonBtn",   "ExportCurrentSlotBtn",
+    "ImportSlotBtn"};
 
 // Fixed items and the texts the boxes show before a slot is loaded (their own names).
 inline constexpr std::array<const char16_t*, 3> kMoneyItems{u"65536", u"16777216", u"2130706432"};

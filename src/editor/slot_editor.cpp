@@ -180,6 +180,7 @@ bool SlotEditor::RefreshEverything() {
   RefreshCombo(u"cars");
   RefreshCombo(u"races");
   if (!HasGameFolder()) {
+    ShowNoSlot();
     SetStatus(u"No game folder chosen");
     return false;
   }

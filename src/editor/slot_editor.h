@@ -95,7 +95,11 @@ class SlotEditor {
 
   // ---- operations below the entry points (they raise; tests call them directly) ----
   bool RefreshCombo(const std::u16string& TypeIn);
+  // Lists the slots and selects and loads slot 1.
   bool RefreshSlots();
+  // Lists the slots and selects and loads slot `slotNumber`, the last slot when there are fewer
+  // (slot 1 for a number below 1).
+  bool RefreshSlotsSelecting(std::int32_t slotNumber);
   void LoadSlot(std::int32_t aSlotIndex);
   void ExportSlotTo(std::int32_t SlotToExport, const std::string& TargetFile);
   bool ImportSlotFrom(const std::string& GetFromFile);
@@ -142,6 +146,8 @@ class SlotEditor {
   void CheckSelectedCar();
   void CheckSelectedRace();
   void ShowLoadedSlot(const Slot& slot);
+  void ShowNoSlot();
+  bool RefusedValues(const ControlValues& values);
   void ListBoughtCars(const Slot& slot);
   void UpdateBoughtCarsCount();
   std::string ExchangeFolder() const;

@@ -139,25 +139,29 @@ void SlotEditor::BoughtCarPicked() {
 void SlotEditor::RenamePlayer() {
   Guarded([this] {
     if (!HasGameFolder() || !SlotSelected()) return;
-    // A rename ends by loading slot 1: edits of the slot shown are settled before anything else.
+    // A rename ends by loading the slot anew: edits of the slot shown are settled before anything else.
     if (!SettleUnpatchedChanges()) return;
     currentSlot_ = view_.SelectedSlotRow() + 1;
-    const auto answer = dialogs_.InputBox(u"Enter new name for player (11ch max)", u"Player Name:", u"");
-    if (!answer) return;
-
-    // Blanks and control characters (codes 32 and below) are dropped at both ends.
-    const std::u16string name = TrimPlayerName(*answer);
-    if (const auto refusal = PlayerNameRefusal(name)) {
-      dialogs_.ShowMessage(applicationTitle_, FromUtf8(*refusal));
-      return;
-    }
     const std::int32_t slot = currentSlot_;
+    // The box opens with the name the slot has; after a refusal, with what the player typed.
+    std::u16string typed = PlayerNameText(store_.ReadSlot(slot));
+    std::u16string name;
+    for (;;) {
+      const auto answer = dialogs_.InputBox(u"Enter new name for player (11ch max)", u"Player Name:", typed);
+      if (!answer) return;
+      typed = *answer;
+      // Blanks and control characters (codes 32 and below) are dropped at both ends.
+      name = TrimPlayerName(typed);
+      // Too long, empty, or a letter the game's code page lacks: nothing is written.
+      const auto refusal = StorablePlayerNameRefusal(name);
+      if (!refusal) break;
+      dialogs_.ShowMessage(applicationTitle_, FromUtf8(*refusal));
+    }
     ChangeLoadedOrOtherSlot(slot, store_.ReadSlot(slot), [&](Slot record) {
-      // One byte per character: a code above 255 keeps its low 8 bits.
-      record.SetPlayerName(name);
+      StorePlayerName(record, name);
       return record;
     });
-    RefreshSlots();
+    RefreshSlotsSelecting(slot);
   });
 }
 

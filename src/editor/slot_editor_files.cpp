@@ -11,6 +11,7 @@
 #include "platform/path_text.h"
 #include "savegame/earlier_copies.h"
 #include "savegame/slot_change.h"
+#include "savegame/slot_edits.h"
 #include "savegame/slot_files.h"
 #include "savegame/slot_record.h"
 
@@ -59,12 +60,15 @@ void SlotEditor::ExportSlotTo(std::int32_t SlotToExport, const std::string& Targ
 bool SlotEditor::ImportSlotFrom(const std::string& GetFromFile) {
   const Slot record = ReadExchangeFile(GetFromFile);
   if (const auto warning = MissingGameMarkWarning(record);
-      warning && !dialogs_.Ask(applicationTitle_, FromUtf8(*warning) + u" Import it anyway?")) {
+      warning && !dialogs_.Ask(applicationTitle_, FromUtf8(*warning) + u" Import it anyway?", DefaultAnswer::kNo)) {
     return false;
   }
+  // The record goes after the slots listed (the store refuses a savegame changed since).
+  const std::int32_t imported = listedSlots_ + 1;
   // The copy is kept only once every check has passed: a refused import changes nothing.
   sw2::ImportSlot(store_, record, [this] { BeforeChange(); });
-  RefreshSlots();
+  RefreshSlotsSelecting(imported);
+  SetStatus(u"Slot " + DecimalText(imported) + u" imported");
   return true;
 }
 
@@ -78,18 +82,21 @@ void SlotEditor::ExportSlot() {
     if (!chosen) return;
     if (ExtensionOf(*chosen) != ".sw2") *chosen += ".sw2";
     ExportSlotTo(selected, *chosen);
+    SetStatus(u"Slot " + DecimalText(selected + 1) + u" exported to " + PathForDisplay(*chosen));
   });
 }
 
 void SlotEditor::ImportSlot() {
   Guarded([this] {
     if (!HasGameFolder()) return;
-    // The list is rebuilt afterwards, which loads slot 1 anew. (A delete needs no question: it
-    // removes the very slot being edited.)
+    // The list is rebuilt afterwards, which loads a slot anew. (A delete needs no such question:
+    // it removes the very slot being edited.)
     if (!SettleUnpatchedChanges()) return;
     const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, ExchangeFolder(), u"*.sw2"};
-    if (const auto chosen = dialogs_.SaveFile(settings)) ImportSlotFrom(*chosen);
-    RefreshSlots();
+    const auto chosen = dialogs_.SaveFile(settings);
+    // An import lists the slots itself, with the new slot selected; otherwise the list is read
+    // again and the slot shown stays selected.
+    if (!chosen || !ImportSlotFrom(*chosen)) RefreshSlotsSelecting(currentSlot_);
   });
 }
 
@@ -100,11 +107,19 @@ void SlotEditor::DeleteSlot() {
     const int selected = view_.SelectedSlotRow();
     // With nothing selected there is nothing to delete, and the savegame stays as it is.
     if (selected < 0 || selected >= count) return;
+    const std::int32_t slotNumber = selected + 1;
+    const Slot slot = store_.ReadSlot(slotNumber);
+    if (!dialogs_.Ask(applicationTitle_, DeleteSlotQuestion(slotNumber, PlayerNameText(slot)), DefaultAnswer::kYes))
+      return;
+    const std::string savegame = fields_.GetSavegamePath();
+    // A copy of its own just before the write, so that restoring it undoes this delete alone,
+    // whatever else was changed in this run.
     sw2::DeleteSlot(
         store_, tempDir_, count, selected, [this](const std::string& status) { SetStatus(FromUtf8(status)); },
-        [this] { BeforeChange(); });
+        [&] { autoBackup_->KeepCopyNow(savegame); });
     // The rebuilt savegame is listed anew, also when the only slot was deleted.
     RefreshSlots();
+    SetStatus(u"Slot " + DecimalText(slotNumber) + u" deleted");
   });
 }
 
@@ -153,8 +168,9 @@ void SlotEditor::RestoreEarlierCopy() {
     const int row = form.SelectedRow();
     if (row < 0 || !form.RestoreEnabled()) return;
     const EarlierCopy& chosen = form.Copies()[static_cast<std::size_t>(row)];
+    const std::int32_t shown = currentSlot_;
     sw2::RestoreEarlierCopy(listed, chosen, [&] { autoBackup_->KeepCopyNow(savegame); });
-    RefreshSlots();
+    RefreshSlotsSelecting(shown);
     SetStatus(u"Restored " + PathForDisplay(chosen.fileName));
   });
 }

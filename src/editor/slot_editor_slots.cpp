@@ -1,5 +1,6 @@
 // The slot list and the slot editor: listing the slots, loading one into the boxes and
 // patching the boxes back into it.
+#include <algorithm>
 #include <stdexcept>
 
 #include "catalogue/catalogue.h"
@@ -17,7 +18,9 @@ std::string SlotEditor::GetSavegamePath() { return fields_.GetSavegamePath(); }
 
 // ---- the slot list ----
 
-bool SlotEditor::RefreshSlots() {
+bool SlotEditor::RefreshSlots() { return RefreshSlotsSelecting(1); }
+
+bool SlotEditor::RefreshSlotsSelecting(std::int32_t slotNumber) {
   loadedSlot_.reset();
   // Without a game folder the path would lead to wherever the editor was started.
   if (!HasGameFolder()) {
@@ -39,8 +42,9 @@ bool SlotEditor::RefreshSlots() {
     throw;
   }
   const std::int32_t count = SlotCountOf(savegame);
-  // Slot 1 is loaded from the same read as the list, not from a second one.
-  const std::optional<Slot> first = count >= 1 ? std::optional(SlotAt(savegame, 1)) : std::nullopt;
+  const std::int32_t selected = std::max(1, std::min(slotNumber, count));
+  // The slot is loaded from the same read as the list, not from a second one.
+  const std::optional<Slot> first = count >= 1 ? std::optional(SlotAt(savegame, selected)) : std::nullopt;
   listedSlots_ = count;
   view_.ShowSlotRows(SlotRows(std::move(savegame)));
   if (first) {
@@ -48,8 +52,8 @@ bool SlotEditor::RefreshSlots() {
     // are slots to export or delete.
     view_.EnableMenuEntry(Command::kExportSlot, true);
     view_.EnableMenuEntry(Command::kDeleteSlot, true);
-    currentSlot_ = 1;
-    view_.SelectSlotRow(0);
+    currentSlot_ = selected;
+    view_.SelectSlotRow(selected - 1);
     ShowLoadedSlot(*first);
     SetStatus(u"Ready...");
   }
@@ -119,6 +123,24 @@ void SlotEditor::ShowLoadedSlot(const Slot& slot) {
   shownControls_ = ReadControlsQuietly();
 }
 
+void SlotEditor::ShowNoSlot() {
+  // Nothing can be loaded: empty boxes, not the controls' own names or values of no slot.
+  loadedSlot_.reset();
+  shownControls_.reset();
+  boughtCars_.clear();
+  view_.ShowMoneyText(u"");
+  view_.SelectCarItem(-1);
+  view_.SelectRaceItem(-1);
+  view_.SelectDifficultyItem(-1);
+  for (const Level level : kAllLevels) view_.ShowNoUpgradeLevel(level);
+  view_.ShowSavedOn(u"");
+  view_.ShowBoughtCars({});
+  view_.ShowBoughtCarCount(u"0");
+  view_.ShowMissionTicked(false);
+  view_.ShowCarPicture(std::nullopt);
+  view_.ShowInformationMemo(u"");
+}
+
 void SlotEditor::ListBoughtCars(const Slot& slot) {
   boughtCars_.clear();
   std::vector<std::u16string> entries;
@@ -184,7 +206,34 @@ void SlotEditor::ChangeLoadedOrOtherSlot(std::int32_t slotNumber, const Slot& ex
 }
 
 void SlotEditor::Patch() {
-  Guarded([this] { PatchCurrentSlot(); });
+  Guarded([this] {
+    if (PatchCurrentSlot()) SetStatus(u"Slot " + DecimalText(currentSlot_) + u" patched");
+  });
+}
+
+bool SlotEditor::RefusedValues(const ControlValues& values) {
+  // The game knows cars 0 to 52 and races 1 to 40. A value the slot was loaded with is kept as
+  // it is (an empty box, an "Unknown car <..>" entry); one the player typed or picked is checked.
+  const auto refuse = [this](const std::string& refusal, EditorBox box, int row) {
+    dialogs_.ShowMessage(applicationTitle_, FromUtf8(refusal));
+    view_.PointAtBox(box, row);
+    return true;
+  };
+  if (values.car) {
+    if (const auto refusal = CarNumberRefusal(*values.car)) return refuse(*refusal, EditorBox::kCar, -1);
+  }
+  if (const auto refusal = BoughtCarsRefusal(values.boughtCars.size()))
+    return refuse(*refusal, EditorBox::kBoughtCars, -1);
+  for (std::size_t row = 0; row < boughtCars_.size(); ++row) {
+    if (boughtCars_[row].loadedNumber) continue;
+    if (const auto refusal = CarNumberRefusal(values.boughtCars[row]))
+      return refuse(*refusal, EditorBox::kBoughtCars, static_cast<int>(row));
+  }
+  if (values.race) {
+    if (const auto refusal = RaceNumberRefusal(std::int64_t{*values.race} + 1))
+      return refuse(*refusal, EditorBox::kRace, -1);
+  }
+  return false;
 }
 
 bool SlotEditor::PatchCurrentSlot() {
@@ -192,10 +241,7 @@ bool SlotEditor::PatchCurrentSlot() {
   // Every value is converted before anything is written: a text that is no number stops the
   // patch with nothing written.
   const ControlValues values = ReadControls();
-  if (const auto refusal = BoughtCarsRefusal(values.boughtCars.size())) {
-    dialogs_.ShowMessage(applicationTitle_, FromUtf8(*refusal));
-    return false;
-  }
+  if (RefusedValues(values)) return false;
   // Slot 0 (nothing loaded) or a slot that is gone fails here with the file's own texts.
   const Slot expected = loadedSlot_ ? *loadedSlot_ : store_.ReadSlot(currentSlot_);
   ChangeLoadedOrOtherSlot(currentSlot_, expected, [&](Slot record) { return WithControls(record, values); });

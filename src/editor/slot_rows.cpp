@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "savegame/slot.h"
+#include "savegame/slot_edits.h"
 #include "savegame/slot_record.h"
 #include "util/utils.h"
 
@@ -33,7 +34,7 @@ SlotRow SlotRows::Row(std::int32_t index) const {
   SlotRow row;
   row.newest = number == count_;
   row.skipped = !slot.HasGameMark();
-  row.text = u"Slot " + Decimal(number) + u" > " + slot.PlayerName();
+  row.text = u"Slot " + Decimal(number) + u" > " + PlayerNameText(slot);
   row.tooltip = u"Saved on " + slot.SavedDate() + u" " + slot.SavedTime();
   if (row.newest) row.tooltip += u"\nThe newest save: the game's \"load the most recent game\" takes it.";
   if (row.skipped) row.tooltip += u"\nThe game skips this slot: its first four bytes are not the game's mark.";

@@ -7,7 +7,8 @@ namespace sw2 {
 ActionButton::ActionButton(QWidget* parent) : ActionButton(QString(), parent) {}
 
 ActionButton::ActionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
-  setFocusPolicy(Qt::NoFocus);
+  // Tab reaches it (Space presses it); a click leaves the focus where it was.
+  setFocusPolicy(Qt::TabFocus);
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (action_) {
       action_->trigger();

@@ -1,6 +1,6 @@
 #pragma once
-// A push button that never takes the keyboard focus and shows each line of its caption
-// centred ("Let's\nPatch\nThis" gives three lines).
+// A push button that Tab reaches but a click gives no focus, and that shows each line of its
+// caption centred ("Let's\nPatch\nThis" gives three lines).
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>

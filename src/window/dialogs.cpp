@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include "window/fit_on_screen.h"
 #include "window/game_chooser.h"
 #include "window/native_path.h"
 
@@ -19,6 +21,9 @@ namespace sw2 {
 namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
+
+// The room a caption bar takes beside its text: the icon, the close button and margins.
+constexpr int kCaptionButtonsWidth = 110;
 
 bool HasWildcard(const QString& text) { return text.contains(u'*') || text.contains(u'?'); }
 
@@ -121,9 +126,9 @@ void QtDialogs::ShowInformation(const QString& title, const QString& message) {
   box.exec();
 }
 
-bool QtDialogs::Ask(const QString& title, const QString& question) {
+bool QtDialogs::Ask(const QString& title, const QString& question, DefaultAnswer defaultAnswer) {
   QMessageBox box(QMessageBox::Question, title, ForDisplay(question), QMessageBox::Yes | QMessageBox::No, Owner());
-  box.setDefaultButton(QMessageBox::No);
+  box.setDefaultButton(defaultAnswer == DefaultAnswer::kYes ? QMessageBox::Yes : QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -143,11 +148,20 @@ UnpatchedAnswer QtDialogs::AskPatchDiscardCancel(const QString& title, const QSt
 
 std::optional<QString> QtDialogs::InputBox(const QString& caption, const QString& prompt,
                                            const QString& initial) {
-  bool accepted = false;
-  const QString answer =
-      QInputDialog::getText(Owner(), caption, prompt, QLineEdit::Normal, initial, &accepted);
-  if (!accepted) return std::nullopt;
-  return answer;
+  QInputDialog dialog(Owner());
+  dialog.setObjectName(QStringLiteral("InputBox"));
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(initial);
+  // The caption bar shows the whole caption beside its close button and icon.
+  const QFontMetrics captionFont(QApplication::font());
+  dialog.setMinimumWidth(captionFont.horizontalAdvance(caption) + kCaptionButtonsWidth);
+  FitOnScreen(dialog);
+  // Typing replaces the name shown; the arrow keys mend it.
+  if (auto* field = dialog.findChild<QLineEdit*>()) field->selectAll();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::OpenFile(const QtFileDialogSettings& settings) {
@@ -158,11 +172,15 @@ std::optional<QString> QtDialogs::SaveFile(const QtFileDialogSettings& settings)
   return RunFileDialog(settings, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
-void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
+void QtDialogs::ShowModal(QDialog& dialog) {
+  FitOnScreen(dialog);
+  dialog.exec();
+}
 
 std::optional<int> QtDialogs::ChooseGame(const QString& title, const QString& prompt,
                                          const std::vector<QtGameChoice>& choices) {
   GameChooser chooser(Owner(), title, prompt, choices);
+  FitOnScreen(chooser);
   chooser.exec();
   return chooser.Answer();
 }

@@ -35,11 +35,12 @@ class Dialogs {
   virtual void ShowMessage(const QString& title, const QString& message) = 0;
   // An information box with one OK button.
   virtual void ShowInformation(const QString& title, const QString& message) = 0;
-  // A question with the buttons Yes and No; true for Yes.
-  virtual bool Ask(const QString& title, const QString& question) = 0;
+  // A question with the buttons Yes and No, `defaultAnswer` the default button; true for Yes.
+  virtual bool Ask(const QString& title, const QString& question, DefaultAnswer defaultAnswer) = 0;
   // A question with the buttons "Patch", "Discard" and "Cancel"; closing the box answers Cancel.
   virtual UnpatchedAnswer AskPatchDiscardCancel(const QString& title, const QString& question) = 0;
-  // An input box; no value when the user cancels.
+  // An input box opening with `initial` wholly selected, wide enough for its caption; no value
+  // when the user cancels.
   virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                           const QString& initial) = 0;
   // The file dialogs answer with a path whose bytes PathBytes (native_path.h) gives back, or
@@ -64,7 +65,7 @@ class QtDialogs : public Dialogs {
   void ShowError(const QString& title, const QString& message) override;
   void ShowMessage(const QString& title, const QString& message) override;
   void ShowInformation(const QString& title, const QString& message) override;
-  bool Ask(const QString& title, const QString& question) override;
+  bool Ask(const QString& title, const QString& question, DefaultAnswer defaultAnswer) override;
   UnpatchedAnswer AskPatchDiscardCancel(const QString& title, const QString& question) override;
   std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                   const QString& initial) override;

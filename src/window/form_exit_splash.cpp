@@ -6,6 +6,7 @@
 
 #include "window/centre_on_screen.h"
 #include "window/layout.h"
+#include "window/workspace_colours.h"
 
 namespace sw2 {
 namespace {
@@ -37,10 +38,7 @@ TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral(" "));
   setFixedSize(layout::kSplashWidth, layout::kSplashHeight);
   CentreOnScreen(*this);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, QColor(0xAB, 0xAB, 0xAB));
-  setPalette(background);
-  setAutoFillBackground(true);
+  UseWorkspaceColours(*this);
   setFont(Verdana(layout::kFontPixels));
 
   TitleLabel = MakeLabel(this, "TitleLabel", QString::fromUtf16(layout::kSplashTitleText), layout::At(layout::kSplashTitle),
@@ -50,6 +48,11 @@ TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   ThanksLabel = MakeLabel(this, "ThanksLabel", QString::fromUtf16(layout::kSplashThanksText),
                           layout::At(layout::kSplashThanks), Verdana());
 
+  // Drawn once off screen before it is shown: the large title's glyphs are made now, so the
+  // splash appears whole at once instead of empty while they are made.
+  grab();
+
+  // The 1.5 seconds count from here, the splash ready to be shown.
   ExitTimer = new QTimer(this);
   ExitTimer->setObjectName(QStringLiteral("ExitTimer"));
   ExitTimer->setInterval(layout::kExitTimerMs);

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeySequence>
 #include <QPalette>
+#include <QShortcut>
 #include <utility>
 
 #include "editor/command_table.h"
@@ -22,6 +24,7 @@
 #include "window/slot_list.h"
 #include "window/status_panels.h"
 #include "window/upgrade_spin_edit.h"
+#include "window/workspace_colours.h"
 
 // Every executable that carries the main window carries its version record, so the title
 // can read the version back from the file itself.
@@ -38,9 +41,6 @@ QFont VerdanaFont(int pixels, bool bold = false) {
   font.setBold(bold);
   return font;
 }
-
-// The system colour of the application workspace behind the controls.
-const QColor kAppWorkspace(0xAB, 0xAB, 0xAB);
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -94,13 +94,11 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
   setFixedSize(layout::kClientWidth, layout::kClientHeight);
   CentreOnScreen(*this);
   setFont(VerdanaFont(layout::kFontPixels));
-  QPalette background = palette();
-  background.setColor(QPalette::Window, kAppWorkspace);
-  setPalette(background);
-  setAutoFillBackground(true);
+  UseWorkspaceColours(*this);
 
   CreateWidgets();
   CreateActionsAndMenus();
+  CreateKeys();
   ConnectWidgets();
 
   StartTimer = new QTimer(this);
@@ -159,9 +157,7 @@ void TFormMain::CreateWidgets() {
   EditDateTimeGameSaved->setGeometry(layout::Rect(layout::kSavedOnField));
   EditDateTimeGameSaved->setText(QStringLiteral("EditDateTimeGameSaved"));
   EditDateTimeGameSaved->setReadOnly(true);
-  QPalette light = EditDateTimeGameSaved->palette();
-  light.setColor(QPalette::Base, light.color(QPalette::Light));
-  EditDateTimeGameSaved->setPalette(light);
+  UseLightFace(*EditDateTimeGameSaved);
 
   MoneyLabel = MakeLabel(this, "MoneyLabel", QStringLiteral("Money"), layout::kMoneyLabel);
   MoneyComboBox = Make<CompletingComboBox>(this, "MoneyComboBox");
@@ -233,12 +229,52 @@ void TFormMain::CreateWidgets() {
   DebugMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   DebugMemo->setFocusPolicy(Qt::ClickFocus);
 
-  // Only these controls take the keyboard focus, visited by Tab in this order.
-  const QList<QWidget*> tabOrder = {SlotListBox,  MoneyComboBox,  CarComboBox,       RacesComboBox,
-                                    ArmorEdit,    PowerEdit,      OffenseEdit,       ArmorMaxEdit,
-                                    PowerMaxEdit, OffenseMaxEdit, ListBoxBoughtCars, EditDateTimeGameSaved,
-                                    MissionEnabledCheckBox, DifficultyComboBox};
-  for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  // Tab visits the controls in the order of the layout.
+  QWidget* previous = nullptr;
+  for (const char* name : layout::kTabOrder) {
+    auto* control = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (!control) throw Error(std::string("No control named ") + name);
+    if (previous) setTabOrder(previous, control);
+    previous = control;
+  }
+}
+
+void TFormMain::CreateKeys() {
+  for (const KeyEntry& entry : kKeys) {
+    const bool inSlotList = entry.scope == KeyScope::kSlotList;
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(entry.keys), QKeySequence::PortableText),
+                                   inSlotList ? static_cast<QWidget*>(SlotListBox) : this);
+    shortcut->setContext(inSlotList ? Qt::WidgetShortcut : Qt::WindowShortcut);
+    switch (entry.target) {
+      case KeyTarget::kCommand:
+        connect(shortcut, &QShortcut::activated, actions_.at(entry.command), &QAction::trigger);
+        break;
+      case KeyTarget::kButton: {
+        ActionButton* button = ButtonOf(entry.button);
+        connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
+        break;
+      }
+      case KeyTarget::kFocusedListMenu:
+        connect(shortcut, &QShortcut::activated, this, [this] {
+          if (focusWidget() == SlotListBox) SlotListBox->openPopupMenu();
+          if (focusWidget() == ListBoxBoughtCars) ListBoxBoughtCars->openPopupMenu();
+        });
+        break;
+    }
+  }
+}
+
+ActionButton* TFormMain::ButtonOf(Button button) const {
+  switch (button) {
+    case Button::kBackup: return BackupButton;
+    case Button::kRefresh: return RefreshBtn;
+    case Button::kMaximizeApo: return MaximizeAPOBtn;
+    case Button::kPatch: return PatchBtn;
+    case Button::kStartGame: return StartCarmageddonBtn;
+    case Button::kExport: return ExportCurrentSlotBtn;
+    case Button::kImport: return ImportSlotBtn;
+  }
+  return PatchBtn;
 }
 
 void TFormMain::CreateActionsAndMenus() {

@@ -181,6 +181,7 @@ class TFormMain : public QWidget, public EditorView {
   void ShowSavedOn(const std::u16string& text) override;
   void ShowUpgradeLevel(Level level, int value) override;
   int UpgradeLevel(Level level) const override;
+  void ShowNoUpgradeLevel(Level level) override;
   void ShowBoughtCars(const std::vector<std::u16string>& entries) override;
   void AppendBoughtCar(const std::u16string& entry) override;
   void RemoveBoughtCar(int row) override;
@@ -195,6 +196,8 @@ class TFormMain : public QWidget, public EditorView {
  private:
   void CreateWidgets();
   void CreateActionsAndMenus();
+  void CreateKeys();
+  ActionButton* ButtonOf(Button button) const;
   void ConnectWidgets();
   void SetPicture(PicturePanel* panel, const std::string& name);
   UpgradeSpinEdit* SpinEditOf(Level level) const;

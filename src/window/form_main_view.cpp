@@ -122,6 +122,7 @@ UpgradeSpinEdit* TFormMain::SpinEditOf(Level level) const {
 
 void TFormMain::ShowUpgradeLevel(Level level, int value) { SpinEditOf(level)->setValue(value); }
 int TFormMain::UpgradeLevel(Level level) const { return SpinEditOf(level)->value(); }
+void TFormMain::ShowNoUpgradeLevel(Level level) { SpinEditOf(level)->clearValue(); }
 
 void TFormMain::ShowBoughtCars(const std::vector<std::u16string>& entries) {
   ListBoxBoughtCars->clear();

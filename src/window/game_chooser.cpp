@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "window/fit_on_screen.h"
+
 namespace sw2 {
 
 GameChooser::GameChooser(QWidget* owner, const QString& title, const QString& prompt,
@@ -23,8 +25,11 @@ GameChooser::GameChooser(QWidget* owner, const QString& title, const QString& pr
   list_->setObjectName(QStringLiteral("GameList"));
   for (const QtGameChoice& choice : choices)
     list_->addItem(choice.folder + QStringLiteral("  (") + choice.source + QLatin1Char(')'));
-  // Long folders stay readable in full: the list is as wide as its longest entry allows.
-  list_->setMinimumWidth(qMin(list_->sizeHintForColumn(0) + 40, 900));
+  // Long folders stay readable in full: the list is as wide as its longest entry allows, within
+  // the screen (beyond it the list scrolls).
+  const QScreen* screen = ScreenOf(*this);
+  const int widest = screen ? screen->availableGeometry().width() - kFrameWidthAllowance - 40 : 900;
+  list_->setMinimumWidth(qMin(list_->sizeHintForColumn(0) + 40, qMin(900, widest)));
   list_->setCurrentRow(0);
   layout->addWidget(list_);
 

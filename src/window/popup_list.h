@@ -24,6 +24,13 @@ class PopupList : public View {
   // list does not own it.
   void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
+  // Opens the popup menu from the keyboard: below the selected entry, or at the top of the list
+  // when none is selected. The menu acts on the entry selected.
+  void openPopupMenu() {
+    if (!popupMenu_) return;
+    popupMenu_->exec(this->viewport()->mapToGlobal(KeyboardMenuPoint()));
+  }
+
   // The selected row, or -1 when none is.
   int selectedIndex() const {
     const QModelIndexList rows = this->selectionModel()->selectedRows();
@@ -67,6 +74,10 @@ class PopupList : public View {
       return;
     }
     event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+      openPopupMenu();
+      return;
+    }
     popupMenu_->exec(event->globalPos());
   }
 
@@ -84,6 +95,13 @@ class PopupList : public View {
   }
 
  private:
+  QPoint KeyboardMenuPoint() const {
+    const int row = selectedIndex();
+    if (row < 0) return QPoint(0, 0);
+    const QRect entry = this->visualRect(this->model()->index(row, 0));
+    return entry.isValid() ? entry.bottomLeft() : QPoint(0, 0);
+  }
+
   QPointer<QMenu> popupMenu_;
 };
 

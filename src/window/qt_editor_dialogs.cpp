@@ -34,8 +34,9 @@ void QtEditorDialogs::ShowInformation(const std::u16string& title, const std::u1
   dialogs_.ShowInformation(Text(title), Text(message));
 }
 
-bool QtEditorDialogs::Ask(const std::u16string& title, const std::u16string& question) {
-  return dialogs_.Ask(Text(title), Text(question));
+bool QtEditorDialogs::Ask(const std::u16string& title, const std::u16string& question,
+                          DefaultAnswer defaultAnswer) {
+  return dialogs_.Ask(Text(title), Text(question), defaultAnswer);
 }
 
 UnpatchedAnswer QtEditorDialogs::AskPatchDiscardCancel(const std::u16string& title, const std::u16string& question) {

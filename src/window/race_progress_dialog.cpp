@@ -6,12 +6,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace sw2 {
 namespace {
 
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// A scroll area that asks for room for all of its content; given less, it scrolls.
+class WholeScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+  }
+};
 
 }  // namespace
 
@@ -21,9 +34,16 @@ RaceProgressDialog::RaceProgressDialog(RaceProgressForm& form, QWidget* parent) 
 
   auto* heading = new QLabel(Text(form.Heading()), this);
   heading->setObjectName(QStringLiteral("SlotHeading"));
-  auto* groups = new QGridLayout;
+  // The groups scroll inside the dialog when the screen is too small for all of them.
+  auto* groupsArea = new WholeScrollArea(this);
+  groupsArea->setObjectName(QStringLiteral("GroupsArea"));
+  groupsArea->setWidgetResizable(true);
+  groupsArea->setFrameShape(QFrame::NoFrame);
+  auto* groupsPanel = new QWidget(groupsArea);
+  auto* groups = new QGridLayout(groupsPanel);
+  groups->setContentsMargins(0, 0, 0, 0);
   for (std::int32_t group = 0; group < RaceGroupCount; ++group) {
-    auto* box = new QGroupBox(Text(form.GroupCaption(group)), this);
+    auto* box = new QGroupBox(Text(form.GroupCaption(group)), groupsPanel);
     auto* column = new QVBoxLayout(box);
     for (std::int32_t position = 0; position < RacesPerGroup; ++position) {
       const std::int32_t race = group * RacesPerGroup + position;
@@ -74,7 +94,8 @@ RaceProgressDialog::RaceProgressDialog(RaceProgressForm& form, QWidget* parent) 
   answers->addWidget(CancelBtn);
   auto* all = new QVBoxLayout(this);
   all->addWidget(heading);
-  all->addLayout(groups);
+  groupsArea->setWidget(groupsPanel);
+  all->addWidget(groupsArea, 1);
   all->addLayout(shortcuts);
   all->addLayout(answers);
 }

@@ -85,7 +85,7 @@ RestoreDialog::RestoreDialog(RestoreForm& form, QWidget* parent) : QDialog(paren
   all->addWidget(DifferenceSummary);
   all->addWidget(DifferenceList, 2);
   all->addLayout(answers);
-  resize(820, 480);
+  resize(820, 480);  // FitOnScreen makes it smaller on a small screen
 
   if (form.SelectedRow() >= 0) CopyTable->selectRow(form.SelectedRow());
   form_.SelectRow(ChosenRow());

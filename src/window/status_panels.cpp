@@ -1,5 +1,7 @@
 #include "window/status_panels.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "platform/errors.h"
@@ -21,15 +23,29 @@ StatusPanels::StatusPanels(QWidget* parent) : QFrame(parent) {
 }
 
 void StatusPanels::setPanelText(int panel, const QString& text) {
-  panelAt(panel)->setText(text);
+  panelAt(panel);  // a panel that does not exist fails before anything changes
+  texts_[static_cast<std::size_t>(panel)] = text;
+  showText(panel);
   Q_EMIT panelTextSet(panel, text);
 }
 
-QString StatusPanels::panelText(int panel) const { return panelAt(panel)->text(); }
+QString StatusPanels::panelText(int panel) const {
+  panelAt(panel);
+  return texts_[static_cast<std::size_t>(panel)];
+}
+
+QString StatusPanels::shownText(int panel) const { return panelAt(panel)->text(); }
 
 void StatusPanels::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   placePanels();
+}
+
+void StatusPanels::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    for (int panel = 0; panel < kPanelCount; ++panel) showText(panel);
+  }
 }
 
 QLabel* StatusPanels::panelAt(int panel) const {
@@ -40,14 +56,21 @@ QLabel* StatusPanels::panelAt(int panel) const {
 }
 
 void StatusPanels::placePanels() {
-  // Fixed widths from the left; whatever lies beyond the bar's right edge is clipped.
   const QRect inside = contentsRect();
-  int left = inside.left();
-  for (int panel = 0; panel < kPanelCount; ++panel) {
-    const int width = kPanelWidths[static_cast<std::size_t>(panel)];
-    panels_[static_cast<std::size_t>(panel)]->setGeometry(left, inside.top(), width, inside.height());
-    left += width + kPanelGap;
-  }
+  const int secondLeft = inside.left() + kFirstPanelWidth + kPanelGap;
+  panels_[0]->setGeometry(inside.left(), inside.top(), kFirstPanelWidth, inside.height());
+  panels_[1]->setGeometry(secondLeft, inside.top(), std::max(0, inside.right() + 1 - secondLeft), inside.height());
+  for (int panel = 0; panel < kPanelCount; ++panel) showText(panel);
+}
+
+void StatusPanels::showText(int panel) {
+  QLabel* label = panels_[static_cast<std::size_t>(panel)];
+  const QString& text = texts_[static_cast<std::size_t>(panel)];
+  // The room inside the frame, less the indent on both sides.
+  const int room = label->contentsRect().width() - 2 * label->indent();
+  const QString shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, std::max(0, room));
+  if (label->text() != shown) label->setText(shown);
+  label->setToolTip(shown == text ? QString() : text);
 }
 
 }  // namespace sw2

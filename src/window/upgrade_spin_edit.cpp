@@ -76,6 +76,12 @@ void UpgradeSpinEdit::setValue(int value) {
   settingText_ = false;
 }
 
+void UpgradeSpinEdit::clearValue() {
+  settingText_ = true;
+  lineEdit()->clear();
+  settingText_ = false;
+}
+
 void UpgradeSpinEdit::stepBy(int steps) {
   const long long stepped = static_cast<long long>(value()) + steps;
   constexpr long long kLowest = std::numeric_limits<int>::min();

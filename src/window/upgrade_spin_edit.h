@@ -30,6 +30,8 @@ class UpgradeSpinEdit : public QAbstractSpinBox {
 
   // Shows `value` in decimal, however long.
   void setValue(int value);
+  // Shows no number (the field is empty; it reads as 0).
+  void clearValue();
 
   // Steps the value by `steps` (negative steps down). Stops at the ends of int instead of
   // wrapping around.

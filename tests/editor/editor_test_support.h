@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,15 @@ class FakeView : public EditorView {
   void SelectDifficultyItem(int index) override { difficulty.Select(index); }
   std::u16string DifficultyText() const override { return difficulty.text; }
   void ShowSavedOn(const std::u16string& text) override { savedOn = text; }
-  void ShowUpgradeLevel(Level level, int value) override { levels[level] = value; }
+  void ShowUpgradeLevel(Level level, int value) override {
+    levels[level] = value;
+    emptyLevels.erase(level);
+  }
   int UpgradeLevel(Level level) const override { return levels.at(level); }
+  void ShowNoUpgradeLevel(Level level) override {
+    levels[level] = 0;  // an empty spin edit reads as 0
+    emptyLevels.insert(level);
+  }
 
   void ShowBoughtCars(const std::vector<std::u16string>& entries) override {
     boughtCars = entries;
@@ -135,6 +143,7 @@ class FakeView : public EditorView {
   std::u16string savedOn = u"EditDateTimeGameSaved";
   std::map<Level, int> levels{{Level::kArmor, 30},    {Level::kPower, 30},    {Level::kOffense, 30},
                               {Level::kArmorMax, 30}, {Level::kPowerMax, 30}, {Level::kOffenseMax, 30}};
+  std::set<Level> emptyLevels;  // the spin edits that show no number
   std::vector<std::u16string> boughtCars;
   int selectedBoughtCar = -1;
   std::u16string boughtCarCount = u"0";
@@ -154,7 +163,7 @@ struct ShownDialog {
 };
 
 // Records every dialog and answers from queues filled by the test; an empty queue answers
-// "cancel" (No for a question).
+// "cancel" (for a Yes/No question: its default button).
 class ScriptedDialogs : public EditorDialogs {
  public:
   void ShowError(const std::u16string& t, const std::u16string& m) override { shown.push_back({"error", t, m}); }
@@ -162,17 +171,20 @@ class ScriptedDialogs : public EditorDialogs {
   void ShowInformation(const std::u16string& t, const std::u16string& m) override {
     shown.push_back({"information", t, m});
   }
-  bool Ask(const std::u16string& t, const std::u16string& q) override {
+  // An empty answer queue answers with the default button, as Enter does.
+  bool Ask(const std::u16string& t, const std::u16string& q, DefaultAnswer defaultAnswer) override {
     shown.push_back({"question", t, q});
-    return Next(askAnswers).value_or(false);
+    askDefaults.push_back(defaultAnswer);
+    return Next(askAnswers).value_or(defaultAnswer == DefaultAnswer::kYes);
   }
   UnpatchedAnswer AskPatchDiscardCancel(const std::u16string& t, const std::u16string& q) override {
     shown.push_back({"unpatched", t, q});
     return Next(changesAnswers).value_or(UnpatchedAnswer::kCancel);
   }
   std::optional<std::u16string> InputBox(const std::u16string& c, const std::u16string& p,
-                                         const std::u16string&) override {
+                                         const std::u16string& initial) override {
     shown.push_back({"input", c, p});
+    inputInitials.push_back(initial);
     return Next(inputAnswers).value_or(std::nullopt);
   }
   std::optional<std::string> OpenFile(const FileDialogSettings& s) override {
@@ -217,8 +229,10 @@ class ScriptedDialogs : public EditorDialogs {
 
   std::vector<ShownDialog> shown;
   std::deque<std::optional<std::u16string>> inputAnswers;
+  std::vector<std::u16string> inputInitials;  // the text each input box opened with
   std::deque<std::optional<std::string>> fileAnswers;
   std::deque<bool> askAnswers;
+  std::vector<DefaultAnswer> askDefaults;  // the default button of each question asked
   std::deque<UnpatchedAnswer> changesAnswers;
   std::deque<std::optional<int>> gameAnswers;  // an index, kChooseOther, or no value for cancel
   std::vector<GameChoice> offered;

@@ -63,8 +63,16 @@ void RunAction(Session& s, Action action) {
   }
 }
 
-// The slot an action goes on to load: the slot picked, or slot 1 when the list is rebuilt.
-int SlotLoadedAfter(Action action) { return action == Action::kPickAnotherSlot ? 3 : 1; }
+// The slot an action goes on to load: the slot picked, the slot renamed, the slot imported, or
+// slot 1 when all is refreshed.
+int SlotLoadedAfter(Action action) {
+  switch (action) {
+    case Action::kPickAnotherSlot: return 3;
+    case Action::kRename: return 2;
+    case Action::kImport: return 4;
+    default: return 1;
+  }
+}
 
 TEST(UnpatchedChanges, EachActionAsksAndFollowsTheAnswer) {
   const std::pair<const char*, UnpatchedAnswer> answers[] = {
@@ -113,7 +121,7 @@ TEST(UnpatchedChanges, EachActionAsksAndFollowsTheAnswer) {
       // The action went on and loaded its slot.
       EXPECT_EQ(s.editor->CurrentSlot(), SlotLoadedAfter(action));
       EXPECT_EQ(s.view.selectedSlotRow, SlotLoadedAfter(action) - 1);
-      EXPECT_EQ(s.view.money, DecimalText(1000 * SlotLoadedAfter(action)));
+      EXPECT_EQ(s.view.money, DecimalText(SlotOf(saved, SlotLoadedAfter(action)).Money()));
     }
   }
 }

@@ -88,7 +88,7 @@ class FormLayoutTest : public QObject {
   void moneyAndDifficultyTakeTenTypedCharacters();
   void actionListHoldsTheCommands();
   void popupMenusListTheirEntries();
-  void buttonsShowCaptionsAndTakeNoFocus();
+  void buttonsShowCaptionsAndTakeTheFocusByTabOnly();
   void tabVisitsTheEditorsInOrder();
   void menuEntriesDisableWithoutTheirAction();
   void upgradeLevelsShowThreeDigits();
@@ -137,9 +137,11 @@ void FormLayoutTest::windowAfterCreation() {
 
   QCOMPARE(window.font().pixelSize(), 10);
   for (const auto* spin : spins) QCOMPARE(spin->font().pixelSize(), 11);
-  // The read-only date field stands out in the light 3D colour.
+  // The read-only date field stands out in a fixed light face with dark text, whatever the
+  // colour scheme.
   const QPalette dateColours = window.EditDateTimeGameSaved->palette();
-  QCOMPARE(dateColours.color(QPalette::Base), dateColours.color(QPalette::Light));
+  QCOMPARE(dateColours.color(QPalette::Base), QColor(0xE3, 0xE3, 0xE3));
+  QCOMPARE(dateColours.color(QPalette::Text), QColor(Qt::black));
 
   // The window shows itself once the start-up tick has run.
   QVERIFY(!window.isVisible());
@@ -345,7 +347,7 @@ void FormLayoutTest::popupMenusListTheirEntries() {
   QCOMPARE(window.CarDisplayerPopupMenu->actions(), QList<QAction*>{window.CarPictureAddCurrentCarMenu});
 }
 
-void FormLayoutTest::buttonsShowCaptionsAndTakeNoFocus() {
+void FormLayoutTest::buttonsShowCaptionsAndTakeTheFocusByTabOnly() {
   NewWindow w;
   TFormMain& window = *w.window;
 
@@ -357,7 +359,7 @@ void FormLayoutTest::buttonsShowCaptionsAndTakeNoFocus() {
   };
   for (const auto& [button, caption] : buttons) {
     QCOMPARE(button->text(), caption);
-    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(button->focusPolicy(), Qt::TabFocus);
   }
   QCOMPARE(window.BackupButton->boundAction(), window.ActionBackupARSFile);
   QCOMPARE(window.RefreshBtn->boundAction(), window.ActionRefreshAll);
@@ -381,16 +383,18 @@ void FormLayoutTest::tabVisitsTheEditorsInOrder() {
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.SlotListBox));
 
   QStringList visited{ControlOf(QApplication::focusWidget(), window)->objectName()};
-  for (int step = 0; step < 14; ++step) {
+  for (int step = 0; step < 21; ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* control = ControlOf(QApplication::focusWidget(), window);
     QVERIFY(control);
     visited.append(control->objectName());
   }
-  QCOMPARE(visited, (QStringList{"SlotListBox", "MoneyComboBox", "CarComboBox", "RacesComboBox", "ArmorEdit",
-                                 "PowerEdit", "OffenseEdit", "ArmorMaxEdit", "PowerMaxEdit", "OffenseMaxEdit",
-                                 "ListBoxBoughtCars", "EditDateTimeGameSaved", "MissionEnabledCheckBox",
-                                 "DifficultyComboBox", "SlotListBox"}));
+  // The order of the layout, left to right and top to bottom, the buttons included.
+  QCOMPARE(visited, (QStringList{"SlotListBox", "ListBoxBoughtCars", "EditDateTimeGameSaved", "MoneyComboBox",
+                                 "ArmorEdit", "ArmorMaxEdit", "PowerEdit", "PowerMaxEdit", "OffenseEdit",
+                                 "OffenseMaxEdit", "DifficultyComboBox", "MissionEnabledCheckBox", "RacesComboBox",
+                                 "CarComboBox", "BackupButton", "RefreshBtn", "MaximizeAPOBtn", "PatchBtn",
+                                 "StartCarmageddonBtn", "ExportCurrentSlotBtn", "ImportSlotBtn", "SlotListBox"}));
 
   // Backwards the same way round.
   QStringList back{"SlotListBox"};
@@ -398,7 +402,7 @@ void FormLayoutTest::tabVisitsTheEditorsInOrder() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     back.append(ControlOf(QApplication::focusWidget(), window)->objectName());
   }
-  QCOMPARE(back, (QStringList{"SlotListBox", "DifficultyComboBox", "MissionEnabledCheckBox", "EditDateTimeGameSaved"}));
+  QCOMPARE(back, (QStringList{"SlotListBox", "ImportSlotBtn", "ExportCurrentSlotBtn", "StartCarmageddonBtn"}));
 }
 
 void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {

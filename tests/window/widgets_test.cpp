@@ -718,7 +718,11 @@ void WidgetsTest::statusPanelsHoldTextsSideBySide() {
   const QRect secondDrawn = differenceBounds(empty, bar.grab().toImage());
   QVERIFY(secondDrawn.isValid());
   QVERIFY(secondDrawn.left() > 150);
-  QCOMPARE(secondDrawn.right(), 599);  // cut at the bar's edge, not ended early
+  // Too long for its panel: shortened in the middle, its end in view, drawn inside the panel.
+  QVERIFY(bar.shownText(1).startsWith(QString("<b>W")));
+  QVERIFY(bar.shownText(1).endsWith(QString(3, 'W')));
+  QVERIFY(bar.shownText(1).contains(QChar(0x2026)));
+  QVERIFY(secondDrawn.right() < 599);
 
   QVERIFY_THROWS_EXCEPTION(sw2::ListIndexError, bar.setPanelText(2, "x"));
   QVERIFY_THROWS_EXCEPTION(sw2::ListIndexError, bar.panelText(-1));
@@ -728,7 +732,7 @@ void WidgetsTest::statusPanelsHoldTextsSideBySide() {
 
 void WidgetsTest::actionButtonFollowsAndTriggersAction() {
   sw2::ActionButton button;
-  QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+  QCOMPARE(button.focusPolicy(), Qt::TabFocus);  // Tab reaches it, a click gives it no focus
   QSignalSpy clicks(&button, &QAbstractButton::clicked);
   QTest::mouseClick(&button, Qt::LeftButton);
   QCOMPARE(clicks.count(), 1);

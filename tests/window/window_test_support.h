@@ -61,9 +61,11 @@ class ScriptedDialogs : public Dialogs {
   void ShowInformation(const QString& title, const QString& message) override {
     shown.push_back({"information", title, message, {}, {}});
   }
-  bool Ask(const QString& title, const QString& question) override {
+  // An empty answer queue answers with the default button, as Enter does.
+  bool Ask(const QString& title, const QString& question, DefaultAnswer defaultAnswer) override {
     shown.push_back({"question", title, question, {}, {}});
-    const bool yes = !askAnswers.empty() && askAnswers.front();
+    askDefaults.push_back(defaultAnswer);
+    const bool yes = askAnswers.empty() ? defaultAnswer == DefaultAnswer::kYes : askAnswers.front();
     if (!askAnswers.empty()) askAnswers.pop_front();
     return yes;
   }
@@ -74,8 +76,9 @@ class ScriptedDialogs : public Dialogs {
     changesAnswers.pop_front();
     return answer;
   }
-  std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString&) override {
+  std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& initial) override {
     shown.push_back({"input", caption, prompt, {}, {}});
+    inputInitials.append(initial);
     return Next(inputAnswers);
   }
   std::optional<QString> OpenFile(const QtFileDialogSettings& s) override {
@@ -114,8 +117,10 @@ class ScriptedDialogs : public Dialogs {
 
   std::vector<ShownDialog> shown;
   std::deque<std::optional<QString>> inputAnswers;
+  QStringList inputInitials;  // the text each input box opened with
   std::deque<std::optional<QString>> fileAnswers;
-  std::deque<bool> askAnswers;  // an empty queue answers No
+  std::deque<bool> askAnswers;  // an empty queue answers the question's default
+  std::vector<DefaultAnswer> askDefaults;  // the default button of each question asked
   std::deque<UnpatchedAnswer> changesAnswers;  // an empty queue answers Cancel
   std::deque<std::optional<int>> gameAnswers;  // an index, kChooseOther, or no value for cancel
   std::function<void(QDialog&)> onModal;

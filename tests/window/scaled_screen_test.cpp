@@ -1,0 +1,119 @@
+// Every dialog fits the screen it opens on: a 1600 x 1000 screen at QT_SCALE_FACTOR=2 offers
+// 800 x 500, and the race progress, restore, rename, game chooser and question dialogs all fit
+// on it with their buttons in view.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "catalogue/catalogue.h"
+#include "editor/race_progress_form.h"
+#include "editor/restore_form.h"
+#include "modal_probe.h"
+#include "savegame/slot.h"
+#include "window/qt_editor_dialogs.h"
+#include "window_test_support.h"
+
+namespace sw2::test {
+namespace {
+
+// Fails unless `dialog` lies within the free area of its screen and each push button in it lies
+// within the dialog.
+void CheckFits(QWidget& dialog, const QString& what) {
+  const QRect area = dialog.screen()->availableGeometry();
+  QVERIFY2(area.contains(dialog.frameGeometry()),
+           qPrintable(what + QStringLiteral(": %1x%2 at %3,%4 on %5x%6")
+                                 .arg(dialog.frameGeometry().width()).arg(dialog.frameGeometry().height())
+                                 .arg(dialog.frameGeometry().x()).arg(dialog.frameGeometry().y())
+                                 .arg(area.width()).arg(area.height())));
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (!button->isVisible()) continue;
+    const QRect at(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+    QVERIFY2(dialog.rect().contains(at), qPrintable(what + ": " + button->text()));
+  }
+}
+
+void CheckDialogFits(const QString& what, const std::function<void()>& open) {
+  QVERIFY2(InspectModal(open, [&](QWidget& dialog) { CheckFits(dialog, what); }), qPrintable(what));
+}
+
+EarlierCopy CopyNamed(const std::string& name, int slotCount) {
+  EarlierCopy copy;
+  copy.fileName = name;
+  copy.path = "/home/player/.wine/drive_c/Program Files/Carmageddon 2/DATA/" + name;
+  copy.name = *ParseCopyName("savedgames.ars", name);
+  for (int n = 1; n <= slotCount; ++n) {
+    const Bytes record = SlotRecordFixture(n, "Player" + std::to_string(n));
+    copy.bytes.insert(copy.bytes.end(), record.begin(), record.end());
+  }
+  return copy;
+}
+
+}  // namespace
+
+class ScaledScreenTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void theScreenIsScaled() {
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(area.size(), QSize(800, 500));
+  }
+
+  void everyDialogFits() {
+    QtDialogs qtDialogs;
+    QWidget owner;
+    QtEditorDialogs dialogs(qtDialogs, &owner);
+
+    const Bytes record = SlotRecordFixture(1, "Alice");
+    RaceProgressForm progress(Slot(std::span<const std::uint8_t>(record)), 1, LoadCatalogue("Races"), 8);
+    CheckDialogFits(QStringLiteral("race progress"), [&] { dialogs.ShowRaceProgress(progress); });
+
+    std::vector<EarlierCopy> copies;
+    for (int i = 0; i < 12; ++i)
+      copies.push_back(CopyNamed("savedgames.ars.auto-202001" + std::to_string(10 + i) + "-030405", 3 + i));
+    const Bytes now = JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob")});
+    RestoreForm restore(copies, SavegameBytes(now.begin(), now.end()),
+                        u"/home/player/.wine/drive_c/Program Files/Carmageddon 2/DATA/savedgames.ars");
+    CheckDialogFits(QStringLiteral("restore"), [&] { dialogs.ShowRestore(restore); });
+
+    CheckDialogFits(QStringLiteral("rename"), [&] {
+      dialogs.InputBox(u"Enter new name for player (11ch max)", u"Player Name:", u"Alice");
+    });
+    CheckDialogFits(QStringLiteral("game chooser"), [&] {
+      dialogs.ChooseGame(u"Choose your Carma2.exe", u"Carmageddon 2 is installed in more than one place. Which one do you play?",
+                         {{u"/home/player/.local/share/Steam/steamapps/common/Carmageddon2/a/rather/deep/folder/of/the/game/",
+                           u"Steam"},
+                          {u"/home/player/Games/carmageddon-2/drive_c/GOG Games/Carmageddon 2/", u"Wine prefix"}});
+    });
+    CheckDialogFits(QStringLiteral("delete question"), [&] {
+      dialogs.Ask(u"Slotwright 2", u"Delete slot 3 > Max?\r\n\r\n\"Restore an earlier copy...\" brings it back.",
+                  DefaultAnswer::kYes);
+    });
+    CheckDialogFits(QStringLiteral("exit splash"), [&] { dialogs.ShowExitSplash(); });
+  }
+};
+
+}  // namespace sw2::test
+
+// A 1600 x 1000 screen at scale 2, on the offscreen platform.
+int main(int argc, char** argv) {
+  const QString config = QDir::temp().filePath(QStringLiteral("sw2-scaled-screen-%1.json").arg(QCoreApplication::applicationPid()));
+  {
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  }
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+  qputenv("QT_SCALE_FACTOR", "2");
+  int result = 0;
+  {
+    QApplication application(argc, argv);
+    sw2::test::ScaledScreenTest test;
+    result = QTest::qExec(&test, argc, argv);
+  }
+  QFile::remove(config);
+  return result;
+}
+#include "scaled_screen_test.moc"
