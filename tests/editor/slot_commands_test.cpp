@@ -99,10 +99,11 @@ TEST(ExportImport, ASlotExportedComesBackAsANewLastSlot) {
     std::vector<std::u16string> rows = FourRows();
     rows.push_back(u"Slot 5 > " + U(kNames[row]));
     EXPECT_EQ(s.rows(), rows);
-    // The rebuilt list has slot 1 selected and loaded.
-    EXPECT_EQ(s.view.selectedSlotRow, 0);
-    EXPECT_EQ(s.editor->CurrentSlot(), 1);
-    EXPECT_EQ(s.view.money, u"1000");
+    // The rebuilt list has the imported slot selected and loaded.
+    EXPECT_EQ(s.view.selectedSlotRow, 4);
+    EXPECT_EQ(s.editor->CurrentSlot(), 5);
+    EXPECT_EQ(s.view.money, U(std::to_string(1000 * (row + 1))));
+    EXPECT_EQ(s.view.status, u"Slot 5 imported");
   }
 }
 
@@ -141,8 +142,9 @@ TEST(ExportImport, ACancelledImportStillListsTheSlotsAnew) {
   std::vector<std::u16string> rows = FourRows();
   rows.push_back(u"Slot 5 > Eve");
   EXPECT_EQ(s.rows(), rows);
-  EXPECT_EQ(s.view.selectedSlotRow, 0);
-  EXPECT_EQ(s.view.money, u"1000");
+  // The slot the player was on stays selected and is loaded anew.
+  EXPECT_EQ(s.view.selectedSlotRow, 2);
+  EXPECT_EQ(s.view.money, u"3000");
   EXPECT_EQ(s.Saved(), fiveSlots);
   EXPECT_EQ(s.dataFiles(), std::vector<std::string>{"savedgames.ars"});  // nothing changed, nothing copied
 }
@@ -200,7 +202,7 @@ TEST(ExportImport, TheImportedRecordGoesRightAfterTheLastWholeSlot) {
     EXPECT_TRUE(s.dialogs.Texts("error").empty());
     EXPECT_EQ(s.Saved(), c.expected);
     EXPECT_EQ(s.rows(), c.rows);
-    EXPECT_EQ(s.editor->CurrentSlot(), 1);
+    EXPECT_EQ(s.editor->CurrentSlot(), static_cast<int>(c.rows.size()));  // the imported slot
     EXPECT_EQ(ReadFile(source), c.source);
   }
 }
@@ -321,9 +323,12 @@ TEST(Delete, RebuildsTheSavegameWithoutTheSlot) {
     Session s(FourSlots());
     s.Pick(c.row);
     s.view.statuses.clear();
-    s.editor->Run(Command::kDeleteSlot);
+    s.editor->Run(Command::kDeleteSlot);  // the question is answered with its default, Yes
 
-    EXPECT_TRUE(s.conversation().empty());
+    EXPECT_EQ(s.dialogs.Texts("question"),
+              std::vector<std::u16string>{u"Delete slot " + U(std::to_string(c.row + 1)) + u" > " + U(kNames[c.row]) +
+                                          u"?\r\n\r\n\"Restore an earlier copy...\" brings it back."});
+    EXPECT_EQ(s.dialogs.askDefaults, std::vector<DefaultAnswer>{DefaultAnswer::kYes});
     EXPECT_EQ(s.Saved(), c.expected);
     std::vector<std::u16string> statuses;
     const auto number = [](int n) { return U(std::to_string(n)); };
@@ -332,11 +337,12 @@ TEST(Delete, RebuildsTheSavegameWithoutTheSlot) {
     for (int n = 1; n <= 4; ++n) statuses.push_back(u"Importing savegame in slot number " + number(n) + u"...");
     statuses.push_back(u"Ready...");
     statuses.push_back(u"Ready...");  // from the rebuilt slot list
+    statuses.push_back(u"Slot " + number(c.row + 1) + u" deleted");
     EXPECT_EQ(s.view.statuses, statuses);
     EXPECT_EQ(s.rows(), c.rows);
     EXPECT_EQ(s.view.selectedSlotRow, 0);
     EXPECT_EQ(s.editor->CurrentSlot(), 1);
-    // Only the savegame and the run's automatic copy: the rebuild left nothing beside them.
+    // Only the savegame and the copy kept just before the delete: the rebuild left nothing beside them.
     EXPECT_EQ(s.dataFiles(), (std::vector<std::string>{"savedgames.ars", kAutoCopy}));
   }
 }
@@ -384,13 +390,15 @@ TEST(Delete, TheOnlySlotLeavesAnEmptySavegame) {
   s.view.statuses.clear();
   s.editor->Run(Command::kDeleteSlot);
 
-  EXPECT_TRUE(s.conversation().empty());
+  EXPECT_EQ(s.dialogs.Texts("question"),
+            std::vector<std::u16string>{u"Delete slot 1 > Alice?\r\n\r\n\"Restore an earlier copy...\" brings it back."});
+  EXPECT_EQ(s.dialogs.shown.size(), 1u);
   ASSERT_TRUE(FileExists(s.installation.savegame()));
   EXPECT_TRUE(s.Saved().empty());
   EXPECT_EQ(s.view.rows.Count(), 0);
   EXPECT_EQ(s.view.statuses,
             (std::vector<std::u16string>{u"Extracting savegame in slot number 1...", u"Deleting savegame in slot number 1...",
-                                         u"Importing savegame in slot number 1...", u"Ready..."}));
+                                         u"Importing savegame in slot number 1...", u"Ready...", u"Slot 1 deleted"}));
 }
 
 TEST(Delete, OneThatFailsKeepsEverySlot) {
@@ -459,8 +467,9 @@ TEST(Backup, OfAMissingSavegameSaysSoAndKeepsTheOlderBackup) {
 // ---- the automatic copy before the first change ----
 
 TEST(AutomaticCopy, BeforeTheFirstChangeOfTheRunOnly) {
-  enum class Change { kPatch, kRename, kImport, kDelete };
-  for (const Change change : {Change::kPatch, Change::kRename, Change::kImport, Change::kDelete}) {
+  // A delete keeps a copy of its own before each delete (the delete question's tests).
+  enum class Change { kPatch, kRename, kImport };
+  for (const Change change : {Change::kPatch, Change::kRename, Change::kImport}) {
     SCOPED_TRACE(static_cast<int>(change));
     Session s(FourSlots(), [](EditorServices& services) { services.clock = AdvancingClock(); });
     const std::string incoming = s.exchangeFile("incoming.sw2");
@@ -481,10 +490,6 @@ TEST(AutomaticCopy, BeforeTheFirstChangeOfTheRunOnly) {
         case Change::kImport:
           s.dialogs.fileAnswers.push_back(incoming);
           s.editor->Run(Command::kImportSlot);
-          break;
-        case Change::kDelete:
-          s.Pick(n);
-          s.editor->Run(Command::kDeleteSlot);
           break;
       }
     };
@@ -551,7 +556,7 @@ TEST(Rename, WritesTheTrimmedNameAndListsTheSlotsAnew) {
       {"exactly 11 characters", u"Elevenchars", "Elevenchars", u"Elevenchars"},
       {"11 characters after trimming", u"  Elevenchars \t", "Elevenchars", u"Elevenchars"},
       {"one byte per Latin-1 character", u"Zo\u00e9", std::string("Zo\xe9\0\0\0\0\0\0\0\0", 11), u"Zo\u00e9"},
-      {"above 255 keeps the low 8 bits", u"\u0141ukasz", std::string("Aukasz\0\0\0\0\0", 11), u"Aukasz"},
+      {"Windows-1252 letters", u"\u20acuro \u0160", std::string("\x80uro \x8a\0\0\0\0\0", 11), u"\u20acuro \u0160"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -566,9 +571,10 @@ TEST(Rename, WritesTheTrimmedNameAndListsTheSlotsAnew) {
     EXPECT_EQ(s.Saved(), expected);
     EXPECT_EQ(s.rows(), (std::vector<std::u16string>{u"Slot 1 > Alice", u"Slot 2 > Bob", u"Slot 3 > " + c.listed,
                                                      u"Slot 4 > Dave"}));
-    EXPECT_EQ(s.view.selectedSlotRow, 0);
-    EXPECT_EQ(s.editor->CurrentSlot(), 1);
-    EXPECT_EQ(s.view.money, u"1000");
+    // The renamed slot stays selected and loaded.
+    EXPECT_EQ(s.view.selectedSlotRow, 2);
+    EXPECT_EQ(s.editor->CurrentSlot(), 3);
+    EXPECT_EQ(s.view.money, u"3000");
   }
 }
 
@@ -578,6 +584,7 @@ TEST(Rename, RefusedOrCancelledChangesNothing) {
       {u" TwelveCharsX\t", u"Name is too long!"},
       {u"   ", u"Empty name entered, please type one"},
       {u"", u"Empty name entered, please type one"},
+      {u"\u0141ukasz", u"The game cannot store the letter \u0141 (U+0141) in a name."},
       {std::nullopt, u""},  // cancelled: no message
   };
   for (const auto& [answer, message] : cases) {
@@ -587,8 +594,10 @@ TEST(Rename, RefusedOrCancelledChangesNothing) {
     s.dialogs.inputAnswers.push_back(answer);
     s.editor->Run(Command::kRenamePlayer);
 
-    std::vector<std::u16string> dialogs{u"input: Enter new name for player (11ch max) | Player Name:"};
-    if (!message.empty()) dialogs.push_back(u"message: " + s.editor->ApplicationTitle() + u" | " + message);
+    const std::u16string input = u"input: Enter new name for player (11ch max) | Player Name:";
+    std::vector<std::u16string> dialogs{input};
+    // After a refusal the box opens again (and is cancelled here).
+    if (!message.empty()) dialogs.insert(dialogs.end(), {u"message: " + s.editor->ApplicationTitle() + u" | " + message, input});
     EXPECT_EQ(s.conversation(), dialogs);
     EXPECT_EQ(s.Saved(), FourSlots());
     EXPECT_EQ(s.dataFiles(), std::vector<std::string>{"savedgames.ars"});
