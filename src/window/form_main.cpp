@@ -242,6 +242,9 @@ void TFormMain::CreateWidgets() {
   DebugMemo->setReadOnly(true);
   DebugMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   DebugMemo->setFocusPolicy(Qt::ClickFocus);
+  // It lies outside the window's area where nobody sees it; hidden, it is not laid out and
+  // painted for every slot shown.
+  DebugMemo->hide();
 
   // Only these controls take the keyboard focus, visited by Tab in this order.
   const QList<QWidget*> tabOrder = {SlotListBox,  MoneyComboBox,  CarComboBox,       RacesComboBox,
