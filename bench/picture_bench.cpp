@@ -208,6 +208,12 @@ int main(int argc, char** argv) {
   // Both views must meet the targets: alone (each run by itself, the repetitions in random
   // order) and side by side (interleaved decode by decode).
   bool met = true;
+  struct Ratio {
+    std::string what;
+    double value;
+    double target;
+  };
+  std::vector<Ratio> ratios;
   std::printf("\nMedian CPU time per decode alone (page faults per decode), and the ratios alone | side by side:\n");
   std::printf("%-8s %18s %18s %18s %21s %21s\n", "picture", "follow-up", "floor", "qt", "follow/floor", "follow/qt");
   for (const char* name : kPictures) {
@@ -232,7 +238,14 @@ int main(int argc, char** argv) {
     std::printf("%-8s %18s %18s %18s %10.3f | %8.3f %10.3f | %8.3f   %s\n", name, cell(*followUp).c_str(),
                 cell(*floor).c_str(), cell(*qt).c_str(), toFloor, sideBySide->toFloor, toQt, sideBySide->toQt,
                 ok ? "met" : "MISSED");
+    ratios.push_back({std::string(name) + " follow-up / floor, alone", toFloor, 1.15});
+    ratios.push_back({std::string(name) + " follow-up / floor, side by side", sideBySide->toFloor, 1.15});
+    ratios.push_back({std::string(name) + " follow-up / qt, alone", toQt, 1.0});
+    ratios.push_back({std::string(name) + " follow-up / qt, side by side", sideBySide->toQt, 1.0});
   }
   std::printf("targets: follow/floor <= 1.15, follow/qt <= 1.00\n");
+  for (const Ratio& ratio : ratios)
+    std::printf("ratio %s = %.2f (target: at most %.2f)%s\n", ratio.what.c_str(), ratio.value, ratio.target,
+                ratio.value <= ratio.target ? "" : " MISSED");
   return met ? 0 : 2;
 }

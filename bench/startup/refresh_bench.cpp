@@ -1,11 +1,16 @@
 // "Refresh all" plus loading slot 1 on a savegame of 1,000 slots, against reading the same
 // file into memory once; and patching one slot, which replaces the whole file (written beside,
-// flushed, renamed over, folder flushed), against copying the file once.
+// flushed, renamed over, folder flushed), against the least such a durable replacement of the
+// same bytes costs, and against copying the file once.
 #include <benchmark/benchmark.h>
 
 #include "ratio_reporter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -67,7 +72,7 @@ void BM_RefreshAllAndLoadSlot1(benchmark::State& state) {
   }
   if (window.SlotListBox == nullptr || window.CurrentSlot() != 1) state.SkipWithError("slot 1 not loaded");
 }
-BENCHMARK(BM_RefreshAllAndLoadSlot1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAllAndLoadSlot1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The same after the game saved over slot 1 in between (another name, car, race and money
 // each time): the row, the boxes, the memo and the pictures all change.
@@ -89,7 +94,7 @@ void BM_RefreshAllAfterSlot1Changed(benchmark::State& state) {
   }
   if (window.CurrentSlot() != 1) state.SkipWithError("slot 1 not loaded");
 }
-BENCHMARK(BM_RefreshAllAfterSlot1Changed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAllAfterSlot1Changed)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ReadSavegameIntoMemory(benchmark::State& state) {
   for (auto _ : state) {
@@ -100,7 +105,7 @@ void BM_ReadSavegameIntoMemory(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes.data());
   }
 }
-BENCHMARK(BM_ReadSavegameIntoMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSavegameIntoMemory)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The savegame's part of "Refresh all" and loading slot 1, without the widgets: one read of
 // the file, every player name, one read of slot 1.
@@ -116,7 +121,7 @@ void BM_ListAndLoadSlot1WithoutWidgets(benchmark::State& state) {
     benchmark::DoNotOptimize(first);
   }
 }
-BENCHMARK(BM_ListAndLoadSlot1WithoutWidgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAndLoadSlot1WithoutWidgets)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_PatchOneSlot(benchmark::State& state) {
   StartedEditor editor;
@@ -128,7 +133,7 @@ void BM_PatchOneSlot(benchmark::State& state) {
     window.editor().Patch();
   }
 }
-BENCHMARK(BM_PatchOneSlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchOneSlot)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_CopySavegameOnce(benchmark::State& state) {
   const std::string copy = g_savegame + ".bench-copy";
@@ -137,7 +142,43 @@ void BM_CopySavegameOnce(benchmark::State& state) {
   }
   std::filesystem::remove(copy);
 }
-BENCHMARK(BM_CopySavegameOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySavegameOnce)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The floor of a patch: the least a durable whole-file replacement of the savegame costs.
+// The same bytes go into a new file beside it, which is flushed and renamed over it; then the
+// folder is flushed, so that the rename itself survives a power cut.
+void BM_DurableCopyOfSavegame(benchmark::State& state) {
+  std::vector<char> bytes;
+  {
+    std::ifstream in(g_savegame, std::ios::binary | std::ios::ate);
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string folder = std::filesystem::path(g_savegame).parent_path().string();
+  const std::string beside = g_savegame + ".bench-durable";
+  for (auto _ : state) {
+    const int file = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool written = file >= 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+      const ssize_t n = ::write(file, bytes.data() + done, bytes.size() - done);
+      written = n > 0;
+      if (written) done += static_cast<std::size_t>(n);
+    }
+    written = written && ::fsync(file) == 0;
+    if (file >= 0) ::close(file);
+    written = written && std::rename(beside.c_str(), g_savegame.c_str()) == 0;
+    const int folderFile = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    written = written && folderFile >= 0 && ::fsync(folderFile) == 0;
+    if (folderFile >= 0) ::close(folderFile);
+    if (!written) {
+      state.SkipWithError("the durable copy failed");
+      break;
+    }
+  }
+  std::filesystem::remove(beside);
+}
+BENCHMARK(BM_DurableCopyOfSavegame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void MakeSavegameOf1000Slots() {
   namespace fs = std::filesystem;
@@ -165,11 +206,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("BM_RefreshAllAndLoadSlot1", "BM_ReadSavegameIntoMemory", 3);
-  reporter.PrintRatio("BM_RefreshAllAfterSlot1Changed", "BM_ReadSavegameIntoMemory");
-  reporter.PrintRatio("BM_ListAndLoadSlot1WithoutWidgets", "BM_ReadSavegameIntoMemory", 3);
-  reporter.PrintRatio("BM_PatchOneSlot", "BM_CopySavegameOnce");
+  reporter.PrintRatio("refresh all and load slot 1 / one read of the file", "BM_RefreshAllAndLoadSlot1",
+                      "BM_ReadSavegameIntoMemory", 3);
+  reporter.PrintRatio("refresh all after the game saved over slot 1 / one read of the file",
+                      "BM_RefreshAllAfterSlot1Changed", "BM_ReadSavegameIntoMemory", 5);
+  reporter.PrintRatio("list and load slot 1 without widgets / one read of the file",
+                      "BM_ListAndLoadSlot1WithoutWidgets", "BM_ReadSavegameIntoMemory", 3);
+  reporter.PrintRatio("patch one slot / a durable copy of the file", "BM_PatchOneSlot", "BM_DurableCopyOfSavegame",
+                      1.5);
+  reporter.PrintRatio("patch one slot / a plain copy of the file", "BM_PatchOneSlot", "BM_CopySavegameOnce");
   benchmark::Shutdown();
   std::filesystem::remove_all(g_folder);
-  return 0;
+  return reporter.AllMet() ? 0 : 2;
 }

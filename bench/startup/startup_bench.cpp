@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("BM_EditorToFirstSlot", "BM_MinimalQtWindow", 1.25);
+  reporter.PrintRatio("start-up to slot 1 / the minimal Qt window, wall clock", "BM_EditorToFirstSlot",
+                      "BM_MinimalQtWindow", 1.25);
   benchmark::Shutdown();
   std::filesystem::remove_all(g_installation);
-  return 0;
+  return reporter.AllMet() ? 0 : 2;
 }

@@ -47,35 +47,48 @@ Snapshot ReadSnapshot(FileHandle& file) {
   }
 }
 
-// The savegame as this change knows it: the file that was at its path, kept open, and the
-// bytes of it taken into the new content so far.
+// The savegame as this change knows it: the file that was at its path, kept open, how many
+// of its bytes were taken into the new content so far, and the last of those bytes, which a
+// later look compares (the content itself goes into the change without being copied).
 struct KnownFile {
   std::optional<FileHandle> file;
-  SavegameBytes bytes;
-  FileStamp stamp;  // of `file` when `bytes` were read; exists = false with no file
+  std::size_t size = 0;
+  SavegameBytes tail;  // the last min(size, kComparedBeforeTheEnd) bytes taken
+  FileStamp stamp;     // of `file` when they were read; exists = false with no file
+
+  // `bytes` are the file's whole content as read now.
+  void Took(const SavegameBytes& bytes) {
+    size = bytes.size();
+    const std::size_t kept = std::min<std::size_t>(bytes.size(), kComparedBeforeTheEnd);
+    tail.assign(bytes.end() - static_cast<std::ptrdiff_t>(kept), bytes.end());
+  }
+  // `appended` follows the bytes taken so far.
+  void TookAppended(const SavegameBytes& appended) {
+    size += appended.size();
+    tail.insert(tail.end(), appended.begin(), appended.end());
+    if (tail.size() > kComparedBeforeTheEnd)
+      tail.erase(tail.begin(), tail.end() - static_cast<std::ptrdiff_t>(kComparedBeforeTheEnd));
+  }
 };
 
 bool SameFile(const FileStamp& a, const FileStamp& b) {
   return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
-// The bytes appended to `known` since it was read, now added to `known.bytes`; empty when it
-// is as read. Nothing but an append is taken: a shorter file, or other bytes before the old
-// end, give nothing. (Only the last records before it are compared: a look must cost little
-// however large the file, or a program that appends quickly would never be caught up with.)
+// The bytes appended to `known` since it was read, now counted as taken; empty when it is as
+// read. Nothing but an append is taken: a shorter file, or other bytes before the old end, give
+// nothing. (Only the last records before it are compared: a look must cost little however large
+// the file, or a program that appends quickly would never be caught up with.)
 std::optional<SavegameBytes> AppendedTo(KnownFile& known) {
   if (!known.file) return SavegameBytes{};
   const FileStamp now = known.file->Stamp();
   if (now == known.stamp) return SavegameBytes{};
-  const auto readSize = static_cast<std::int64_t>(known.bytes.size());
+  const auto readSize = static_cast<std::int64_t>(known.size);
   if (now.size < readSize) return std::nullopt;
-  const std::size_t compared = std::min<std::size_t>(known.bytes.size(), kComparedBeforeTheEnd);
-  const std::size_t from = known.bytes.size() - compared;
-  if (known.file->ReadAt(static_cast<std::int64_t>(from), compared) !=
-      SavegameBytes(known.bytes.begin() + static_cast<std::ptrdiff_t>(from), known.bytes.end()))
-    return std::nullopt;
+  const std::size_t from = known.size - known.tail.size();
+  if (known.file->ReadAt(static_cast<std::int64_t>(from), known.tail.size()) != known.tail) return std::nullopt;
   SavegameBytes appended = known.file->ReadAt(readSize, static_cast<std::size_t>(now.size - readSize));
-  known.bytes.insert(known.bytes.end(), appended.begin(), appended.end());
+  known.TookAppended(appended);
   known.stamp = now;
   return appended;
 }
@@ -164,7 +177,7 @@ FileStamp ReplaceKeepingAppends(const std::string& path, ReplacementFile& first,
     SavegameBytes merged = content;
     merged.insert(merged.end(), late->begin(), late->end());
     merged.insert(merged.end(), now.bytes.begin() + static_cast<std::ptrdiff_t>(content.size()), now.bytes.end());
-    next.bytes = std::move(now.bytes);
+    next.Took(now.bytes);
     next.stamp = now.stamp;
 
     ReplacementFile carry(path);
@@ -276,14 +289,16 @@ void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes curre
   const std::string path = fields_.GetSavegamePath();
   const FileLock lock = LockSavegame(path, lockPatience_);
   KnownFile known;  // a missing file reads as empty, with a stamp that says so
+  SavegameBytes current;
   known.file = FileHandle::OpenIfPresent(path, FileAccess::kReadWrite);
   if (known.file) {
-    Snapshot current = ReadSnapshot(*known.file);
-    known.bytes = std::move(current.bytes);
-    known.stamp = current.stamp;
+    Snapshot snapshot = ReadSnapshot(*known.file);
+    known.Took(snapshot.bytes);
+    known.stamp = snapshot.stamp;
+    current = std::move(snapshot.bytes);
   }
   if (seen_ && known.stamp != *seen_) throw OutsideChangeError(SlotCount(known.stamp.size));
-  SavegameBytes replacement = change(known.bytes);
+  SavegameBytes replacement = change(std::move(current));
   // A savegame that may not be replaced is refused before the automatic copy is made.
   ReplacementFile file(path);
   if (beforeWrite) beforeWrite();

@@ -228,6 +228,9 @@ void TFormMain::CreateWidgets() {
   DebugMemo->setReadOnly(true);
   DebugMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   DebugMemo->setFocusPolicy(Qt::ClickFocus);
+  // It lies outside the window's area where nobody sees it; hidden, it is not laid out and
+  // painted for every slot shown.
+  DebugMemo->hide();
 
   // Tab visits the controls in the order of the layout.
   QWidget* previous = nullptr;

@@ -19,6 +19,7 @@
 
 #include "editor/editor_view.h"
 #include "editor/slot_editor.h"
+#include "pictures/preview_cache.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/game_finder.h"
@@ -219,6 +220,8 @@ class TFormMain : public QWidget, public EditorView {
   GivenItems raceItems_;
   // The popup menu entries of each command, which the editor may disable on their own.
   std::multimap<Command, QAction*> menuEntries_;
+  // The car and race pictures shown lately, decoded.
+  PreviewCache previews_;
 };
 
 }  // namespace sw2

@@ -77,16 +77,18 @@ void TFormMain::SetPicture(PicturePanel* panel, const std::string& name) {
   // The pictures are built in: the one shown under this name is already the right one.
   const QString source = QString::fromStdString(name);
   if (panel->hasPicture() && panel->pictureSource() == source) return;
-  auto picture = LoadJpegResource(name, layout::kPreviewWidth, layout::kPreviewHeight);
+  std::shared_ptr<const PreviewPicture> picture = previews_.Load(name, layout::kPreviewWidth, layout::kPreviewHeight);
   if (!picture) {
     panel->clearPicture();
     return;
   }
-  // The decoder already gives the panel's pixel format and size: wrap it, no conversion.
-  auto* pixels = new std::vector<std::uint32_t>(std::move(picture->pixels));
-  const QImage image(reinterpret_cast<const uchar*>(pixels->data()), picture->width, picture->height,
-                     picture->width * 4, QImage::Format_RGB32,
-                     [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
+  // The decoder already gives the panel's pixel format and size: the image shows the cached
+  // pixels themselves (read-only), and holds them for as long as it lives.
+  const PreviewPicture& pixels = *picture;
+  const QImage image(reinterpret_cast<const uchar*>(pixels.pixels.data()), pixels.width, pixels.height,
+                     pixels.width * 4, QImage::Format_RGB32,
+                     [](void* held) { delete static_cast<std::shared_ptr<const PreviewPicture>*>(held); },
+                     new std::shared_ptr<const PreviewPicture>(std::move(picture)));
   panel->setPicture(image, source);
 }
 

@@ -17,6 +17,10 @@ void SlotList::showSlots(SlotRows rows) {
 
 void SlotList::clear() { model_->clear(); }
 
+void SlotList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 int SlotList::count() const { return model_->rowCount(); }
 
 void SlotList::setCurrentRow(int row) {

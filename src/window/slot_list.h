@@ -29,6 +29,12 @@ class SlotList : public PopupList<QListView> {
 
  protected:
   void userMadeSelection() override { Q_EMIT userSelected(); }
+  // Repaints the rows whose texts changed without laying the whole list out again: every row
+  // is one line of the same height, and its width is the list's own unless a text is wider
+  // than the list (then the list is scrolled sideways as far as it was laid out for; a change of
+  // the number of rows lays it out anew). Laying out a thousand rows for one changed row cost
+  // more than reading the savegame.
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
  private:
   SlotListModel* model_;
