@@ -21,8 +21,9 @@ class InputBox final : public ModalDialog {
   std::u16string answer;
 
  private:
-  void OnInit() override {
-    // The answer is marked, so typing replaces it.
+  void OnPlaced() override {
+    // The answer is marked, so typing replaces it; only now that the edit has its width, or
+    // the mark would scroll the answer out of view.
     SendMessageW(Item(kInputEdit), EM_SETSEL, 0, -1);
   }
 

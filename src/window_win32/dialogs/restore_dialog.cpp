@@ -54,11 +54,16 @@ class RestoreDialog final : public ModalDialog {
       for (int column = 0; column < RestoreForm::kColumnCount; ++column) {
         std::wstring text = Wide(copy.cells[static_cast<std::size_t>(column)].text);
         LVITEMW cell{};
-        cell.mask = LVIF_TEXT | LVIF_IMAGE;
+        cell.mask = LVIF_TEXT;
         cell.iItem = row;
         cell.iSubItem = column;
         cell.pszText = text.data();
-        cell.iImage = column == RestoreForm::kWarning && copy.warning ? 0 : I_IMAGENONE;
+        // The first cell must say it has no icon (it would show the list's first); of the
+        // others only the warning cell takes one, so no other leaves room for one.
+        if (column == 0 || column == RestoreForm::kWarning) {
+          cell.mask |= LVIF_IMAGE;
+          cell.iImage = column == RestoreForm::kWarning && copy.warning ? 0 : I_IMAGENONE;
+        }
         if (column == 0)
           ListView_InsertItem(Table(), &cell);
         else
@@ -106,8 +111,13 @@ class RestoreDialog final : public ModalDialog {
     icons_ = ImageList_Create(iconSize, iconSize, ILC_COLOR32 | ILC_MASK, 1, 0);
     ImageList_AddIcon(icons_, static_cast<HICON>(LoadImageW(nullptr, reinterpret_cast<LPCWSTR>(IDI_WARNING), IMAGE_ICON, iconSize, iconSize, LR_SHARED)));
     ListView_SetImageList(Table(), icons_, LVSIL_SMALL);
-    for (int column = 0; column < RestoreForm::kColumnCount; ++column)
-      ListView_SetColumnWidth(Table(), column, LVSCW_AUTOSIZE_USEHEADER);
+    // Each column as wide as its header or its widest cell, whichever is wider.
+    for (int column = 0; column < RestoreForm::kColumnCount; ++column) {
+      ListView_SetColumnWidth(Table(), column, LVSCW_AUTOSIZE);
+      const int cells = ListView_GetColumnWidth(Table(), column);
+      const int header = Measure(Wide(RestoreForm::kColumnHeaders[static_cast<std::size_t>(column)])).cx + s(16);
+      ListView_SetColumnWidth(Table(), column, std::max(cells, header));
+    }
     const SIZE size{std::min(static_cast<LONG>(s(kWanted.cx)), available.cx),
                     std::min(static_cast<LONG>(s(kWanted.cy)), available.cy)};
     LayoutTo(size);

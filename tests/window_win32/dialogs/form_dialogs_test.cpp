@@ -30,7 +30,14 @@ TEST(Win32InputBox, ShowsCaptionPromptAndAnswerAndGivesTheTypedTextOnOkOnly) {
     SCOPED_TRACE(ok);
     const std::optional<std::u16string> answer = Answered(L"Enter new name for player (11ch max)", [&](HWND box) {
       EXPECT_EQ(TextOf(GetDlgItem(box, kInputPrompt)), L"Player Name:");
-      EXPECT_EQ(TextOf(GetDlgItem(box, kInputEdit)), L"Old");
+      const HWND edit = GetDlgItem(box, kInputEdit);
+      EXPECT_EQ(TextOf(edit), L"Old");
+      // In view from its first character, and marked so that typing replaces it.
+      EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+      DWORD from = 1, to = 0;
+      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+      EXPECT_EQ(from, 0u);
+      EXPECT_EQ(to, 3u);
       EXPECT_EQ(TextOf(GetDlgItem(box, IDOK)), L"OK");
       ExpectMessageFontAndOnScreen(box, GetDlgItem(box, kInputEdit));
       SetText(GetDlgItem(box, kInputEdit), L"  M\u00e4x ");
@@ -176,6 +183,15 @@ TEST(Win32Restore, ShowsTheCopiesFollowsTheSelectionAndRestoresOnlyARestorableCo
       EXPECT_STREQ(cell, L"Cannot be read: File access denied");
       ListView_GetItemText(table, 0, RestoreForm::kPlayers, cell, 128);
       EXPECT_STREQ(cell, L"Alice, Carl, Dan");
+      // The warning icon stands in the warning cell of the row with a warning only.
+      for (const int row : {0, 1}) {
+        LVITEMW warning{};
+        warning.mask = LVIF_IMAGE;
+        warning.iItem = row;
+        warning.iSubItem = RestoreForm::kWarning;
+        ASSERT_TRUE(ListView_GetItem(table, &warning));
+        EXPECT_EQ(warning.iImage, row == 1 ? 0 : I_IMAGENONE) << row;
+      }
       // The newest copy is selected, with what restoring it changes.
       EXPECT_EQ(ListView_GetNextItem(table, -1, LVNI_SELECTED), 0);
       EXPECT_TRUE(IsWindowEnabled(restoreButton));
