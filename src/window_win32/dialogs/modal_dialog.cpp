@@ -92,12 +92,10 @@ std::vector<WORD> ModalDialog::Template() const {
 }
 
 INT_PTR ModalDialog::Run(HWND owner) {
-  static const bool controlsReady = [] {
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
-                                                     ICC_TAB_CLASSES};
-    return InitCommonControlsEx(&classes) != FALSE;
-  }();
-  (void)controlsReady;
+  // The list view and tooltips are common controls: registered before a template names them.
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
+                                                   ICC_TAB_CLASSES};
+  InitCommonControlsEx(&classes);
   owner_ = owner;
   failure_ = nullptr;
   const std::vector<WORD> dialogTemplate = Template();

@@ -4,6 +4,10 @@
 // exit splash. Each dialog is owned by the window given at construction (none when null), sized
 // for the DPI of the monitor it opens on, kept inside that monitor's work area and drawn in the
 // system's message font. Windows builds only.
+//
+// The task dialog and the themed controls are those of the common controls version 6: a program
+// linking this library carries the manifest that asks for them (sw2_add_windows_app_resources),
+// without which Windows refuses to start it.
 #include <windows.h>
 
 #include "editor/editor_dialogs.h"
