@@ -85,6 +85,22 @@ add_test(NAME package_windows_test
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/package_windows_test.sh ${PROJECT_BINARY_DIR} "${sw2_demo_game}")
 set_tests_properties(package_windows_test PROPERTIES FIXTURES_REQUIRED sw2_demo_game RUN_SERIAL TRUE TIMEOUT 600)
 
+# Every dialog of the Win32 window, opened on the leg's X server and answered from a second
+# thread as a user would, with the manifest slotwright2.exe carries (the task dialog needs the
+# common controls of version 6).
+add_executable(window_win32_dialogs_tests
+  window_win32/dialogs/dialog_robot.cpp window_win32/dialogs/message_boxes_test.cpp
+  window_win32/dialogs/form_dialogs_test.cpp window_win32/dialogs/file_dialogs_test.cpp
+  window_win32/dialogs/dialogs_at_dpi_test.cpp)
+target_link_libraries(window_win32_dialogs_tests PRIVATE sw2_window_win32_dialogs sw2_test_support GTest::gtest_main)
+target_compile_definitions(window_win32_dialogs_tests PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+sw2_add_windows_app_resources(window_win32_dialogs_tests "Slotwright 2 dialog tests")
+add_test(NAME window_win32_dialogs_tests COMMAND window_win32_dialogs_tests --gtest_filter=-Win32DialogsAtDpi.*)
+set_tests_properties(window_win32_dialogs_tests PROPERTIES TIMEOUT ${sw2_windows_test_timeout})
+# Alone: while its second process starts, the prefix's DPI is 144 for every program.
+add_test(NAME window_win32_dialogs_dpi_tests COMMAND window_win32_dialogs_tests --gtest_filter=Win32DialogsAtDpi.*)
+set_tests_properties(window_win32_dialogs_dpi_tests PROPERTIES TIMEOUT ${sw2_windows_test_timeout} RUN_SERIAL TRUE)
+
 # The preview pictures through Windows' own decoder, and the scaling shared with Linux.
 sw2_add_windows_tests(pictures_tests FOLDER pictures
   PORTABLE pictures/picture_scaling_test.cpp
