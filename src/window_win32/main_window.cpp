@@ -71,14 +71,6 @@ void RegisterWindowClass(WNDPROC procedure) {
   if (!atom) throw Error("The main window cannot be registered: " + std::to_string(::GetLastError()));
 }
 
-// The bounding rectangle of `control` in its parent's client coordinates.
-RECT PlaceOf(HWND control) {
-  RECT box{};
-  ::GetWindowRect(control, &box);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&box), 2);
-  return box;
-}
-
 // The slot list's hovered row follows the mouse, so its tooltip changes from row to row.
 LRESULT CALLBACK SlotListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   if (message == WM_MOUSEMOVE) {
