@@ -35,23 +35,23 @@ void CompletingComboBox::Create(HWND parent, int id) {
 LRESULT CALLBACK CompletingComboBox::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                     DWORD_PTR self) {
   auto* box = reinterpret_cast<CompletingComboBox*>(self);
-  switch (message) {
-    case WM_CHAR:
-      // A printable character inserts; Backspace and the control keys do not.
-      box->typedCharacter_ = wParam >= 0x20 && wParam != 0x7F;
-      break;
-    case WM_PASTE:
-      box->typedCharacter_ = true;
-      break;
-    case WM_KEYDOWN:
-      if (wParam == VK_DELETE) box->typedCharacter_ = false;
-      break;
-    case WM_NCDESTROY:
-      ::RemoveWindowSubclass(field, FieldProcedure, 1);
-      break;
-    default:
-      break;
+  if (message == WM_CHAR) {
+    // The field takes the character first; the completion follows once it is in, and only
+    // then does the parent hear of the change.
+    const std::wstring before = box->Text();
+    ++box->typing_;
+    const LRESULT result = ::DefSubclassProc(field, message, wParam, lParam);
+    --box->typing_;
+    if (box->Text() != before) {
+      // A printable character inserts; Backspace and the control keys do not complete.
+      if (wParam >= 0x20 && wParam != 0x7F) box->Complete();
+      box->FollowTextWithItem();
+      ::SendMessageW(::GetParent(box->box_), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box->box_), kTypedNotification),
+                     reinterpret_cast<LPARAM>(box->box_));
+    }
+    return result;
   }
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(field, FieldProcedure, 1);
   return ::DefSubclassProc(field, message, wParam, lParam);
 }
 
@@ -121,9 +121,9 @@ bool CompletingComboBox::UserChanged(WORD notification) {
     current_ = picked;
     return true;
   }
-  if (notification == CBN_EDITCHANGE) {
-    if (typedCharacter_) Complete();
-    typedCharacter_ = false;
+  if (notification == kTypedNotification) return true;
+  // A typed character is reported once completed; other edits (a paste, Delete, a cut) now.
+  if (notification == CBN_EDITCHANGE && typing_ == 0) {
     FollowTextWithItem();
     return true;
   }

@@ -17,6 +17,10 @@ namespace sw2::win32 {
 
 class CompletingComboBox {
  public:
+  // The WM_COMMAND notification the box sends its parent once a typed character is in the
+  // field and completed (the box's own CBN_EDITCHANGE for it comes before the completion).
+  static constexpr WORD kTypedNotification = 0x7FF0;
+
   CompletingComboBox() = default;
   CompletingComboBox(const CompletingComboBox&) = delete;
   CompletingComboBox& operator=(const CompletingComboBox&) = delete;
@@ -55,8 +59,8 @@ class CompletingComboBox {
   HWND field_ = nullptr;
   std::vector<std::wstring> items_;
   int current_ = -1;
-  bool typedCharacter_ = false;  // the edit under way inserted text
-  int quiet_ = 0;                // > 0 while the program changes the box
+  int typing_ = 0;  // > 0 while the field handles a typed character
+  int quiet_ = 0;   // > 0 while the program changes the box
 };
 
 }  // namespace sw2::win32

@@ -124,11 +124,11 @@ void MainWindow::ShowBoughtCarCount(const std::u16string& text) {
 }
 
 void MainWindow::FocusBox(EditorBox box) {
-  if (box == EditorBox::kBoughtCars) {
-    ::SetFocus(boughtCarList_);
-  } else {
-    ::SetFocus(ComboBoxOf(box)->Handle());
-  }
+  const HWND control = box == EditorBox::kBoughtCars ? boughtCarList_ : ComboBoxOf(box)->Handle();
+  // A box that gains the focus marks its whole text: one the user is typing in keeps its caret.
+  const HWND focused = ::GetFocus();
+  if (focused == control || ::IsChild(control, focused)) return;
+  ::SetFocus(control);
 }
 
 void MainWindow::PointAtBox(EditorBox box, int row) {

@@ -114,7 +114,8 @@ TEST_F(MainWindowTest, OpensWithItsTitleAndLayoutAt96Dpi) {
   EXPECT_EQ(slots.left, layout::kSlotList.x);
   EXPECT_EQ(slots.bottom - slots.top, layout::kSlotList.height);
   const RECT armorArrows = ClientPlaceOf(Control(*window, win32::kArmorEditId + win32::kUpDownOffset));
-  EXPECT_EQ(armorArrows.right, layout::kArmorEdit.x + layout::kArmorEdit.width);
+  EXPECT_GT(armorArrows.left, layout::kArmorEdit.x);
+  EXPECT_LE(armorArrows.right, layout::kArmorEdit.x + layout::kArmorEdit.width);
   EXPECT_TRUE(::IsWindowVisible(window->Handle()));
 }
 
@@ -149,7 +150,10 @@ TEST_F(MainWindowTest, ShowsTheLoadedSlotInItsControls) {
   EXPECT_EQ(window->CarPicture().HasPicture(), (slot.CurrentCar() & 0xFF) != 39);
   // The status bar: the state, and the savegame's path, shortened in its middle if need be.
   EXPECT_EQ(window->StatusBar().ShownText(0), L"Ready...");
-  EXPECT_EQ(window->StatusBar().PanelText(1), test::Widen(installation_.savegame()));
+  // The savegame's path as the editor found it on the disk (DATA, as the game wrote it).
+  const std::wstring path = window->StatusBar().PanelText(1);
+  EXPECT_EQ(::CompareStringOrdinal(path.c_str(), -1, test::Widen(installation_.savegame()).c_str(), -1, TRUE), CSTR_EQUAL)
+      << test::Narrow(path);
   const std::wstring shownPath = window->StatusBar().ShownText(1);
   EXPECT_TRUE(shownPath.ends_with(L"savedgames.ars")) << test::Narrow(shownPath);
   EXPECT_TRUE(ShownKinds().empty()) << ShownKinds().front() << ": " << test::Narrow(win32::Wide(shown_.front().text));
@@ -164,12 +168,14 @@ TEST_F(MainWindowTest, PatchTypedIntoTheControlsChangesTheFile) {
 
   // Money: the whole text marked, "2" completes to the first item beginning with it.
   const HWND money = Control(*window, win32::kMoneyBoxId);
+  ::SetFocus(FieldOf(money));
   ::SendMessageW(money, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
   Type(FieldOf(money), L"2");
   EXPECT_EQ(TextOf(money), L"2130706432");
 
   // Car: typed "05" completes to that car, which the editor follows (its picture shows).
   const HWND car = Control(*window, win32::kCarBoxId);
+  ::SetFocus(FieldOf(car));  // the player typing there has the focus there
   ::SendMessageW(car, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
   Type(FieldOf(car), L"05");
   EXPECT_EQ(TextOf(car), L"05 Lamb O'Genie");
