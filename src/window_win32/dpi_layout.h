@@ -1,6 +1,7 @@
 #pragma once
 // The 96-dpi layout boxes (editor/main_window_layout.h) at a monitor's DPI, and the fonts the
-// window draws with at that DPI. Windows builds only.
+// window draws with at that DPI besides the message font (dialogs/dialog_scale.h). Windows
+// builds only.
 #include <windows.h>
 
 #include "editor/main_window_layout.h"
@@ -45,8 +46,8 @@ class OwnedFont {
   HFONT font_ = nullptr;
 };
 
-// The system's message font (the one message boxes use) at `dpi`, bold when asked.
-HFONT CreateMessageFont(UINT dpi, bool bold = false);
+// `font` in bold; the caller deletes it.
+HFONT CreateBoldFont(HFONT font);
 
 // A fixed-pitch font of `pixels` character height at 96 dpi, at `dpi`.
 HFONT CreateFixedFont(int pixels, UINT dpi);

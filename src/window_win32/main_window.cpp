@@ -14,7 +14,9 @@
 #include "platform/errors.h"
 #include "platform/game_launch_plan.h"
 #include "window_win32/control_ids.h"
-#include "window_win32/win32_text.h"
+#include "window_win32/dialogs/dialog_scale.h"
+#include "window_win32/dialogs/dialog_text.h"
+#include "window_win32/dialogs/modal_dialog.h"
 
 namespace sw2::win32 {
 namespace {
@@ -305,7 +307,7 @@ void MainWindow::FitLabel(HWND label, const layout::Box& box) {
 void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested) {
   dpi_ = dpi;
   font_ = OwnedFont(CreateMessageFont(dpi));
-  boldFont_ = OwnedFont(CreateMessageFont(dpi, true));
+  boldFont_ = OwnedFont(CreateBoldFont(font_.get()));
   memoFont_ = OwnedFont(CreateFixedFont(layout::kMemoFontPixels, dpi));
 
   RECT frame{0, 0, Scaled(layout::kClientWidth, dpi), Scaled(layout::kClientHeight, dpi)};

@@ -4,7 +4,8 @@
 
 #include "editor/main_window_layout.h"
 #include "window_win32/control_ids.h"
-#include "window_win32/win32_text.h"
+#include "window_win32/dialogs/dialog_text.h"
+#include "window_win32/dialogs/modal_dialog.h"
 
 namespace sw2::win32 {
 namespace {

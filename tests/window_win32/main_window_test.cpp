@@ -21,7 +21,8 @@
 #include "support/registry_key.h"
 #include "window_test_support.h"
 #include "window_win32/control_ids.h"
-#include "window_win32/win32_text.h"
+#include "window_win32/dialogs/dialog_text.h"
+#include "window_win32/dialogs/modal_dialog.h"
 
 namespace sw2 {
 namespace {

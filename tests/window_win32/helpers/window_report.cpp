@@ -14,6 +14,7 @@
 #include "support/windows_process.h"
 #include "window_test_support.h"
 #include "window_win32/control_ids.h"
+#include "window_win32/dialogs/dialog_scale.h"
 #include "window_win32/dpi_layout.h"
 
 namespace {
