@@ -5,6 +5,7 @@
 //
 //   editor_to_first_slot <folder holding config.ini>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <memory>
 

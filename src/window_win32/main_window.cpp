@@ -30,6 +30,7 @@ constexpr DWORD kWindowExtendedStyle = WS_EX_CONTROLPARENT;
 // How far below a combo box its list reaches, at 96 dpi.
 constexpr int kDropDownHeight = 200;
 constexpr int kSlotTooltipWidth = 400;
+constexpr int kSpinArrowsWidth = 11;  // at 96 dpi
 
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
@@ -356,7 +357,7 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested) {
       {&offenseEdit_, layout::kOffenseEdit}, {&offenseMaxEdit_, layout::kOffenseMaxEdit}};
   for (const auto& [spin, at] : spins) {
     ::SendMessageW(spin->Field(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    spin->Place(ScaledRect(at, dpi));
+    spin->Place(ScaledRect(at, dpi), Scaled(kSpinArrowsWidth, dpi));
   }
   for (const auto& [panel, at] : {std::pair{&racePicture_, layout::kRacePicture}, std::pair{&carPicture_, layout::kCarPicture}}) {
     ::SendMessageW(panel->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);

@@ -29,7 +29,7 @@ void UpgradeSpinEdit::Create(HWND parent, int id, int arrowsId) {
                              0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   ::SendMessageW(field_, EM_LIMITTEXT, kMaxTypedLength, 0);
   ::SetWindowSubclass(field_, FieldProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-  arrows_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_HOTTRACK,
+  arrows_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_HOTTRACK,
                               0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(arrowsId)), instance,
                               nullptr);
   ::SendMessageW(arrows_, UDM_SETRANGE32, kArrowsLow, kArrowsHigh);
@@ -58,10 +58,12 @@ void UpgradeSpinEdit::SetValue(int value) {
   if (WindowText(field_) != text) ::SetWindowTextW(field_, text.c_str());
 }
 
-void UpgradeSpinEdit::Place(const RECT& box) {
-  ::MoveWindow(field_, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
-  // Setting the buddy again puts the arrows inside the field's right end at its new size.
-  ::SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(field_), 0);
+void UpgradeSpinEdit::Place(const RECT& box, int arrowsWidth) {
+  const int height = box.bottom - box.top;
+  ::MoveWindow(field_, box.left, box.top, box.right - box.left - arrowsWidth, height, TRUE);
+  ::MoveWindow(arrows_, box.right - arrowsWidth, box.top, arrowsWidth, height, TRUE);
+  // The digits use the whole field: no margins beside them.
+  ::SendMessageW(field_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
 }
 
 LRESULT UpgradeSpinEdit::OnDeltaPosition(const NMUPDOWN& change) {

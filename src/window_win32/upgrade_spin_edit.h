@@ -24,8 +24,10 @@ class UpgradeSpinEdit {
 
   int Value() const;
   void SetValue(int value);
-  // Places field and arrows together in `box`.
-  void Place(const RECT& box);
+  // Places field and arrows together in `box`, the arrows `arrowsWidth` wide at its right:
+  // narrower than the system's own, so that every level a slot holds (0 to 255) shows whole
+  // in the narrow box.
+  void Place(const RECT& box, int arrowsWidth);
 
   // The arrows' UDN_DELTAPOS: steps the value itself. The result is the notification's answer
   // (non-zero: the arrows keep their own position, which means nothing here).
