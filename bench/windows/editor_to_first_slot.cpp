@@ -5,7 +5,6 @@
 //
 //   editor_to_first_slot <folder holding config.ini>
 #include <windows.h>
-#include <shellapi.h>
 
 #include <memory>
 
@@ -13,11 +12,9 @@
 #include "window_win32/dialogs/win32_editor_dialogs.h"
 #include "window_win32/main_window.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
-  int count = 0;
-  wchar_t** arguments = ::CommandLineToArgvW(commandLine, &count);
-  if (!arguments || count < 1) return 2;
-  std::wstring folder = arguments[0];
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  if (__argc < 2) return 2;
+  std::wstring folder = __wargv[1];
   if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
   sw2::win32::WindowServices services;
   services.makeDialogs = [](HWND owner) { return std::make_unique<sw2::Win32EditorDialogs>(owner); };
