@@ -24,6 +24,7 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"Slotwright2MainWindow";
 // Sent to itself by Show(): the editor starts once the message loop is idle and the window shown.
 constexpr UINT kStartMessage = WM_APP + 1;
+constexpr UINT kTooltipsMessage = WM_APP + 2;
 // A fixed window: a caption with the system menu and its close button, no resizing.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExtendedStyle = WS_EX_CONTROLPARENT;
@@ -100,10 +101,10 @@ MainWindow::MainWindow(WindowServices services) : services_(std::move(services))
                               layout::kClientWidth, layout::kClientHeight, nullptr, nullptr, Instance(), this);
   if (!window_) throw Error("The main window cannot be created: " + std::to_string(::GetLastError()));
   dpi_ = ::GetDpiForWindow(window_);
+  MakeFonts(dpi_);
   CreateControls();
   CreateMenusAndKeys();
-  SetTabOrder();
-  ApplyDpi(dpi_, nullptr);
+  ApplyDpi(dpi_, nullptr, false);
 
   dialogs_ = services_.makeDialogs(window_);
   editor_ = std::make_unique<SlotEditor>(*this, *dialogs_, EditorServicesOf(services_));
@@ -122,17 +123,48 @@ MainWindow::~MainWindow() {
 
 HWND MainWindow::MakeControl(const wchar_t* className, const std::wstring& text, DWORD style, DWORD extendedStyle,
                              int id, const layout::Box& box) {
-  const HWND control = ::CreateWindowExW(extendedStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
-                                         0, window_, IdOf(id), Instance(), nullptr);
+  // Made at its place, in its font: a start-up under Wine pays for every later move.
+  RECT at = ScaledRect(box, dpi_);
+  if (box.width == 0) {
+    const SIZE size = LabelSize(text);
+    at.right = at.left + size.cx;
+    at.bottom = at.top + size.cy;
+  }
+  const HWND control = ::CreateWindowExW(extendedStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, at.left,
+                                         at.top, at.right - at.left, at.bottom - at.top, window_, IdOf(id), Instance(),
+                                         nullptr);
+  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   placed_.push_back({control, box});
   return control;
+}
+
+SIZE MainWindow::LabelSize(const std::wstring& text) const {
+  const HDC dc = ::GetDC(window_);
+  const HGDIOBJ before = ::SelectObject(dc, font_.get());
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, before);
+  ::ReleaseDC(window_, dc);
+  return size;
 }
 
 HWND MainWindow::MakeLabel(const std::wstring& caption, const layout::Box& box, int id) {
   return MakeControl(WC_STATICW, caption, SS_LEFT | SS_NOPREFIX, 0, id ? id : kLabelId, box);
 }
 
-void MainWindow::AddTooltip(HWND control, const wchar_t* text) {
+void MainWindow::AddTooltip(HWND control, const wchar_t* text) { tooltipTools_.emplace_back(control, text); }
+
+void MainWindow::CreateTooltips() {
+  if (tooltips_) return;
+  tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, Instance(),
+                                nullptr);
+  ::SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, Scaled(kSlotTooltipWidth, dpi_));
+  for (const auto& [control, text] : tooltipTools_) AddTool(control, text);
+  statusBar_.AttachTooltips(tooltips_);
+}
+
+void MainWindow::AddTool(HWND control, const wchar_t* text) {
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -143,50 +175,34 @@ void MainWindow::AddTooltip(HWND control, const wchar_t* text) {
 }
 
 void MainWindow::CreateControls() {
-  tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, Instance(),
-                                nullptr);
-
-  // Left column: slots, race and race picture.
   MakeLabel(L"Slots", layout::kSlotsLabel);
+  MakeLabel(L"Current race", layout::kCurrentRaceLabel);
+  MakeLabel(L"Bought cars : ", layout::kBoughtCarsLabel);
+  boughtCarCount_ = MakeLabel(L"0", layout::kBoughtCarsCountLabel, kBoughtCarCountId);
+  MakeLabel(L"Current car", layout::kCurrentCarLabel);
+  MakeLabel(L"Game saved on", layout::kSavedOnLabel);
+  MakeLabel(L"Money", layout::kMoneyLabel);
+  MakeLabel(L"Armor", layout::kArmorLabel);
+  MakeLabel(L"Power", layout::kPowerLabel);
+  MakeLabel(L"Offense", layout::kOffenseLabel);
+  MakeLabel(L"Difficulty", layout::kDifficultyLabel);
+
+  // The focusable controls, made in the order Tab visits them: the reading order of the
+  // layout, rows top to bottom, each left to right.
   slotList_.Create(window_, kSlotListId);
-  placed_.push_back({slotList_.Handle(), layout::kSlotList});
   AddTooltip(slotList_.Handle(), LPSTR_TEXTCALLBACKW);
   ::SetWindowSubclass(slotList_.Handle(), SlotListProcedure, 1,
                       reinterpret_cast<DWORD_PTR>(new std::function<void(POINT)>([this](POINT at) {
                         const int row = slotList_.RowAt(at);
                         if (row == hoveredSlotRow_) return;
                         hoveredSlotRow_ = row;
-                        ::SendMessageW(tooltips_, TTM_UPDATE, 0, 0);
+                        if (tooltips_) ::SendMessageW(tooltips_, TTM_UPDATE, 0, 0);
                       })));
-  MakeLabel(L"Current race", layout::kCurrentRaceLabel);
-  missionCheckBox_ = MakeControl(WC_BUTTONW, L"Mission enabled", BS_AUTOCHECKBOX | WS_TABSTOP, 0, kMissionCheckBoxId,
-                                 layout::kMissionEnabledCheckBox);
-  raceBox_.Create(window_, kRaceBoxId);
-  raceBox_.SetText(L"RacesComboBox");
-  AddTooltip(raceBox_.Handle(), L"Race");
-  AddTooltip(raceBox_.Field(), L"Race");
-  racePicture_.Create(window_, kRacePictureId);
-  AddTooltip(racePicture_.Handle(), L"Race preview");
-
-  // Middle column: bought cars, current car and car picture.
-  MakeLabel(L"Bought cars : ", layout::kBoughtCarsLabel);
-  boughtCarCount_ = MakeLabel(L"0", layout::kBoughtCarsCountLabel, kBoughtCarCountId);
   boughtCarList_ = MakeControl(WC_LISTBOXW, L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                                WS_EX_CLIENTEDGE, kBoughtCarListId, layout::kBoughtCarList);
-  MakeLabel(L"Current car", layout::kCurrentCarLabel);
-  carBox_.Create(window_, kCarBoxId);
-  carBox_.SetText(L"CarComboBox");
-  AddTooltip(carBox_.Handle(), L"Car");
-  AddTooltip(carBox_.Field(), L"Car");
-  carPicture_.Create(window_, kCarPictureId);
-  AddTooltip(carPicture_.Handle(), L"Car preview");
-
-  // Right column: saved date, money, upgrades, difficulty.
-  MakeLabel(L"Game saved on", layout::kSavedOnLabel);
   savedOnField_ = MakeControl(WC_EDITW, L"EditDateTimeGameSaved", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL,
                               WS_EX_CLIENTEDGE, kSavedOnFieldId, layout::kSavedOnField);
-  MakeLabel(L"Money", layout::kMoneyLabel);
+
   moneyBox_.Create(window_, kMoneyBoxId);
   std::vector<std::wstring> money;
   for (const char16_t* item : layout::kMoneyItems) money.push_back(Wide(item));
@@ -196,22 +212,15 @@ void MainWindow::CreateControls() {
   AddTooltip(moneyBox_.Handle(), L"Money");
   AddTooltip(moneyBox_.Field(), L"Money");
 
-  MakeLabel(L"Armor", layout::kArmorLabel);
-  MakeLabel(L"Power", layout::kPowerLabel);
-  MakeLabel(L"Offense", layout::kOffenseLabel);
   struct Spin {
     UpgradeSpinEdit* edit;
     int id;
-    layout::Box box;
     const wchar_t* tooltip;
   };
   const Spin spins[] = {
-      {&armorEdit_, kArmorEditId, layout::kArmorEdit, L"Armor"},
-      {&armorMaxEdit_, kArmorMaxEditId, layout::kArmorMaxEdit, L"Max Armor"},
-      {&powerEdit_, kPowerEditId, layout::kPowerEdit, L"Power"},
-      {&powerMaxEdit_, kPowerMaxEditId, layout::kPowerMaxEdit, L"Max Power"},
-      {&offenseEdit_, kOffenseEditId, layout::kOffenseEdit, L"Offense"},
-      {&offenseMaxEdit_, kOffenseMaxEditId, layout::kOffenseMaxEdit, L"Max Offense"},
+      {&armorEdit_, kArmorEditId, L"Armor"},         {&armorMaxEdit_, kArmorMaxEditId, L"Max Armor"},
+      {&powerEdit_, kPowerEditId, L"Power"},         {&powerMaxEdit_, kPowerMaxEditId, L"Max Power"},
+      {&offenseEdit_, kOffenseEditId, L"Offense"},   {&offenseMaxEdit_, kOffenseMaxEditId, L"Max Offense"},
   };
   for (const Spin& spin : spins) {
     spin.edit->Create(window_, spin.id, spin.id + kUpDownOffset);
@@ -219,7 +228,6 @@ void MainWindow::CreateControls() {
     AddTooltip(spin.edit->Field(), spin.tooltip);
   }
 
-  MakeLabel(L"Difficulty", layout::kDifficultyLabel);
   difficultyBox_.Create(window_, kDifficultyBoxId);
   std::vector<std::wstring> difficulties;
   for (const char16_t* item : layout::kDifficultyItems) difficulties.push_back(Wide(item));
@@ -230,6 +238,18 @@ void MainWindow::CreateControls() {
   AddTooltip(difficultyBox_.Handle(), L"Difficulty");
   AddTooltip(difficultyBox_.Field(), L"Difficulty");
 
+  missionCheckBox_ = MakeControl(WC_BUTTONW, L"Mission enabled", BS_AUTOCHECKBOX | WS_TABSTOP, 0, kMissionCheckBoxId,
+                                 layout::kMissionEnabledCheckBox);
+  raceBox_.Create(window_, kRaceBoxId);
+  raceBox_.SetText(L"RacesComboBox");
+  AddTooltip(raceBox_.Handle(), L"Race");
+  AddTooltip(raceBox_.Field(), L"Race");
+  carBox_.Create(window_, kCarBoxId);
+  carBox_.SetText(L"CarComboBox");
+  AddTooltip(carBox_.Handle(), L"Car");
+  AddTooltip(carBox_.Field(), L"Car");
+
+  // The buttons, in the order of the table, which is their reading order too.
   const std::map<Button, layout::Box> buttonBoxes = {
       {Button::kBackup, layout::kBackupButton},       {Button::kRefresh, layout::kRefreshButton},
       {Button::kMaximizeApo, layout::kMaximizeApoButton}, {Button::kPatch, layout::kPatchButton},
@@ -247,8 +267,12 @@ void MainWindow::CreateControls() {
     buttons_.emplace_back(entry.button, button);
   }
 
-  statusBar_.Create(window_, kStatusBarId, tooltips_);
-
+  // Never focused: the pictures, the status bar, the information memo.
+  racePicture_.Create(window_, kRacePictureId);
+  AddTooltip(racePicture_.Handle(), L"Race preview");
+  carPicture_.Create(window_, kCarPictureId);
+  AddTooltip(carPicture_.Handle(), L"Car preview");
+  statusBar_.Create(window_, kStatusBarId);
   // Right of the client area: never seen, but it holds the loaded slot's summary.
   informationMemo_ = MakeControl(WC_EDITW, L"DebugMemo", ES_MULTILINE | ES_READONLY | WS_VSCROLL, WS_EX_CLIENTEDGE,
                                  kInformationMemoId, layout::kInformationMemo);
@@ -279,21 +303,6 @@ void MainWindow::CreateMenusAndKeys() {
   keys_ = ::CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }
 
-void MainWindow::SetTabOrder() {
-  // The reading order of the layout: rows top to bottom, each left to right.
-  std::vector<HWND> order = {slotList_.Handle(), boughtCarList_,  savedOnField_,          moneyBox_.Handle(),
-                             armorEdit_.Field(), armorMaxEdit_.Field(), powerEdit_.Field(), powerMaxEdit_.Field(),
-                             offenseEdit_.Field(), offenseMaxEdit_.Field(), difficultyBox_.Handle(), missionCheckBox_,
-                             raceBox_.Handle(),  carBox_.Handle()};
-  for (const Button button : {Button::kBackup, Button::kRefresh, Button::kMaximizeApo, Button::kPatch,
-                              Button::kStartGame, Button::kExport, Button::kImport})
-    for (const auto& [which, handle] : buttons_)
-      if (which == button) order.push_back(handle);
-  // Tab follows the order of the children: each goes to the end in turn.
-  for (const HWND control : order)
-    ::SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 void MainWindow::FitLabel(HWND label, const layout::Box& box) {
   const std::wstring text = WindowText(label);
   const HDC dc = ::GetDC(label);
@@ -305,11 +314,15 @@ void MainWindow::FitLabel(HWND label, const layout::Box& box) {
   ::MoveWindow(label, Scaled(box.x, dpi_), Scaled(box.y, dpi_), size.cx, size.cy, TRUE);
 }
 
-void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested) {
-  dpi_ = dpi;
+void MainWindow::MakeFonts(UINT dpi) {
   font_ = OwnedFont(CreateMessageFont(dpi));
   boldFont_ = OwnedFont(CreateBoldFont(font_.get()));
   memoFont_ = OwnedFont(CreateFixedFont(layout::kMemoFontPixels, dpi));
+}
+
+void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls) {
+  if (dpi != dpi_ || !font_.get()) MakeFonts(dpi);
+  dpi_ = dpi;
 
   RECT frame{0, 0, Scaled(layout::kClientWidth, dpi), Scaled(layout::kClientHeight, dpi)};
   ::AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExtendedStyle, dpi);
@@ -332,6 +345,7 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested) {
   ::SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
   for (const Placed& placed : placed_) {
+    if (!placeControls) break;  // made at their places already
     ::SendMessageW(placed.control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     if (placed.box.width == 0) {
       FitLabel(placed.control, placed.box);
@@ -341,6 +355,8 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested) {
     }
   }
   ::SendMessageW(informationMemo_, WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), FALSE);
+  const RECT slots = ScaledRect(layout::kSlotList, dpi);
+  ::MoveWindow(slotList_.Handle(), slots.left, slots.top, slots.right - slots.left, slots.bottom - slots.top, TRUE);
   slotList_.SetFonts(font_.get(), boldFont_.get());
   const int listHeight = Scaled(kDropDownHeight, dpi);
   const std::pair<CompletingComboBox*, layout::Box> boxes[] = {{&raceBox_, layout::kRaceBox},
@@ -364,7 +380,7 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested) {
     panel->Place(ScaledRect(at, dpi));
   }
   statusBar_.Place(ScaledRect(layout::kStatusBar, dpi), Scaled(layout::kStatusPanel0Width, dpi), font_.get());
-  ::SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, Scaled(kSlotTooltipWidth, dpi));
+  if (tooltips_) ::SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, Scaled(kSlotTooltipWidth, dpi));
   ::InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -397,6 +413,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kStartMessage:
       editor_->Start();
+      // The tooltips are wanted once the player points at something, not to show slot 1.
+      ::PostMessageW(window_, kTooltipsMessage, 0, 0);
+      return 0;
+    case kTooltipsMessage:
+      CreateTooltips();
       return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -438,7 +459,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN:
       return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_APPWORKSPACE));
     case WM_DPICHANGED:
-      ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam), true);
       return 0;
     case WM_CLOSE:
       if (editor_ && editor_->MayClose()) ::DestroyWindow(window_);

@@ -125,16 +125,23 @@ class MainWindow final : public EditorView {
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void MakeFonts(UINT dpi);
+  // Makes the controls at their places for the window's DPI; the focusable ones in the order
+  // Tab visits them.
   void CreateControls();
   void CreateMenusAndKeys();
-  void SetTabOrder();
+  SIZE LabelSize(const std::wstring& text) const;
   HWND MakeControl(const wchar_t* className, const std::wstring& text, DWORD style, DWORD extendedStyle, int id,
                    const layout::Box& box);
   HWND MakeLabel(const std::wstring& caption, const layout::Box& box, int id = 0);
+  // A control's tooltip, shown once the tooltips are made (after the start).
   void AddTooltip(HWND control, const wchar_t* text);
-  // Sizes the window and every control for `dpi`; `suggested` is where Windows proposes the
-  // window after a DPI change (none: centred on its monitor).
-  void ApplyDpi(UINT dpi, const RECT* suggested);
+  void CreateTooltips();
+  void AddTool(HWND control, const wchar_t* text);
+  // Sizes the window for `dpi`, and every control when `placeControls` (else only those made
+  // without a place); `suggested` is where Windows proposes the window after a DPI change (none:
+  // centred on its monitor).
+  void ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls);
   void FitLabel(HWND label, const layout::Box& box);
   void OnCommand(int id, WORD notification, HWND from);
   LRESULT OnNotify(const NMHDR& header);
@@ -150,6 +157,7 @@ class MainWindow final : public EditorView {
   OwnedFont boldFont_;
   OwnedFont memoFont_;
   HWND tooltips_ = nullptr;
+  std::vector<std::pair<HWND, const wchar_t*>> tooltipTools_;
   HACCEL keys_ = nullptr;
 
   SlotList slotList_;

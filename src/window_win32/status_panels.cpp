@@ -37,11 +37,14 @@ std::wstring ElideMiddle(HDC dc, const std::wstring& text, int width) {
   return std::wstring(1, kEllipsis);
 }
 
-void StatusPanels::Create(HWND parent, int id, HWND tooltips) {
-  tooltips_ = tooltips;
+void StatusPanels::Create(HWND parent, int id) {
   bar_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 0, 0,
                            0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
                            nullptr);
+}
+
+void StatusPanels::AttachTooltips(HWND tooltips) {
+  tooltips_ = tooltips;
   for (int panel = 0; panel < kPanelCount; ++panel) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -49,7 +52,9 @@ void StatusPanels::Create(HWND parent, int id, HWND tooltips) {
     tool.hwnd = bar_;
     tool.uId = static_cast<UINT_PTR>(panel);
     tool.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(bar_, SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&tool.rect));
     ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ShowPanel(panel);
   }
 }
 
@@ -85,7 +90,7 @@ void StatusPanels::ShowPanel(int panel) {
   tool.uId = static_cast<UINT_PTR>(panel);
   // Only a shortened text has more to show.
   tool.lpszText = const_cast<wchar_t*>(shown == text ? L"" : text.c_str());
-  ::SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (tooltips_) ::SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void StatusPanels::Place(const RECT& box, int firstPanelWidth, HFONT font) {
@@ -100,7 +105,7 @@ void StatusPanels::Place(const RECT& box, int firstPanelWidth, HFONT font) {
     tool.hwnd = bar_;
     tool.uId = static_cast<UINT_PTR>(panel);
     ::SendMessageW(bar_, SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&tool.rect));
-    ::SendMessageW(tooltips_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (tooltips_) ::SendMessageW(tooltips_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     ShowPanel(panel);
   }
 }

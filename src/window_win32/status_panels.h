@@ -18,9 +18,10 @@ class StatusPanels {
   StatusPanels(const StatusPanels&) = delete;
   StatusPanels& operator=(const StatusPanels&) = delete;
 
-  // Makes the bar as a child of `parent` with the control id `id`; `tooltips` shows the whole
-  // texts.
-  void Create(HWND parent, int id, HWND tooltips);
+  // Makes the bar as a child of `parent` with the control id `id`.
+  void Create(HWND parent, int id);
+  // From now on `tooltips` shows the whole texts of shortened panels.
+  void AttachTooltips(HWND tooltips);
   HWND Handle() const { return bar_; }
 
   void SetPanelText(int panel, const std::wstring& text);
