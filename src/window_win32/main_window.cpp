@@ -386,7 +386,8 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls) {
 
 void MainWindow::Show() {
   ::ShowWindow(window_, SW_SHOWNORMAL);
-  ::UpdateWindow(window_);
+  // The start is posted, and a posted message comes before the painting the loop does when it
+  // runs dry: the controls are drawn once, with slot 1 in them, not once empty and again.
   ::PostMessageW(window_, kStartMessage, 0, 0);
 }
 
