@@ -124,7 +124,7 @@ class MainWindow final : public EditorView {
   };
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void MakeFonts(UINT dpi);
   // Makes the controls at their places for the window's DPI; the focusable ones in the order
   // Tab visits them.
