@@ -106,12 +106,23 @@ sw2_add_windows_tests(pictures_tests FOLDER pictures
   PORTABLE pictures/picture_scaling_test.cpp
   LIBRARIES sw2_pictures)
 
-# What the Win32 window will stand on: the program's resources as slotwright2.exe carries them,
-# and a window with the editor's kinds of controls on the leg's X server.
-add_executable(window_win32_tests window_win32/window_environment_test.cpp)
-target_link_libraries(window_win32_tests PRIVATE sw2_platform sw2_test_support GTest::gtest_main comctl32)
-target_compile_definitions(window_win32_tests PRIVATE SW2_PROJECT_VERSION="${PROJECT_VERSION}"
-                                                      WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-sw2_add_windows_app_resources(window_win32_tests "Slotwright 2 window environment tests")
+# The Win32 window: the program's resources as slotwright2.exe carries them, the kinds of
+# controls the editor uses on the leg's X server, and the main window itself, driven through
+# its real controls. A helper opens the window in a process of its own after the test sets the
+# screen's DPI, which Wine reads when a program starts.
+add_executable(sw2_window_report window_win32/helpers/window_report.cpp)
+target_include_directories(sw2_window_report PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window_win32)
+target_link_libraries(sw2_window_report PRIVATE sw2_window_win32 sw2_test_support)
+target_link_options(sw2_window_report PRIVATE -municode)
+sw2_add_windows_app_resources(sw2_window_report "Slotwright 2 window report")
+
+add_executable(window_win32_tests window_win32/window_environment_test.cpp window_win32/main_window_test.cpp)
+target_include_directories(window_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window_win32)
+target_link_libraries(window_win32_tests PRIVATE sw2_window_win32 sw2_platform sw2_test_support GTest::gtest_main comctl32)
+target_compile_definitions(window_win32_tests PRIVATE SW2_PROJECT_VERSION="${PROJECT_VERSION}")
+sw2_add_windows_app_resources(window_win32_tests "Slotwright 2 window tests")
+add_dependencies(window_win32_tests sw2_window_report)
 add_test(NAME window_win32_tests COMMAND window_win32_tests)
-set_tests_properties(window_win32_tests PROPERTIES TIMEOUT ${sw2_windows_test_timeout})
+# Alone: the DPI it sets for its helper is the whole prefix's while the helper starts, and the
+# registry entries of Steam and GOG it writes are those the platform tests write too.
+set_tests_properties(window_win32_tests PROPERTIES TIMEOUT ${sw2_windows_test_timeout} RUN_SERIAL TRUE)

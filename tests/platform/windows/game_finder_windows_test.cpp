@@ -15,6 +15,7 @@
 #include "platform/shell_launch.h"
 #include "platform/steam_library.h"
 #include "support/fake_environment.h"
+#include "support/registry_key.h"
 #include "support/test_files.h"
 #include "support/windows_process.h"
 
@@ -23,40 +24,7 @@ namespace {
 
 using Way = GameLaunchPlan::Way;
 
-// A registry key written for one test and removed with everything below it afterwards.
-class WrittenKey {
- public:
-  WrittenKey(HKEY root, const std::wstring& path) : root_(root), path_(path) {
-    HKEY probe = nullptr;
-    existed_ = ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &probe) == ERROR_SUCCESS;
-    if (probe) ::RegCloseKey(probe);
-  }
-  ~WrittenKey() {
-    if (!existed_) ::RegDeleteTreeW(root_, path_.c_str());
-  }
-  WrittenKey(const WrittenKey&) = delete;
-  WrittenKey& operator=(const WrittenKey&) = delete;
-  // Whether the key was there before the test (then the test leaves it alone).
-  bool existed() const { return existed_; }
-
-  void SetText(const std::wstring& subkey, const std::wstring& name, const std::string& value) {
-    const std::wstring full = subkey.empty() ? path_ : path_ + L"\\" + subkey;
-    HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExW(root_, full.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr, &key, nullptr),
-              ERROR_SUCCESS)
-        << test::Narrow(full);
-    const std::wstring text = test::Widen(value);
-    EXPECT_EQ(::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                               static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-    ::RegCloseKey(key);
-  }
-
- private:
-  HKEY root_;
-  std::wstring path_;
-  bool existed_ = false;
-};
+using test::WrittenKey;
 
 void MakeGame(const std::string& folder, const char* executable = "CARMA2.EXE") {
   test::CreateFolders(folder + "DATA");

@@ -1,0 +1,66 @@
+#pragma once
+// An editable drop-down box (CBS_DROPDOWN) that completes what the user types from its own
+// items and tells the user's own changes apart from the program's.
+//
+// Completion: after a typed character, when the caret is at the end and the text begins an
+// item (letter case ignored), the field shows the first such item's text exactly, with the
+// part the user did not type selected so that the next key replaces it. Text that begins no
+// item stays as typed; deleting never completes. After every user edit the current item is
+// the first one the field's text equals (letter case ignored), or none (-1); a pick from the
+// list makes the picked item current and shows its text.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace sw2::win32 {
+
+class CompletingComboBox {
+ public:
+  // The WM_COMMAND notification the box sends its parent once a typed character is in the
+  // field and completed (the box's own CBN_EDITCHANGE for it comes before the completion).
+  static constexpr WORD kTypedNotification = 0x7FF0;
+
+  CompletingComboBox() = default;
+  CompletingComboBox(const CompletingComboBox&) = delete;
+  CompletingComboBox& operator=(const CompletingComboBox&) = delete;
+
+  // Makes the box as a child of `parent` with the control id `id`.
+  void Create(HWND parent, int id);
+  HWND Handle() const { return box_; }
+  HWND Field() const { return field_; }
+
+  // The user can type at most `length` characters (texts the program shows are never cut).
+  void SetMaxTypedLength(int length);
+  // Replaces the items; the field keeps its text and no item is current. The same list again
+  // leaves the box alone.
+  void ReplaceItems(const std::vector<std::wstring>& items);
+  // Makes item `index` current and shows its text; outside the list: none and an empty field.
+  void SelectItem(int index);
+  int CurrentItem() const { return current_; }
+  std::wstring Text() const;
+  void SetText(const std::wstring& text);
+  // Selects the whole text of the field.
+  void SelectAllText();
+  // Places the box at `field` (the edit field's rectangle), its list `listHeight` below it.
+  void Place(const RECT& field, int listHeight);
+
+  // Called with the box's WM_COMMAND notification code; true when it was a change the user
+  // made (a pick, or typing that changed the text). The program's own changes give false.
+  bool UserChanged(WORD notification);
+
+ private:
+  static LRESULT CALLBACK FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR self);
+  void Complete();
+  void FollowTextWithItem();
+
+  HWND box_ = nullptr;
+  HWND field_ = nullptr;
+  std::vector<std::wstring> items_;
+  int current_ = -1;
+  int typing_ = 0;  // > 0 while the field handles a typed character
+  int quiet_ = 0;   // > 0 while the program changes the box
+};
+
+}  // namespace sw2::win32

@@ -1,0 +1,48 @@
+#pragma once
+// The control ids of the main window: WM_COMMAND and WM_NOTIFY name their sender by them, and
+// the window's tests find each control with GetDlgItem. Ids 1 and 2 (IDOK, IDCANCEL) are left
+// to the dialog keys, which arrive as commands of those ids.
+#include "editor/command_table.h"
+
+namespace sw2::win32 {
+
+enum ControlId : int {
+  kSlotListId = 100,
+  kMissionCheckBoxId,
+  kRaceBoxId,
+  kRacePictureId,
+  kBoughtCarListId,
+  kBoughtCarCountId,
+  kCarBoxId,
+  kCarPictureId,
+  kSavedOnFieldId,
+  kMoneyBoxId,
+  kArmorEditId,
+  kArmorMaxEditId,
+  kPowerEditId,
+  kPowerMaxEditId,
+  kOffenseEditId,
+  kOffenseMaxEditId,
+  kDifficultyBoxId,
+  kStatusBarId,
+  kInformationMemoId,
+  kLabelId,  // every fixed label shares it
+  // The up-down arrows of the upgrade edits: kArmorEditId + kUpDownOffset, and so on.
+  kUpDownOffset = 50,
+};
+
+// The buttons of kButtons, by their place in that table.
+inline constexpr int kFirstButtonId = 300;
+inline constexpr int ButtonId(Button button) { return kFirstButtonId + static_cast<int>(button); }
+
+// Menu entries and key commands run the command of the command table with this id.
+inline constexpr int kFirstCommandId = 400;
+inline constexpr int CommandId(Command command) { return kFirstCommandId + static_cast<int>(command); }
+
+// The keys that are not a command of the table.
+inline constexpr int kPatchKeyId = 500;  // Ctrl+S
+
+// What a picture panel tells the window through WM_COMMAND.
+inline constexpr int kPictureDoubleClicked = 1;
+
+}  // namespace sw2::win32

@@ -1,0 +1,23 @@
+// The main block on Windows: the main window over the editor, its dialogs, the message loop.
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/run_folder.h"
+#include "window_win32/dialogs/win32_editor_dialogs.h"
+#include "window_win32/main_window.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  sw2::RemoveRunFoldersOnTermination();
+  sw2::win32::WindowServices services;
+  services.makeDialogs = [](HWND owner) { return std::make_unique<sw2::Win32EditorDialogs>(owner); };
+  sw2::win32::MainWindow window(std::move(services));
+  window.Show();
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (window.TranslateKeys(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}

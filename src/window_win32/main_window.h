@@ -1,0 +1,189 @@
+#pragma once
+// The editor's main window on Windows: real Win32 controls at the 96-dpi layout boxes
+// (editor/main_window_layout.h) scaled to the monitor's DPI, in the system's message font and
+// the themed common controls. It wires each user action to the editor (editor/slot_editor.h)
+// and shows and reads what the editor says through EditorView; the behaviour lives in the
+// editor, the dialogs in the EditorDialogs it is given.
+//
+// Keys: Tab visits the controls in the reading order of the layout (rows top to bottom, each
+// left to right), buttons included; Ctrl+S patches; F5 is "Refresh all"; Shift+F10 and the
+// menu key open the focused list's menu; Delete in the slot list deletes the slot (after the
+// editor's question).
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/editor_dialogs.h"
+#include "editor/editor_view.h"
+#include "editor/slot_editor.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/game_finder.h"
+#include "platform/shell_launch.h"
+#include "window_win32/completing_combo_box.h"
+#include "window_win32/dpi_layout.h"
+#include "window_win32/picture_panel.h"
+#include "window_win32/slot_list.h"
+#include "window_win32/status_panels.h"
+#include "window_win32/upgrade_spin_edit.h"
+
+namespace sw2::win32 {
+
+// Starts a program as `start` says (shell_launch.h); a result above 32 means started.
+using ShellLauncher = std::function<int(const ProgramStart& start)>;
+
+// What the window needs from outside, so that tests can stand in for each.
+struct WindowServices {
+  // Makes the dialogs, owned by the main window given. Required.
+  std::function<std::unique_ptr<EditorDialogs>(HWND owner)> makeDialogs;
+  ShellLauncher launcher;        // default: StartProgram
+  Clock clock;                   // default: local time
+  std::string executablePath;    // its version goes into the title; default: this process's executable
+  // A config.ini here makes the editor portable; default: the executable's folder.
+  std::string executableFolder;
+  EnvironmentLookup environment;  // default: this process's environment
+  GameSearchLimits gameSearch;    // how far the search for the game may go
+  // Whether closing the window ends the message loop (PostQuitMessage).
+  bool quitOnClose = true;
+};
+
+class MainWindow final : public EditorView {
+ public:
+  // Creates the window, hidden, with every control, and the editor on it (SlotEditor::Create).
+  explicit MainWindow(WindowServices services);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  SlotEditor& Editor() { return *editor_; }
+  UINT Dpi() const { return dpi_; }
+
+  // Shows the window centred on its monitor and, once the message loop is idle, starts the
+  // editor (the game folder, then "Refresh all").
+  void Show();
+  // The window's keys for `message`, before it is dispatched: the key commands, then Tab and
+  // the other dialog keys. True when the message was used up.
+  bool TranslateKeys(MSG& message);
+
+  // ---- controls, for the window's tests ----
+  const PicturePanel& CarPicture() const { return carPicture_; }
+  const PicturePanel& RacePicture() const { return racePicture_; }
+  const StatusPanels& StatusBar() const { return statusBar_; }
+  const SlotList& Slots() const { return slotList_; }
+  HMENU SlotMenu() const { return slotMenu_; }
+
+  // ---- EditorView ----
+  void ShowTitle(const std::u16string& title) override;
+  void ShowWindow() override;
+  void HideWindow() override;
+  void ShowStatus(const std::u16string& text) override;
+  void ShowSavegamePath(const std::u16string& text) override;
+  void ShowInformationMemo(const std::u16string& text) override;
+  void EnableMenuEntry(Command command, bool enabled) override;
+  void ShowSlotRows(SlotRows rows) override;
+  void SelectSlotRow(int row) override;
+  int SelectedSlotRow() const override;
+  void ShowCarItems(const std::vector<std::u16string>& items) override;
+  void SelectCarItem(int index) override;
+  int SelectedCarItem() const override;
+  std::u16string CarText() const override;
+  void ShowRaceItems(const std::vector<std::u16string>& items) override;
+  void SelectRaceItem(int index) override;
+  int SelectedRaceItem() const override;
+  std::u16string RaceText() const override;
+  void ShowCarPicture(const std::optional<std::string>& name) override;
+  void ShowRacePicture(const std::string& name) override;
+  void ShowMissionTicked(bool ticked) override;
+  bool MissionTicked() const override;
+  void ShowMoneyText(const std::u16string& text) override;
+  std::u16string MoneyText() const override;
+  void SelectDifficultyItem(int index) override;
+  std::u16string DifficultyText() const override;
+  void ShowSavedOn(const std::u16string& text) override;
+  void ShowUpgradeLevel(Level level, int value) override;
+  int UpgradeLevel(Level level) const override;
+  void ShowBoughtCars(const std::vector<std::u16string>& entries) override;
+  void AppendBoughtCar(const std::u16string& entry) override;
+  void RemoveBoughtCar(int row) override;
+  int SelectedBoughtCar() const override;
+  void ShowBoughtCarCount(const std::u16string& text) override;
+  void FocusBox(EditorBox box) override;
+  void PointAtBox(EditorBox box, int row) override;
+
+ private:
+  // A control and its 96-dpi box; a label (a box of width 0) fits its text.
+  struct Placed {
+    HWND control;
+    layout::Box box;
+  };
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void MakeFonts(UINT dpi);
+  // Makes the controls at their places for the window's DPI; the focusable ones in the order
+  // Tab visits them.
+  void CreateControls();
+  void CreateMenusAndKeys();
+  SIZE LabelSize(const std::wstring& text) const;
+  HWND MakeControl(const wchar_t* className, const std::wstring& text, DWORD style, DWORD extendedStyle, int id,
+                   const layout::Box& box);
+  HWND MakeLabel(const std::wstring& caption, const layout::Box& box, int id = 0);
+  // A control's tooltip, shown once the tooltips are made (after the start).
+  void AddTooltip(HWND control, const wchar_t* text);
+  void CreateTooltips();
+  void AddTool(HWND control, const wchar_t* text);
+  // Sizes the window for `dpi`, and every control when `placeControls` (else only those made
+  // without a place); `suggested` is where Windows proposes the window after a DPI change (none:
+  // centred on its monitor).
+  void ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls);
+  void FitLabel(HWND label, const layout::Box& box);
+  void OnCommand(int id, WORD notification, HWND from);
+  LRESULT OnNotify(const NMHDR& header);
+  void OpenMenu(HWND control, LPARAM where);
+  UpgradeSpinEdit& SpinEditOf(Level level);
+  const UpgradeSpinEdit& SpinEditOf(Level level) const;
+  CompletingComboBox* ComboBoxOf(EditorBox box);
+
+  WindowServices services_;
+  HWND window_ = nullptr;
+  UINT dpi_ = kLayoutDpi;
+  OwnedFont font_;
+  OwnedFont boldFont_;
+  OwnedFont memoFont_;
+  HWND tooltips_ = nullptr;
+  std::vector<std::pair<HWND, const wchar_t*>> tooltipTools_;
+  HACCEL keys_ = nullptr;
+
+  SlotList slotList_;
+  HWND missionCheckBox_ = nullptr;
+  CompletingComboBox raceBox_;
+  PicturePanel racePicture_;
+  HWND boughtCarList_ = nullptr;
+  HWND boughtCarCount_ = nullptr;
+  CompletingComboBox carBox_;
+  PicturePanel carPicture_;
+  HWND savedOnField_ = nullptr;
+  CompletingComboBox moneyBox_;
+  UpgradeSpinEdit armorEdit_, armorMaxEdit_, powerEdit_, powerMaxEdit_, offenseEdit_, offenseMaxEdit_;
+  CompletingComboBox difficultyBox_;
+  std::vector<std::pair<Button, HWND>> buttons_;
+  StatusPanels statusBar_;
+  HWND informationMemo_ = nullptr;
+  std::vector<Placed> placed_;  // every control placed by its box, labels included
+
+  HMENU slotMenu_ = nullptr;
+  HMENU boughtCarMenu_ = nullptr;
+  HMENU carPictureMenu_ = nullptr;
+  int hoveredSlotRow_ = -1;  // the row whose tooltip shows
+
+  std::unique_ptr<EditorDialogs> dialogs_;
+  std::unique_ptr<SlotEditor> editor_;
+};
+
+}  // namespace sw2::win32

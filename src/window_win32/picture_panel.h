@@ -1,0 +1,50 @@
+#pragma once
+// A preview picture in a panel with a lowered one-pixel bevel: the picture, decoded at the
+// panel's own size inside the bevel (so it is sharp at every DPI), fills the inside; without
+// one the panel shows its caption "Missing image" in the middle. A double click and the
+// context menu are passed on to the parent (WM_COMMAND with kPictureDoubleClicked, and
+// WM_CONTEXTMENU).
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "pictures/preview_picture.h"
+
+namespace sw2::win32 {
+
+class PicturePanel {
+ public:
+  PicturePanel() = default;
+  PicturePanel(const PicturePanel&) = delete;
+  PicturePanel& operator=(const PicturePanel&) = delete;
+
+  // Makes the panel as a child of `parent` with the control id `id`.
+  void Create(HWND parent, int id);
+  HWND Handle() const { return panel_; }
+
+  // Shows the picture resource `name` (decoded anew unless it is the one shown); a name the
+  // program carries no picture of clears the panel. Throws JpegError for a picture that
+  // cannot be decoded.
+  void ShowPicture(const std::string& name);
+  void Clear();
+  bool HasPicture() const { return picture_.has_value(); }
+  const std::string& PictureName() const { return name_; }
+  // The picture as shown, for tests: its size is the inside of the panel.
+  const std::optional<PreviewPicture>& Picture() const { return picture_; }
+
+  // Places the panel at `box`; a picture shown is decoded again at the new size.
+  void Place(const RECT& box);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint(HDC dc) const;
+  SIZE InsideSize() const;
+
+  HWND panel_ = nullptr;
+  HFONT font_ = nullptr;
+  std::string name_;
+  std::optional<PreviewPicture> picture_;
+};
+
+}  // namespace sw2::win32

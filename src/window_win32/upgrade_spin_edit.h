@@ -1,0 +1,44 @@
+#pragma once
+// A number field with small up and down arrows for an upgrade level. It has no range: the
+// arrows (and the Up and Down keys) go on in either direction and nothing ever corrects the
+// value, so what the user sees is what will be written. The user can type at most two
+// characters, only digits, "+", "-" and the decimal separator; a text that is no integer
+// reads as 0.
+#include <windows.h>
+#include <commctrl.h>
+
+namespace sw2::win32 {
+
+class UpgradeSpinEdit {
+ public:
+  static constexpr int kMaxTypedLength = 2;
+
+  UpgradeSpinEdit() = default;
+  UpgradeSpinEdit(const UpgradeSpinEdit&) = delete;
+  UpgradeSpinEdit& operator=(const UpgradeSpinEdit&) = delete;
+
+  // Makes the field (id `id`) and its arrows (id `arrowsId`) as children of `parent`.
+  void Create(HWND parent, int id, int arrowsId);
+  HWND Field() const { return field_; }
+  HWND Arrows() const { return arrows_; }
+
+  int Value() const;
+  void SetValue(int value);
+  // Places field and arrows together in `box`, the arrows `arrowsWidth` wide at its right:
+  // narrower than the system's own, so that every level a slot holds (0 to 255) shows whole
+  // in the narrow box.
+  void Place(const RECT& box, int arrowsWidth);
+
+  // The arrows' UDN_DELTAPOS: steps the value itself. The result is the notification's answer
+  // (non-zero: the arrows keep their own position, which means nothing here).
+  LRESULT OnDeltaPosition(const NMUPDOWN& change);
+
+ private:
+  static LRESULT CALLBACK FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR self);
+
+  HWND field_ = nullptr;
+  HWND arrows_ = nullptr;
+};
+
+}  // namespace sw2::win32
