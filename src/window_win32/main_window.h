@@ -107,6 +107,7 @@ class MainWindow final : public EditorView {
   std::u16string DifficultyText() const override;
   void ShowSavedOn(const std::u16string& text) override;
   void ShowUpgradeLevel(Level level, int value) override;
+  void ShowNoUpgradeLevel(Level level) override;
   int UpgradeLevel(Level level) const override;
   void ShowBoughtCars(const std::vector<std::u16string>& entries) override;
   void AppendBoughtCar(const std::u16string& entry) override;

@@ -93,6 +93,7 @@ void MainWindow::SelectDifficultyItem(int index) { difficultyBox_.SelectItem(ind
 std::u16string MainWindow::DifficultyText() const { return Utf16(difficultyBox_.Text()); }
 void MainWindow::ShowSavedOn(const std::u16string& text) { SetTextIfChanged(savedOnField_, Wide(text)); }
 void MainWindow::ShowUpgradeLevel(Level level, int value) { SpinEditOf(level).SetValue(value); }
+void MainWindow::ShowNoUpgradeLevel(Level level) { SpinEditOf(level).ShowNoValue(); }
 int MainWindow::UpgradeLevel(Level level) const { return SpinEditOf(level).Value(); }
 
 void MainWindow::ShowBoughtCars(const std::vector<std::u16string>& entries) {

@@ -58,6 +58,8 @@ void UpgradeSpinEdit::SetValue(int value) {
   if (WindowText(field_) != text) ::SetWindowTextW(field_, text.c_str());
 }
 
+void UpgradeSpinEdit::ShowNoValue() { ::SetWindowTextW(field_, L""); }
+
 void UpgradeSpinEdit::Place(const RECT& box, int arrowsWidth) {
   const int height = box.bottom - box.top;
   ::MoveWindow(field_, box.left, box.top, box.right - box.left - arrowsWidth, height, TRUE);

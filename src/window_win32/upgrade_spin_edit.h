@@ -24,6 +24,8 @@ class UpgradeSpinEdit {
 
   int Value() const;
   void SetValue(int value);
+  // Shows no number at all (it reads as 0).
+  void ShowNoValue();
   // Places field and arrows together in `box`, the arrows `arrowsWidth` wide at its right:
   // narrower than the system's own, so that every level a slot holds (0 to 255) shows whole
   // in the narrow box.

@@ -145,7 +145,7 @@ class WiringTest : public QObject {
   // dialog comes up (cancelled here), or its change shows.
   void slotCommandsReachTheEditor_data() {
     QTest::addColumn<QString>("widget");
-    QTest::addColumn<QString>("dialog");  // "kind: title", or "" for none
+    QTest::addColumn<QString>("dialog");  // "kind: title" ("%1" the window's title), or "" for none
     const QString save = QStringLiteral("save: Save slot as...");
     QTest::newRow("export button") << "ExportCurrentSlotBtn" << save;
     QTest::newRow("export menu entry") << "ExportMenu" << save;
@@ -156,7 +156,7 @@ class WiringTest : public QObject {
     QTest::newRow("race progress menu entry") << "RaceProgressMenu" << "modal: RaceProgressDialog";
     QTest::newRow("double click on the race picture") << "RaceImage" << "modal: RaceProgressDialog";
     QTest::newRow("restore menu entry") << "RestoreMenu" << "modal: RestoreDialog";
-    QTest::newRow("delete menu entry") << "DeleteMenu" << "";
+    QTest::newRow("delete menu entry") << "DeleteMenu" << "question: %1";  // answered with its default, Yes
   }
   void slotCommandsReachTheEditor() {
     QFETCH(QString, widget);
@@ -174,7 +174,7 @@ class WiringTest : public QObject {
     }
     QStringList shown;
     for (const ShownDialog& d : s.dialogs.shown) shown.append(d.kind + QStringLiteral(": ") + d.title);
-    QCOMPARE(shown, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+    QCOMPARE(shown, dialog.isEmpty() ? QStringList() : QStringList{dialog.replace(QStringLiteral("%1"), window.ApplicationTitle())});
     if (widget == QStringLiteral("DeleteMenu")) QCOMPARE(ListEntries(window.SlotListBox), QStringList{"Slot 1 > Bob"});
   }
 

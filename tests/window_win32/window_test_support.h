@@ -54,7 +54,7 @@ class RecordingDialogs : public EditorDialogs {
   void ShowError(const std::u16string&, const std::u16string& m) override { shown->push_back({"error", m}); }
   void ShowMessage(const std::u16string&, const std::u16string& m) override { shown->push_back({"message", m}); }
   void ShowInformation(const std::u16string&, const std::u16string& m) override { shown->push_back({"information", m}); }
-  bool Ask(const std::u16string&, const std::u16string& q) override {
+  bool Ask(const std::u16string&, const std::u16string& q, DefaultAnswer) override {
     shown->push_back({"question", q});
     return *askAnswer;
   }

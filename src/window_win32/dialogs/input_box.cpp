@@ -11,7 +11,9 @@ namespace {
 class InputBox final : public ModalDialog {
  public:
   InputBox(const std::u16string& caption, const std::u16string& prompt, const std::u16string& initial)
-      : ModalDialog(Wide(caption), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU), prompt_(Wide(prompt)) {
+      : ModalDialog(Wide(caption), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU),
+        caption_(Wide(caption)),
+        prompt_(Wide(prompt)) {
     Declare(L"STATIC", kInputPrompt, SS_LEFT | SS_NOPREFIX, prompt_);
     Declare(L"EDIT", kInputEdit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, Wide(initial), WS_EX_CLIENTEDGE);
     Declare(L"BUTTON", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, L"OK");
@@ -29,7 +31,9 @@ class InputBox final : public ModalDialog {
 
   SIZE Layout(SIZE available) override {
     const DialogScale& s = Scale();
-    const int width = std::min(s(320), static_cast<int>(available.cx));
+    // Wide enough for the whole caption beside the close button.
+    const int captionWidth = Measure(caption_).cx + s(2 * kMargin + 48);
+    const int width = std::min(std::max(s(320), captionWidth), static_cast<int>(available.cx));
     const int inner = width - 2 * s(kMargin);
     const SIZE prompt = Measure(prompt_, inner);
     const int editHeight = Measure(L"Ag").cy + s(8);
@@ -52,6 +56,7 @@ class InputBox final : public ModalDialog {
     return true;
   }
 
+  std::wstring caption_;
   std::wstring prompt_;
 };
 

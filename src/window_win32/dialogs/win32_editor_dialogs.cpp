@@ -24,8 +24,9 @@ void Win32EditorDialogs::ShowInformation(const std::u16string& title, const std:
   win32::ShowMessageBox(owner_, win32::MessageKind::kInformation, title, message);
 }
 
-bool Win32EditorDialogs::Ask(const std::u16string& title, const std::u16string& question) {
-  return win32::AskYesNo(owner_, title, question, false);
+bool Win32EditorDialogs::Ask(const std::u16string& title, const std::u16string& question,
+                             DefaultAnswer defaultAnswer) {
+  return win32::AskYesNo(owner_, title, question, defaultAnswer == DefaultAnswer::kYes);
 }
 
 UnpatchedAnswer Win32EditorDialogs::AskPatchDiscardCancel(const std::u16string& title,

@@ -21,7 +21,7 @@ class Win32EditorDialogs final : public EditorDialogs {
   void ShowError(const std::u16string& title, const std::u16string& message) override;
   void ShowMessage(const std::u16string& title, const std::u16string& message) override;
   void ShowInformation(const std::u16string& title, const std::u16string& message) override;
-  bool Ask(const std::u16string& title, const std::u16string& question) override;
+  bool Ask(const std::u16string& title, const std::u16string& question, DefaultAnswer defaultAnswer) override;
   UnpatchedAnswer AskPatchDiscardCancel(const std::u16string& title, const std::u16string& question) override;
   std::optional<std::u16string> InputBox(const std::u16string& caption, const std::u16string& prompt,
                                          const std::u16string& initial) override;

@@ -51,18 +51,22 @@ TEST(Win32MessageBoxes, ShowTheirTextAndIconUnderTheTitleWithOneOkButton) {
   }
 }
 
-TEST(Win32MessageBoxes, AskAnswersYesOrNoWithNoTheDefault) {
+TEST(Win32MessageBoxes, AskAnswersYesOrNoWithTheDefaultAsked) {
   Win32EditorDialogs dialogs(nullptr);
-  for (const bool yes : {true, false}) {
-    SCOPED_TRACE(yes);
-    const bool answer = Answered(kCaption, [&](HWND box) {
-      EXPECT_TRUE(HasChildText(box, L"Import it anyway?"));
-      // Enter answers No.
-      EXPECT_TRUE(GetWindowLongPtrW(ButtonCaptioned(box, L"No"), GWL_STYLE) & BS_DEFPUSHBUTTON);
-      EXPECT_FALSE(GetWindowLongPtrW(ButtonCaptioned(box, L"Yes"), GWL_STYLE) & BS_DEFPUSHBUTTON);
-      Click(ButtonCaptioned(box, yes ? L"Yes" : L"No"));
-    }, [&] { return dialogs.Ask(kTitle, u"Import it anyway?"); });
-    EXPECT_EQ(answer, yes);
+  for (const DefaultAnswer defaultAnswer : {DefaultAnswer::kNo, DefaultAnswer::kYes}) {
+    for (const bool yes : {true, false}) {
+      SCOPED_TRACE(yes);
+      SCOPED_TRACE(defaultAnswer == DefaultAnswer::kYes ? "Yes the default" : "No the default");
+      const bool answer = Answered(kCaption, [&](HWND box) {
+        EXPECT_TRUE(HasChildText(box, L"Import it anyway?"));
+        // Enter answers the default.
+        const bool yesDefault = defaultAnswer == DefaultAnswer::kYes;
+        EXPECT_EQ((GetWindowLongPtrW(ButtonCaptioned(box, L"No"), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0, !yesDefault);
+        EXPECT_EQ((GetWindowLongPtrW(ButtonCaptioned(box, L"Yes"), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0, yesDefault);
+        Click(ButtonCaptioned(box, yes ? L"Yes" : L"No"));
+      }, [&] { return dialogs.Ask(kTitle, u"Import it anyway?", defaultAnswer); });
+      EXPECT_EQ(answer, yes);
+    }
   }
 }
 
