@@ -12,7 +12,6 @@
 #include "editor/command_table.h"
 #include "editor/main_window_layout.h"
 #include "platform/errors.h"
-#include "platform/game_launch_plan.h"
 #include "window_win32/control_ids.h"
 #include "window_win32/dialogs/dialog_scale.h"
 #include "window_win32/dialogs/dialog_text.h"
@@ -37,21 +36,15 @@ HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
 HMENU IdOf(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
-// Editor services made of the window's: the game search and start are the Windows ways.
+// Editor services made of the window's; the game search and start are the editor's own.
 EditorServices EditorServicesOf(const WindowServices& services) {
   EditorServices editor;
   editor.clock = services.clock;
   editor.executablePath = services.executablePath;
   editor.executableFolder = services.executableFolder;
   editor.environment = services.environment;
-  editor.findGameInstalls = [environment = services.environment, limits = services.gameSearch] {
-    return FindGameInstalls(environment, limits);
-  };
-  editor.startGame = [launcher = services.launcher, environment = services.environment](const std::string& folder) {
-    const GameLaunchPlan plan = PlanGameLaunch(folder, environment);
-    const int result = launcher(ProgramStartFor(plan));
-    if (result <= 32) throw Error(GameLaunchFailureText(result, plan));
-  };
+  editor.gameSearch = services.gameSearch;
+  editor.startProgram = services.launcher;
   return editor;
 }
 
