@@ -524,6 +524,26 @@ class RealDialogsTest : public QObject {
     QVERIFY(!openAfterSurfaceClick);
   }
 
+  // The splash is drawn whole before it shows (its large title's glyphs are the slow part), and
+  // its 1.5 seconds count from then: it never shows empty, nor longer than that.
+  void exitSplashIsDrawnBeforeItShows() {
+    struct PaintLog : QObject {
+      QList<QObject*> painted;
+      bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted.append(object);
+        return false;
+      }
+    } log;
+    qApp->installEventFilter(&log);
+    TFormExitSplash splash;
+    qApp->removeEventFilter(&log);
+
+    QVERIFY(!splash.isVisible());
+    QVERIFY(log.painted.contains(splash.TitleLabel));
+    QVERIFY(splash.ExitTimer->isActive());
+    QVERIFY(splash.ExitTimer->interval() <= 1500);
+  }
+
  private:
   ScratchDir settings_;
 };
