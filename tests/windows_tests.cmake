@@ -116,7 +116,8 @@ target_link_libraries(sw2_window_report PRIVATE sw2_window_win32 sw2_test_suppor
 target_link_options(sw2_window_report PRIVATE -municode)
 sw2_add_windows_app_resources(sw2_window_report "Slotwright 2 window report")
 
-add_executable(window_win32_tests window_win32/window_environment_test.cpp window_win32/main_window_test.cpp)
+add_executable(window_win32_tests window_win32/window_environment_test.cpp window_win32/main_window_test.cpp
+  window_win32/window_keys_test.cpp)
 target_include_directories(window_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window_win32)
 target_link_libraries(window_win32_tests PRIVATE sw2_window_win32 sw2_platform sw2_test_support GTest::gtest_main comctl32)
 target_compile_definitions(window_win32_tests PRIVATE SW2_PROJECT_VERSION="${PROJECT_VERSION}")

@@ -39,8 +39,9 @@ inline constexpr int ButtonId(Button button) { return kFirstButtonId + static_ca
 inline constexpr int kFirstCommandId = 400;
 inline constexpr int CommandId(Command command) { return kFirstCommandId + static_cast<int>(command); }
 
-// The keys that are not a command of the table.
-inline constexpr int kPatchKeyId = 500;  // Ctrl+S
+// A key that presses a button of kButtons (as a click does) sends this id.
+inline constexpr int kFirstButtonKeyId = 500;
+inline constexpr int ButtonKeyId(Button button) { return kFirstButtonKeyId + static_cast<int>(button); }
 
 // What a picture panel tells the window through WM_COMMAND.
 inline constexpr int kPictureDoubleClicked = 1;

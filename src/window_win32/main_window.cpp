@@ -13,6 +13,7 @@
 #include "editor/main_window_layout.h"
 #include "platform/errors.h"
 #include "window_win32/control_ids.h"
+#include "window_win32/window_keys.h"
 #include "window_win32/dialogs/dialog_scale.h"
 #include "window_win32/dialogs/dialog_text.h"
 #include "window_win32/dialogs/modal_dialog.h"
@@ -289,11 +290,8 @@ void MainWindow::CreateMenusAndKeys() {
   boughtCarMenu_ = fill(kBoughtCarMenu);
   carPictureMenu_ = fill(kCarPictureMenu);
 
-  ACCEL keys[] = {
-      {FVIRTKEY | FCONTROL, 'S', kPatchKeyId},
-      {FVIRTKEY, VK_F5, static_cast<WORD>(CommandId(Command::kRefreshAll))},
-  };
-  keys_ = ::CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+  std::vector<ACCEL> keys = WindowAccelerators();
+  keys_ = ::CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
 void MainWindow::FitLabel(HWND label, const layout::Box& box) {
@@ -427,10 +425,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_VKEYTOITEM:
-      // Delete in the slot list deletes the selected slot (the editor asks first).
-      if (reinterpret_cast<HWND>(lParam) == slotList_.Handle() && LOWORD(wParam) == VK_DELETE) {
-        editor_->Run(Command::kDeleteSlot);
-        return -2;
+      // The slot list's own keys (Delete: delete the selected slot, after the editor's question).
+      if (reinterpret_cast<HWND>(lParam) == slotList_.Handle()) {
+        if (const std::optional<Command> command = SlotListKeyCommand(LOWORD(wParam))) {
+          editor_->Run(*command);
+          return -2;
+        }
       }
       return -1;
     case WM_CONTEXTMENU:
@@ -473,7 +473,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MainWindow::OnCommand(int id, WORD notification, HWND from) {
   if (!editor_) return;
   SlotEditor& editor = *editor_;
-  if (id == kPatchKeyId) return editor.Patch();
+  if (id >= kFirstButtonKeyId && id < kFirstButtonKeyId + static_cast<int>(kButtons.size())) {
+    const HWND button = ::GetDlgItem(window_, id - kFirstButtonKeyId + kFirstButtonId);
+    if (button && ::IsWindowEnabled(button)) ::SendMessageW(button, BM_CLICK, 0, 0);
+    return;
+  }
   if (id >= kFirstCommandId && id < kFirstCommandId + static_cast<int>(kCommands.size()))
     return editor.Run(static_cast<Command>(id - kFirstCommandId));
   if (id >= kFirstButtonId && id < kFirstButtonId + static_cast<int>(kButtons.size())) {

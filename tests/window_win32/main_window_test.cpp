@@ -206,7 +206,8 @@ TEST_F(MainWindowTest, PatchTypedIntoTheControlsChangesTheFile) {
 }
 
 // Tab visits the controls in the reading order of the layout, buttons included; F5 is
-// "Refresh all" (which first settles the edit), Delete in the slot list asks to delete.
+// "Refresh all" (which first settles the edit), Delete in the slot list asks to delete, Ctrl+S
+// presses Patch.
 TEST_F(MainWindowTest, KeysFollowTheLayoutAndReachTheirCommands) {
   installation_.PointConfigAtGame();
   auto window = OpenOnSlotOne();
@@ -244,6 +245,23 @@ TEST_F(MainWindowTest, KeysFollowTheLayoutAndReachTheirCommands) {
   const std::vector<Slot> after = SlotsIn(installation_.savegame());
   ASSERT_EQ(after.size(), before.size() - 1);
   EXPECT_EQ(after.front().bytes(), before[1].bytes());
+
+  // Ctrl+S with the Control key held in this thread's key state, as TranslateAccelerator reads it.
+  ::SetWindowTextW(field(win32::kMoneyBoxId), L"12345");
+  BYTE keyState[256]{};
+  ASSERT_TRUE(::GetKeyboardState(keyState));
+  keyState[VK_CONTROL] |= 0x80;
+  ::SetKeyboardState(keyState);
+  MSG ctrlS{};
+  ctrlS.hwnd = main;
+  ctrlS.message = WM_KEYDOWN;
+  ctrlS.wParam = 'S';
+  ctrlS.lParam = 1;
+  const bool translated = window->TranslateKeys(ctrlS);
+  keyState[VK_CONTROL] &= static_cast<BYTE>(~0x80);
+  ::SetKeyboardState(keyState);
+  EXPECT_TRUE(translated);
+  EXPECT_EQ(SlotsIn(installation_.savegame()).front().Money(), 12345);
 }
 
 // Start Game for the install the game search finds: Steam's through its address, GOG's through
