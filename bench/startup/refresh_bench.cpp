@@ -33,7 +33,7 @@ class SilentDialogs : public sw2::Dialogs {
   void ShowError(const QString&, const QString& message) override { qFatal("error: %s", qPrintable(message)); }
   void ShowMessage(const QString&, const QString&) override {}
   void ShowInformation(const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
+  bool Ask(const QString&, const QString&, sw2::DefaultAnswer) override { return false; }
   sw2::UnpatchedAnswer AskPatchDiscardCancel(const QString&, const QString&) override {
     return sw2::UnpatchedAnswer::kDiscard;
   }
