@@ -177,14 +177,31 @@ void SlotEditor::RefreshAll() {
 
 bool SlotEditor::RefreshEverything() {
   SetStatus(u"Refreshing...");
-  RefreshCombo(u"cars");
-  RefreshCombo(u"races");
+  // Showing a box the list it holds already only takes its item away (its text stays), and the
+  // slot loaded below selects its car and race anew: laying both boxes out twice for nothing
+  // is most of what a refresh costs beyond reading the file. When no slot gets loaded, the
+  // lists are shown after all, so the boxes end as a refresh always leaves them.
+  const bool carsHeld = !ShowCatalogueList(u"cars", false);
+  const bool racesHeld = !ShowCatalogueList(u"races", false);
   if (!HasGameFolder()) {
     ShowNoSlot();
     SetStatus(u"No game folder chosen");
     return false;
   }
-  return RefreshSlots();
+  const auto showHeldListsUnlessLoaded = [&] {
+    if (loadedSlot_) return;
+    if (carsHeld) RefreshCombo(u"cars");
+    if (racesHeld) RefreshCombo(u"races");
+  };
+  bool listed = false;
+  try {
+    listed = RefreshSlots();
+  } catch (...) {
+    showHeldListsUnlessLoaded();
+    throw;
+  }
+  showHeldListsUnlessLoaded();
+  return listed;
 }
 
 void SlotEditor::StartGame() {

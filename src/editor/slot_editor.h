@@ -157,6 +157,10 @@ class SlotEditor {
   bool ChooseGameFolder();
   void TakeGameFolder(const std::string& folder);
   bool RefreshEverything();
+  // Gives the car ("cars") or race ("races") box its list; a box that holds that list already
+  // is given it again only when `evenIfHeld`. True: the list was shown (the box kept its text
+  // and has no item selected).
+  bool ShowCatalogueList(const std::u16string& TypeIn, bool evenIfHeld);
   std::int32_t ConvertedFrom(const std::function<std::int32_t()>& convert, EditorBox box, int row = -1);
   ControlValues ReadControls();
   std::optional<ControlValues> ReadControlsQuietly();

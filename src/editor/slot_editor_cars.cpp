@@ -23,19 +23,27 @@ bool BeforeIgnoringCase(const std::u16string& a, const std::u16string& b) {
 // ---- the car and race boxes ----
 
 bool SlotEditor::RefreshCombo(const std::u16string& TypeIn) {
+  ShowCatalogueList(TypeIn, true);
+  return true;
+}
+
+bool SlotEditor::ShowCatalogueList(const std::u16string& TypeIn, bool evenIfHeld) {
   // Read once: every load gives the same items.
   static const std::vector<std::u16string> cars = LoadCatalogue("Cars");
   static const std::vector<std::u16string> races = LoadCatalogue("Races");
   // The same lists again are not copied again: a refresh of a large savegame should cost little more than its read.
-  if (TypeIn == u"cars") {
+  bool shown = false;
+  if (TypeIn == u"cars" && (evenIfHeld || carItems_ != cars)) {
     if (carItems_ != cars) carItems_ = cars;
     view_.ShowCarItems(carItems_);
+    shown = true;
   }
-  if (TypeIn == u"races") {
+  if (TypeIn == u"races" && (evenIfHeld || raceItems_ != races)) {
     if (raceItems_ != races) raceItems_ = races;
     view_.ShowRaceItems(raceItems_);
+    shown = true;
   }
-  return true;
+  return shown;
 }
 
 std::u16string SlotEditor::GetCarLabel(std::int32_t aCarIndex) const { return sw2::GetCarLabel(carItems_, aCarIndex); }

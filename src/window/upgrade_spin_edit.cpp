@@ -71,8 +71,12 @@ int UpgradeSpinEdit::value() const {
 }
 
 void UpgradeSpinEdit::setValue(int value) {
+  // The field lays its text out anew on every setText, even one that reads the same (a slot
+  // loaded again after the game saved over it mostly keeps its levels).
+  const QString shown = QString::number(value);
+  if (lineEdit()->text() == shown) return;
   settingText_ = true;
-  lineEdit()->setText(QString::number(value));
+  lineEdit()->setText(shown);
   settingText_ = false;
 }
 

@@ -250,6 +250,39 @@ TEST(SlotList, RefreshCreatesAMissingSavegame) {
   EXPECT_TRUE(s.dialogs.shown.empty());
 }
 
+// A refresh that loads no slot leaves the car and race boxes their text with no item
+// selected; the next one that loads a slot selects its car and race again.
+TEST(SlotList, ARefreshThatLoadsNoSlotLeavesTheBoxesTheirTextWithoutAnItem) {
+  for (const bool unreadable : {false, true}) {
+    SCOPED_TRACE(unreadable ? "a folder in place of the savegame" : "no savegame");
+    EditorSession s(FixtureSavegame());
+    const std::u16string car = s.view.car.text;
+    const std::u16string race = s.view.race.text;
+    const int carIndex = s.view.car.index;
+    const int raceIndex = s.view.race.index;
+    ASSERT_GE(carIndex, 0);
+    ASSERT_GE(raceIndex, 0);
+    const std::filesystem::path savegame = PathFromUtf8(s.installation.savegame());
+    std::filesystem::remove(savegame);
+    if (unreadable) std::filesystem::create_directory(savegame);
+
+    s.editor->Run(Command::kRefreshAll);
+    EXPECT_EQ(s.dialogs.shown.empty(), !unreadable);
+    EXPECT_EQ(s.view.car.text, car);
+    EXPECT_EQ(s.view.car.index, -1);
+    EXPECT_EQ(s.view.race.text, race);
+    EXPECT_EQ(s.view.race.index, -1);
+
+    std::filesystem::remove_all(savegame);
+    WriteFile(s.installation.savegame(), FixtureSavegame());
+    s.editor->Run(Command::kRefreshAll);
+    EXPECT_EQ(s.view.car.text, car);
+    EXPECT_EQ(s.view.car.index, carIndex);
+    EXPECT_EQ(s.view.race.text, race);
+    EXPECT_EQ(s.view.race.index, raceIndex);
+  }
+}
+
 // ---- loading a slot ----
 
 TEST(LoadSlot, FillsEveryBox) {
