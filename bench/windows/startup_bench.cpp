@@ -17,21 +17,11 @@
 #include <vector>
 
 #include "savegame/demo_savegame.h"
+#include "wall_clock.h"
 
 namespace {
 
 constexpr double kTarget = 1.25;
-
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / frequency;
-}
 
 std::wstring ProgramFolder() {
   wchar_t path[MAX_PATH];

@@ -24,21 +24,11 @@
 
 #include "pictures/preview_picture.h"
 #include "platform/named_resources.h"
+#include "wall_clock.h"
 
 namespace {
 
 constexpr double kTarget = 1.15;
-
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / frequency;
-}
 
 void Check(HRESULT result, const char* what) {
   if (FAILED(result)) {
