@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -30,6 +29,7 @@ namespace sw2 {
 class ActionButton;
 class CompletingComboBox;
 class Dialogs;
+class InformationMemo;
 class PicturePanel;
 class PopupListBox;
 class QtEditorDialogs;
@@ -112,7 +112,7 @@ class TFormMain : public QWidget, public EditorView {
   ActionButton* ExportCurrentSlotBtn = nullptr;
   ActionButton* ImportSlotBtn = nullptr;
   StatusPanels* StatusBar = nullptr;
-  QPlainTextEdit* DebugMemo = nullptr;
+  InformationMemo* DebugMemo = nullptr;
 
   QMenu* SlotBoxMenu = nullptr;
   QAction* RenamePlayerMenu = nullptr;

@@ -5,6 +5,7 @@
 #include "pictures/preview_picture.h"
 #include "window/completing_combo_box.h"
 #include "window/form_main.h"
+#include "window/information_memo.h"
 #include "window/layout.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
@@ -37,15 +38,7 @@ void TFormMain::HideWindow() { hide(); }
 void TFormMain::ShowStatus(const std::u16string& text) { StatusBar->setPanelText(0, Text(text)); }
 void TFormMain::ShowSavegamePath(const std::u16string& text) { StatusBar->setPanelText(1, Text(text)); }
 
-void TFormMain::ShowInformationMemo(const std::u16string& text) {
-  // One text, laid out once, and not again when it reads the same (a refresh of an unchanged slot).
-  const QString memo = Text(text);
-  if (memo.isEmpty()) {
-    DebugMemo->clear();
-  } else if (DebugMemo->toPlainText() != memo) {
-    DebugMemo->setPlainText(memo);
-  }
-}
+void TFormMain::ShowInformationMemo(const std::u16string& text) { DebugMemo->setMemoText(Text(text)); }
 
 void TFormMain::EnableMenuEntry(Command command, bool enabled) {
   const auto [first, last] = menuEntries_.equal_range(command);

@@ -24,8 +24,12 @@ StatusPanels::StatusPanels(QWidget* parent) : QFrame(parent) {
 
 void StatusPanels::setPanelText(int panel, const QString& text) {
   panelAt(panel);  // a panel that does not exist fails before anything changes
-  texts_[static_cast<std::size_t>(panel)] = text;
-  showText(panel);
+  QString& held = texts_[static_cast<std::size_t>(panel)];
+  // The same text again (the savegame's path, at every read of it) is shortened already.
+  if (held != text) {
+    held = text;
+    showText(panel);
+  }
   Q_EMIT panelTextSet(panel, text);
 }
 
@@ -44,7 +48,10 @@ void StatusPanels::resizeEvent(QResizeEvent* event) {
 void StatusPanels::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
-    for (int panel = 0; panel < kPanelCount; ++panel) showText(panel);
+    for (int panel = 0; panel < kPanelCount; ++panel) {
+      shortened_[static_cast<std::size_t>(panel)].clear();
+      showText(panel);
+    }
   }
 }
 
@@ -60,15 +67,24 @@ void StatusPanels::placePanels() {
   const int secondLeft = inside.left() + kFirstPanelWidth + kPanelGap;
   panels_[0]->setGeometry(inside.left(), inside.top(), kFirstPanelWidth, inside.height());
   panels_[1]->setGeometry(secondLeft, inside.top(), std::max(0, inside.right() + 1 - secondLeft), inside.height());
-  for (int panel = 0; panel < kPanelCount; ++panel) showText(panel);
+  for (int panel = 0; panel < kPanelCount; ++panel) {
+    shortened_[static_cast<std::size_t>(panel)].clear();
+    showText(panel);
+  }
 }
 
 void StatusPanels::showText(int panel) {
   QLabel* label = panels_[static_cast<std::size_t>(panel)];
   const QString& text = texts_[static_cast<std::size_t>(panel)];
-  // The room inside the frame, less the indent on both sides.
-  const int room = label->contentsRect().width() - 2 * label->indent();
-  const QString shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, std::max(0, room));
+  QHash<QString, QString>& shortened = shortened_[static_cast<std::size_t>(panel)];
+  auto known = shortened.constFind(text);
+  if (known == shortened.constEnd()) {
+    // The room inside the frame, less the indent on both sides.
+    const int room = label->contentsRect().width() - 2 * label->indent();
+    if (shortened.size() >= kShortenedKept) shortened.clear();
+    known = shortened.insert(text, QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, std::max(0, room)));
+  }
+  const QString& shown = *known;
   if (label->text() != shown) label->setText(shown);
   label->setToolTip(shown == text ? QString() : text);
 }

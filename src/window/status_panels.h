@@ -4,6 +4,7 @@
 // shortened in the middle ("Game found: /home/…/Carmageddon2 (Steam)"), so its end stays in view,
 // and the panel then shows the whole text as its tooltip. There is no size grip.
 #include <QFrame>
+#include <QHash>
 #include <QString>
 #include <array>
 
@@ -48,6 +49,11 @@ class StatusPanels : public QFrame {
 
   std::array<QLabel*, kPanelCount> panels_{};
   std::array<QString, kPanelCount> texts_{};
+  // Each panel's texts as shortened for its present width and font. Shortening shapes the whole
+  // text, which cost more than the rest of a refresh's widget work, and a refresh shows the
+  // same few texts every time ("Refreshing...", "Ready...").
+  static constexpr int kShortenedKept = 16;
+  std::array<QHash<QString, QString>, kPanelCount> shortened_{};
 };
 
 }  // namespace sw2

@@ -14,6 +14,7 @@
 
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
+#include "window/information_memo.h"
 #include "window/layout.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
@@ -129,7 +130,7 @@ void FormLayoutTest::windowAfterCreation() {
   // placeholder line is gone.
   QCOMPARE(window.DebugMemo->geometry(), QRect(624, 8, 245, 217));
   QVERIFY(!window.rect().intersects(window.DebugMemo->geometry()));
-  QCOMPARE(window.DebugMemo->toPlainText(), QString());
+  QCOMPARE(window.DebugMemo->memoText(), QString());
   QVERIFY(window.DebugMemo->isReadOnly());
   QCOMPARE(window.DebugMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   QVERIFY(!(window.DebugMemo->focusPolicy() & Qt::TabFocus));
@@ -184,7 +185,7 @@ void FormLayoutTest::controlsInPlace_data() {
   QTest::newRow("ExportCurrentSlotBtn") << "ExportCurrentSlotBtn" << "sw2::ActionButton" << Rect(kExportButton) << "";
   QTest::newRow("ImportSlotBtn") << "ImportSlotBtn" << "sw2::ActionButton" << Rect(kImportButton) << "";
   QTest::newRow("StatusBar") << "StatusBar" << "sw2::StatusPanels" << Rect(kStatusBar) << "";
-  QTest::newRow("DebugMemo") << "DebugMemo" << "QPlainTextEdit" << Rect(kInformationMemo) << "Information";
+  QTest::newRow("DebugMemo") << "DebugMemo" << "sw2::InformationMemo" << Rect(kInformationMemo) << "Information";
 }
 
 void FormLayoutTest::controlsInPlace() {
