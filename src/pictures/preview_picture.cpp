@@ -93,6 +93,17 @@ bool DecodeGuarded(Decompressor& decoder, std::span<const std::uint8_t> jpeg, in
   picture.width = areaWidth;
   picture.height = areaHeight;
   picture.pixels.resize(static_cast<std::size_t>(areaWidth) * static_cast<std::size_t>(areaHeight));
+  if (info.output_width == static_cast<JDIMENSION>(areaWidth) && info.output_height == static_cast<JDIMENSION>(areaHeight)) {
+    // Drawn at the area's size (most of the game's pictures are): the rows go straight into
+    // the picture, opaque already (libjpeg fills the X byte with 0xFF).
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(picture.pixels.data() + static_cast<std::size_t>(info.output_scanline) *
+                                                                          static_cast<std::size_t>(areaWidth));
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+  }
   state.scaler = std::make_unique<PictureScaler>(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                                                  areaWidth, areaHeight,
                                                  reinterpret_cast<std::uint8_t*>(picture.pixels.data()));
@@ -102,7 +113,7 @@ bool DecodeGuarded(Decompressor& decoder, std::span<const std::uint8_t> jpeg, in
   JSAMPROW rows[2][4];
   const std::size_t rowsAtOnce = std::min<std::size_t>(static_cast<std::size_t>(info.rec_outbuf_height), std::size(rows[0]));
   const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) * 4 + PictureScaler::kRowPadding;
-  state.rows = std::make_unique<std::uint8_t[]>(rowBytes * rowsAtOnce * 2);
+  state.rows = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * rowsAtOnce * 2);
   for (std::size_t i = 0; i < rowsAtOnce * 2; ++i) rows[i / rowsAtOnce][i % rowsAtOnce] = state.rows.get() + i * rowBytes;
 
   std::size_t filling = 0;

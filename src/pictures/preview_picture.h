@@ -5,10 +5,34 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sw2 {
+
+// Gives elements without zeroing them when a vector is resized: every pixel of a picture is
+// written by the decoder or the scaler, and zeroing it first cost a tenth of a decode.
+template <typename T>
+struct UnzeroedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnzeroedAllocator<U>;
+  };
+  UnzeroedAllocator() = default;
+  template <typename U>
+  UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
+
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
 
 // The preview area of the window, in pixels.
 inline constexpr int kPreviewWidth = 193;
@@ -20,7 +44,7 @@ inline constexpr int kPreviewHeight = 150;
 struct PreviewPicture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t, UnzeroedAllocator<std::uint32_t>> pixels;
 };
 
 // Decodes `jpeg` and scales it smoothly to exactly `areaWidth` × `areaHeight` (both at least 1),

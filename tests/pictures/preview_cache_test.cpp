@@ -30,7 +30,7 @@ TEST(PreviewCache, KeepsThePicturesUsedLastAndHeldOnesStayValid) {
   ASSERT_NE(car, nullptr);
   ASSERT_NE(race, nullptr);
   EXPECT_EQ(cache.Load("CAR05", kPreviewWidth, kPreviewHeight), car);  // CAR05 is now the one used last
-  const std::vector<std::uint32_t> racePixels = race->pixels;
+  const auto racePixels = race->pixels;
   cache.Load("CAR06", kPreviewWidth, kPreviewHeight);  // RACE05 is dropped, CAR05 kept
   EXPECT_EQ(cache.Load("CAR05", kPreviewWidth, kPreviewHeight), car);
   const auto raceAgain = cache.Load("RACE05", kPreviewWidth, kPreviewHeight);
