@@ -104,7 +104,7 @@ set_tests_properties(window_win32_dialogs_dpi_tests PROPERTIES TIMEOUT ${sw2_win
 # The preview pictures through Windows' own decoder, and the scaling shared with Linux.
 sw2_add_windows_tests(pictures_tests FOLDER pictures
   PORTABLE pictures/picture_scaling_test.cpp
-  LIBRARIES sw2_pictures)
+  LIBRARIES sw2_pictures ole32)
 
 # The Win32 window: the program's resources as slotwright2.exe carries them, the kinds of
 # controls the editor uses on the leg's X server, and the main window itself, driven through

@@ -56,9 +56,8 @@ struct PreviewPicture {
 //
 // On Windows the decoder is the system's own (WIC, pictures/windows/preview_picture.cpp): it
 // decodes at full size, the same scaling follows, and the code in JpegError is WIC's HRESULT
-// (a negative number: WINCODEC_ERR_* and other HRESULTs). The first call on a
-// thread initialises COM there (apartment-threaded) unless it already is; call it from the
-// window's thread.
+// (a negative number: WINCODEC_ERR_* and other HRESULTs). COM is set up there by a thread of
+// its own (pictures/windows/wic_thread.h): call it from a thread that has not set up COM itself.
 PreviewPicture DecodeJpegToArea(std::span<const std::uint8_t> jpeg, int areaWidth, int areaHeight);
 
 // DecodeJpegToArea on the JPEG resource `name` (letter case ignored: "Car05" is CAR05).

@@ -22,11 +22,14 @@ class Quiet {
 
 }  // namespace
 
-void CompletingComboBox::Create(HWND parent, int id) {
+void CompletingComboBox::Create(HWND parent, int id, const RECT& field, int listHeight, HFONT font) {
+  const int height = field.bottom - field.top;
   box_ = ::CreateWindowExW(0, WC_COMBOBOXW, L"",
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 0, 0, 0,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                           nullptr);
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, field.left,
+                           field.top, field.right - field.left, height + listHeight, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+  ::SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetFieldHeight(height);
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
   if (::GetComboBoxInfo(box_, &info)) field_ = info.hwndItem;
@@ -103,11 +106,15 @@ void CompletingComboBox::SelectAllText() { ::SendMessageW(box_, CB_SETEDITSEL, 0
 
 void CompletingComboBox::Place(const RECT& field, int listHeight) {
   const int height = field.bottom - field.top;
+  SetFieldHeight(height);
+  ::MoveWindow(box_, field.left, field.top, field.right - field.left, height + listHeight, TRUE);
+}
+
+void CompletingComboBox::SetFieldHeight(int height) {
   // The selection field's item height: the field's height less its border, which the
   // control adds around it.
   const int border = 2 * ::GetSystemMetrics(SM_CYEDGE) + 2;
   if (height > border) ::SendMessageW(box_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - border);
-  ::MoveWindow(box_, field.left, field.top, field.right - field.left, height + listHeight, TRUE);
 }
 
 bool CompletingComboBox::UserChanged(WORD notification) {

@@ -25,8 +25,10 @@ class CompletingComboBox {
   CompletingComboBox(const CompletingComboBox&) = delete;
   CompletingComboBox& operator=(const CompletingComboBox&) = delete;
 
-  // Makes the box as a child of `parent` with the control id `id`.
-  void Create(HWND parent, int id);
+  // Makes the box as a child of `parent` with the control id `id`, in `font`, placed as Place
+  // places it. Made where it belongs, before it holds items: under Wine every later change of
+  // a box's size or font costs milliseconds.
+  void Create(HWND parent, int id, const RECT& field, int listHeight, HFONT font);
   HWND Handle() const { return box_; }
   HWND Field() const { return field_; }
 
@@ -50,6 +52,7 @@ class CompletingComboBox {
   bool UserChanged(WORD notification);
 
  private:
+  void SetFieldHeight(int height);
   static LRESULT CALLBACK FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                          DWORD_PTR self);
   void Complete();

@@ -11,6 +11,7 @@
 
 #include "editor/command_table.h"
 #include "editor/main_window_layout.h"
+#include "pictures/windows/wic_thread.h"
 #include "platform/errors.h"
 #include "window_win32/control_ids.h"
 #include "window_win32/window_keys.h"
@@ -87,6 +88,8 @@ MainWindow::MainWindow(WindowServices services) : services_(std::move(services))
   if (!services_.makeDialogs) throw Error("The main window needs its dialogs");
   if (!services_.launcher) services_.launcher = StartProgram;
   if (!services_.environment) services_.environment = ProcessEnvironment();
+  // The picture decoder gets ready while the window is built: slot 1's pictures follow at once.
+  wic::StartWicThread();
 
   INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&common);
@@ -183,7 +186,7 @@ void MainWindow::CreateControls() {
 
   // The focusable controls, made in the order Tab visits them: the reading order of the
   // layout, rows top to bottom, each left to right.
-  slotList_.Create(window_, kSlotListId);
+  slotList_.Create(window_, kSlotListId, ScaledRect(layout::kSlotList, dpi_), font_.get(), boldFont_.get());
   AddTooltip(slotList_.Handle(), LPSTR_TEXTCALLBACKW);
   ::SetWindowSubclass(slotList_.Handle(), SlotListProcedure, 1,
                       reinterpret_cast<DWORD_PTR>(new std::function<void(POINT)>([this](POINT at) {
@@ -197,7 +200,7 @@ void MainWindow::CreateControls() {
   savedOnField_ = MakeControl(WC_EDITW, L"EditDateTimeGameSaved", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL,
                               WS_EX_CLIENTEDGE, kSavedOnFieldId, layout::kSavedOnField);
 
-  moneyBox_.Create(window_, kMoneyBoxId);
+  moneyBox_.Create(window_, kMoneyBoxId, ScaledRect(layout::kMoneyBox, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
   std::vector<std::wstring> money;
   for (const char16_t* item : layout::kMoneyItems) money.push_back(Wide(item));
   moneyBox_.ReplaceItems(money);
@@ -209,20 +212,25 @@ void MainWindow::CreateControls() {
   struct Spin {
     UpgradeSpinEdit* edit;
     int id;
+    layout::Box box;
     const wchar_t* tooltip;
   };
   const Spin spins[] = {
-      {&armorEdit_, kArmorEditId, L"Armor"},         {&armorMaxEdit_, kArmorMaxEditId, L"Max Armor"},
-      {&powerEdit_, kPowerEditId, L"Power"},         {&powerMaxEdit_, kPowerMaxEditId, L"Max Power"},
-      {&offenseEdit_, kOffenseEditId, L"Offense"},   {&offenseMaxEdit_, kOffenseMaxEditId, L"Max Offense"},
+      {&armorEdit_, kArmorEditId, layout::kArmorEdit, L"Armor"},
+      {&armorMaxEdit_, kArmorMaxEditId, layout::kArmorMaxEdit, L"Max Armor"},
+      {&powerEdit_, kPowerEditId, layout::kPowerEdit, L"Power"},
+      {&powerMaxEdit_, kPowerMaxEditId, layout::kPowerMaxEdit, L"Max Power"},
+      {&offenseEdit_, kOffenseEditId, layout::kOffenseEdit, L"Offense"},
+      {&offenseMaxEdit_, kOffenseMaxEditId, layout::kOffenseMaxEdit, L"Max Offense"},
   };
   for (const Spin& spin : spins) {
-    spin.edit->Create(window_, spin.id, spin.id + kUpDownOffset);
+    spin.edit->Create(window_, spin.id, spin.id + kUpDownOffset, ScaledRect(spin.box, dpi_), Scaled(kSpinArrowsWidth, dpi_),
+                      font_.get());
     spin.edit->SetValue(layout::kInitialUpgradeLevel);
     AddTooltip(spin.edit->Field(), spin.tooltip);
   }
 
-  difficultyBox_.Create(window_, kDifficultyBoxId);
+  difficultyBox_.Create(window_, kDifficultyBoxId, ScaledRect(layout::kDifficultyBox, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
   std::vector<std::wstring> difficulties;
   for (const char16_t* item : layout::kDifficultyItems) difficulties.push_back(Wide(item));
   difficultyBox_.ReplaceItems(difficulties);
@@ -234,11 +242,11 @@ void MainWindow::CreateControls() {
 
   missionCheckBox_ = MakeControl(WC_BUTTONW, L"Mission enabled", BS_AUTOCHECKBOX | WS_TABSTOP, 0, kMissionCheckBoxId,
                                  layout::kMissionEnabledCheckBox);
-  raceBox_.Create(window_, kRaceBoxId);
+  raceBox_.Create(window_, kRaceBoxId, ScaledRect(layout::kRaceBox, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
   raceBox_.SetText(L"RacesComboBox");
   AddTooltip(raceBox_.Handle(), L"Race");
   AddTooltip(raceBox_.Field(), L"Race");
-  carBox_.Create(window_, kCarBoxId);
+  carBox_.Create(window_, kCarBoxId, ScaledRect(layout::kCarBox, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
   carBox_.SetText(L"CarComboBox");
   AddTooltip(carBox_.Handle(), L"Car");
   AddTooltip(carBox_.Field(), L"Car");
@@ -262,15 +270,17 @@ void MainWindow::CreateControls() {
   }
 
   // Never focused: the pictures, the status bar, the information memo.
-  racePicture_.Create(window_, kRacePictureId);
+  racePicture_.Create(window_, kRacePictureId, ScaledRect(layout::kRacePicture, dpi_), font_.get());
   AddTooltip(racePicture_.Handle(), L"Race preview");
-  carPicture_.Create(window_, kCarPictureId);
+  carPicture_.Create(window_, kCarPictureId, ScaledRect(layout::kCarPicture, dpi_), font_.get());
   AddTooltip(carPicture_.Handle(), L"Car preview");
-  statusBar_.Create(window_, kStatusBarId);
-  // Right of the client area: never seen, but it holds the loaded slot's summary.
-  informationMemo_ = MakeControl(WC_EDITW, L"DebugMemo", ES_MULTILINE | ES_READONLY | WS_VSCROLL, WS_EX_CLIENTEDGE,
-                                 kInformationMemoId, layout::kInformationMemo);
-  AddTooltip(informationMemo_, L"Information");
+  statusBar_.Create(window_, kStatusBarId, ScaledRect(layout::kStatusBar, dpi_), Scaled(layout::kStatusPanel0Width, dpi_),
+                    font_.get());
+  // Right of the client area and hidden: never seen, but it holds the loaded slot's summary.
+  informationMemo_.Attach(MakeControl(WC_EDITW, L"", ES_MULTILINE | ES_READONLY | WS_VSCROLL, WS_EX_CLIENTEDGE,
+                                      kInformationMemoId, layout::kInformationMemo));
+  ::SendMessageW(informationMemo_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), FALSE);
+  AddTooltip(informationMemo_.Handle(), L"Information");
 }
 
 void MainWindow::CreateMenusAndKeys() {
@@ -334,9 +344,11 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls) {
     top = area.top + ((area.bottom - area.top) - height) / 2;
   }
   ::SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // At start-up every control was made at its place in its font: under Wine each later change
+  // of a control's size or font costs milliseconds.
+  if (!placeControls) return;
 
   for (const Placed& placed : placed_) {
-    if (!placeControls) break;  // made at their places already
     ::SendMessageW(placed.control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     if (placed.box.width == 0) {
       FitLabel(placed.control, placed.box);
@@ -345,7 +357,7 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls) {
       ::MoveWindow(placed.control, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
     }
   }
-  ::SendMessageW(informationMemo_, WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), FALSE);
+  ::SendMessageW(informationMemo_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), FALSE);
   const RECT slots = ScaledRect(layout::kSlotList, dpi);
   ::MoveWindow(slotList_.Handle(), slots.left, slots.top, slots.right - slots.left, slots.bottom - slots.top, TRUE);
   slotList_.SetFonts(font_.get(), boldFont_.get());
@@ -444,7 +456,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetBkColor(dc, ::GetSysColor(COLOR_3DLIGHT));
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_3DLIGHT));
       }
-      if (control == informationMemo_) break;
+      if (control == informationMemo_.Handle()) break;
       // Labels and the check box on the window's own background, in colours of one scheme.
       ::SetBkMode(dc, TRANSPARENT);
       ::SetBkColor(dc, ::GetSysColor(COLOR_APPWORKSPACE));

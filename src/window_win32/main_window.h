@@ -27,6 +27,7 @@
 #include "platform/shell_launch.h"
 #include "window_win32/completing_combo_box.h"
 #include "window_win32/dpi_layout.h"
+#include "window_win32/information_memo.h"
 #include "window_win32/picture_panel.h"
 #include "window_win32/slot_list.h"
 #include "window_win32/status_panels.h"
@@ -76,6 +77,7 @@ class MainWindow final : public EditorView {
   const PicturePanel& RacePicture() const { return racePicture_; }
   const StatusPanels& StatusBar() const { return statusBar_; }
   const SlotList& Slots() const { return slotList_; }
+  const InformationMemo& Memo() const { return informationMemo_; }
   HMENU SlotMenu() const { return slotMenu_; }
 
   // ---- EditorView ----
@@ -175,7 +177,7 @@ class MainWindow final : public EditorView {
   CompletingComboBox difficultyBox_;
   std::vector<std::pair<Button, HWND>> buttons_;
   StatusPanels statusBar_;
-  HWND informationMemo_ = nullptr;
+  InformationMemo informationMemo_;
   std::vector<Placed> placed_;  // every control placed by its box, labels included
 
   HMENU slotMenu_ = nullptr;

@@ -40,7 +40,7 @@ void MainWindow::ShowInformationMemo(const std::u16string& text) {
     if (c == u'\n') memo += L'\r';
     memo += static_cast<wchar_t>(c);
   }
-  SetTextIfChanged(informationMemo_, memo);
+  informationMemo_.SetText(memo);
 }
 
 void MainWindow::EnableMenuEntry(Command command, bool enabled) {

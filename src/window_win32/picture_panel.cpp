@@ -29,10 +29,12 @@ ATOM RegisterPanelClass(WNDPROC procedure) {
 
 }  // namespace
 
-void PicturePanel::Create(HWND parent, int id) {
+void PicturePanel::Create(HWND parent, int id, const RECT& box, HFONT font) {
   RegisterPanelClass(Procedure);
-  panel_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), this);
+  font_ = font;
+  panel_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, box.left, box.top, box.right - box.left,
+                             box.bottom - box.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             ::GetModuleHandleW(nullptr), this);
 }
 
 LRESULT CALLBACK PicturePanel::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -19,8 +19,8 @@ class PicturePanel {
   PicturePanel(const PicturePanel&) = delete;
   PicturePanel& operator=(const PicturePanel&) = delete;
 
-  // Makes the panel as a child of `parent` with the control id `id`.
-  void Create(HWND parent, int id);
+  // Makes the panel as a child of `parent` with the control id `id` at `box`, its caption in `font`.
+  void Create(HWND parent, int id, const RECT& box, HFONT font);
   HWND Handle() const { return panel_; }
 
   // Shows the picture resource `name` (decoded anew unless it is the one shown); a name the

@@ -9,12 +9,13 @@
 
 namespace sw2::win32 {
 
-void SlotList::Create(HWND parent, int id) {
+void SlotList::Create(HWND parent, int id, const RECT& at, HFONT font, HFONT boldFont) {
   list_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                                 LBS_NODATA | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT,
-                            0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            ::GetModuleHandleW(nullptr), nullptr);
+                            at.left, at.top, at.right - at.left, at.bottom - at.top, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+  SetFonts(font, boldFont);
 }
 
 void SlotList::Show(SlotRows rows) {

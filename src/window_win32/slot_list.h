@@ -17,9 +17,9 @@ class SlotList {
   SlotList(const SlotList&) = delete;
   SlotList& operator=(const SlotList&) = delete;
 
-  // Makes the list as a child of `parent` with the control id `id`. Delete and the other keys
-  // reach the parent as WM_VKEYTOITEM.
-  void Create(HWND parent, int id);
+  // Makes the list as a child of `parent` with the control id `id` at `at`, with the fonts of
+  // SetFonts. Delete and the other keys reach the parent as WM_VKEYTOITEM.
+  void Create(HWND parent, int id, const RECT& at, HFONT font, HFONT boldFont);
   HWND Handle() const { return list_; }
 
   // Replaces the rows; nothing is selected afterwards.

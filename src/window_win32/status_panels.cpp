@@ -37,10 +37,11 @@ std::wstring ElideMiddle(HDC dc, const std::wstring& text, int width) {
   return std::wstring(1, kEllipsis);
 }
 
-void StatusPanels::Create(HWND parent, int id) {
-  bar_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 0, 0,
-                           0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                           nullptr);
+void StatusPanels::Create(HWND parent, int id, const RECT& box, int firstPanelWidth, HFONT font) {
+  bar_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE, box.left,
+                           box.top, box.right - box.left, box.bottom - box.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+  Arrange(firstPanelWidth, font);
 }
 
 void StatusPanels::AttachTooltips(HWND tooltips) {
@@ -94,9 +95,13 @@ void StatusPanels::ShowPanel(int panel) {
 }
 
 void StatusPanels::Place(const RECT& box, int firstPanelWidth, HFONT font) {
+  ::MoveWindow(bar_, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
+  Arrange(firstPanelWidth, font);
+}
+
+void StatusPanels::Arrange(int firstPanelWidth, HFONT font) {
   font_ = font;
   ::SendMessageW(bar_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  ::MoveWindow(bar_, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
   const int edges[kPanelCount] = {firstPanelWidth, -1};
   ::SendMessageW(bar_, SB_SETPARTS, kPanelCount, reinterpret_cast<LPARAM>(edges));
   for (int panel = 0; panel < kPanelCount; ++panel) {

@@ -18,8 +18,8 @@ class StatusPanels {
   StatusPanels(const StatusPanels&) = delete;
   StatusPanels& operator=(const StatusPanels&) = delete;
 
-  // Makes the bar as a child of `parent` with the control id `id`.
-  void Create(HWND parent, int id);
+  // Makes the bar as a child of `parent` with the control id `id`, placed as Place places it.
+  void Create(HWND parent, int id, const RECT& box, int firstPanelWidth, HFONT font);
   // From now on `tooltips` shows the whole texts of shortened panels.
   void AttachTooltips(HWND tooltips);
   HWND Handle() const { return bar_; }
@@ -33,6 +33,8 @@ class StatusPanels {
   void Place(const RECT& box, int firstPanelWidth, HFONT font);
 
  private:
+  // The font and the panels' widths, and the tooltips' areas over them.
+  void Arrange(int firstPanelWidth, HFONT font);
   void ShowPanel(int panel);
 
   HWND bar_ = nullptr;

@@ -23,18 +23,24 @@ wchar_t DecimalSeparator() {
 
 }  // namespace
 
-void UpgradeSpinEdit::Create(HWND parent, int id, int arrowsId) {
+void UpgradeSpinEdit::Create(HWND parent, int id, int arrowsId, const RECT& box, int arrowsWidth, HFONT font) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  field_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0,
-                             0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  const int height = box.bottom - box.top;
+  field_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                             box.left, box.top, box.right - box.left - arrowsWidth, height, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  ::SendMessageW(field_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  ::SendMessageW(field_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
   ::SendMessageW(field_, EM_LIMITTEXT, kMaxTypedLength, 0);
   ::SetWindowSubclass(field_, FieldProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
   arrows_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_HOTTRACK,
-                              0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(arrowsId)), instance,
-                              nullptr);
+                              box.right - arrowsWidth, box.top, arrowsWidth, height, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(arrowsId)), instance, nullptr);
   ::SendMessageW(arrows_, UDM_SETRANGE32, kArrowsLow, kArrowsHigh);
   ::SendMessageW(arrows_, UDM_SETPOS32, 0, kArrowsMiddle);
   ::SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(field_), 0);
+  // Taking a buddy may size the arrows anew: back to our width.
+  ::MoveWindow(arrows_, box.right - arrowsWidth, box.top, arrowsWidth, height, FALSE);
 }
 
 LRESULT CALLBACK UpgradeSpinEdit::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

@@ -17,8 +17,9 @@ class UpgradeSpinEdit {
   UpgradeSpinEdit(const UpgradeSpinEdit&) = delete;
   UpgradeSpinEdit& operator=(const UpgradeSpinEdit&) = delete;
 
-  // Makes the field (id `id`) and its arrows (id `arrowsId`) as children of `parent`.
-  void Create(HWND parent, int id, int arrowsId);
+  // Makes the field (id `id`) and its arrows (id `arrowsId`) as children of `parent`, placed as
+  // Place places them, the field in `font`.
+  void Create(HWND parent, int id, int arrowsId, const RECT& box, int arrowsWidth, HFONT font);
   HWND Field() const { return field_; }
   HWND Arrows() const { return arrows_; }
 

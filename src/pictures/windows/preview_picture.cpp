@@ -1,10 +1,7 @@
 // The preview pictures on Windows: the system's own JPEG decoder (WIC) instead of
 // libjpeg-turbo, then the same smooth scaling to the preview area as on Linux, so a picture
-// comes out at the same size with the same resampling everywhere.
-//
-// COM: the first call on a thread initialises COM there (apartment-threaded, as a window's
-// thread is) unless it already is, and keeps one imaging factory for that thread until the
-// program ends. The window calls this on its own thread only.
+// comes out at the same size with the same resampling everywhere. COM is set up by a thread of
+// its own (wic_thread.h), never by the window's thread.
 #include "pictures/preview_picture.h"
 
 #include <windows.h>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "pictures/picture_scaling.h"
+#include "pictures/windows/wic_thread.h"
 #include "platform/errors.h"
 #include "platform/named_resources.h"
 
@@ -55,23 +53,8 @@ bool EndsWithEndMarker(std::span<const std::uint8_t> jpeg) {
   return end >= 2 && jpeg[end - 2] == 0xFF && jpeg[end - 1] == 0xD9;
 }
 
-IWICImagingFactory* ThreadFactory() {
-  // Never released: COM may be shut down on this thread before thread-local destructors run,
-  // and the factory is wanted until the program ends.
-  thread_local IWICImagingFactory* factory = nullptr;
-  if (factory) return factory;
-  const HRESULT initialised = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // RPC_E_CHANGED_MODE: COM is already up in the other model on this thread, which also serves.
-  if (FAILED(initialised) && initialised != RPC_E_CHANGED_MODE) Check(initialised);
-  Check(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)));
-  return factory;
-}
-
-}  // namespace
-
-PreviewPicture DecodeJpegToArea(std::span<const std::uint8_t> jpeg, int areaWidth, int areaHeight) {
-  if (!EndsWithEndMarker(jpeg)) throw JpegError(static_cast<int>(WINCODEC_ERR_BADSTREAMDATA));
-  IWICImagingFactory* factory = ThreadFactory();
+PreviewPicture DecodeWithWic(IWICImagingFactory* factory, std::span<const std::uint8_t> jpeg, int areaWidth,
+                             int areaHeight) {
   // WIC reads the bytes where they are (never empty here: they end with the end marker).
   ComPointer<IWICStream> stream;
   Check(factory->CreateStream(stream.out()));
@@ -92,21 +75,35 @@ PreviewPicture DecodeJpegToArea(std::span<const std::uint8_t> jpeg, int areaWidt
   Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
                               WICBitmapPaletteTypeCustom));
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  // The scaler may read a whole vector past a row's last pixel. Not zeroed: WIC writes every
-  // pixel, and what the padding holds does not matter.
-  const auto source = std::make_unique_for_overwrite<std::uint8_t[]>(stride * height + PictureScaler::kRowPadding);
-  Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height), source.get()));
-
   PreviewPicture picture;
   picture.width = areaWidth;
   picture.height = areaHeight;
   picture.pixels.resize(static_cast<std::size_t>(areaWidth) * static_cast<std::size_t>(areaHeight));
+  if (width == static_cast<UINT>(areaWidth) && height == static_cast<UINT>(areaHeight)) {
+    // Drawn at the area's size (most of the game's pictures are): copied out straight into the
+    // picture, then made opaque, as WIC leaves the X byte as it likes.
+    Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height),
+                                reinterpret_cast<BYTE*>(picture.pixels.data())));
+    for (std::uint32_t& pixel : picture.pixels) pixel |= 0xFF000000u;
+    return picture;
+  }
+  // The scaler may read a whole vector past a row's last pixel. Not zeroed: WIC writes every
+  // pixel, and what the padding holds does not matter.
+  const auto source = std::make_unique_for_overwrite<std::uint8_t[]>(stride * height + PictureScaler::kRowPadding);
+  Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height), source.get()));
   // Each row is followed by the next one, the last by the padding, so rows go to the scaler
   // where they are.
   PictureScaler scaler(static_cast<int>(width), static_cast<int>(height), areaWidth, areaHeight,
                        reinterpret_cast<std::uint8_t*>(picture.pixels.data()));
   for (UINT y = 0; y < height; ++y) scaler.AddRow(source.get() + y * stride);
   return picture;
+}
+
+}  // namespace
+
+PreviewPicture DecodeJpegToArea(std::span<const std::uint8_t> jpeg, int areaWidth, int areaHeight) {
+  if (!EndsWithEndMarker(jpeg)) throw JpegError(static_cast<int>(WINCODEC_ERR_BADSTREAMDATA));
+  return DecodeWithWic(&wic::Factory(), jpeg, areaWidth, areaHeight);
 }
 
 std::optional<PreviewPicture> LoadJpegResource(const std::string& name, int areaWidth, int areaHeight) {

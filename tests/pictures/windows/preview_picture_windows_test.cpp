@@ -3,6 +3,10 @@
 #include "pictures/preview_picture.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+// windows.h names FindResourceA so; ours is sw2::FindResource.
+#undef FindResource
 
 #include <algorithm>
 #include <array>
@@ -10,6 +14,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/errors.h"
@@ -58,7 +63,8 @@ TEST(WicPreviewPicture, EveryCarriedPictureFitsThePreviewArea) {
               static_cast<std::ptrdiff_t>(picture->pixels.size()))
         << "a picture of one colour";
   }
-  // A race picture is shrunk, a car picture enlarged; CAR30 is one of the two 191 pixels wide.
+  // A race picture is drawn at the area's size and copied out as it is, a car picture enlarged;
+  // CAR30 is one of the two 191 pixels wide. Each keeps the colours of a larger decode.
   for (const auto& [name, width, height] : {std::tuple{"RACE05", 640, 480}, {"CAR05", 192, 128}, {"CAR30", 191, 128}}) {
     SCOPED_TRACE(name);
     const PreviewPicture full = DecodeJpegToArea(FindResource("JPEG", name), width, height);
@@ -109,6 +115,25 @@ TEST(WicPreviewPicture, DamagedPictureRaisesJpegErrorAndTheProgramGoesOn) {
   Bytes padded = original;
   padded.insert(padded.end(), 16, 0x00);
   ExpectWellFormed(DecodeJpegToArea(padded, kPreviewWidth, kPreviewHeight), 193, 150);
+}
+
+// COM is set up by a thread of its own: threads that decode at the same moment each get their
+// own picture, and a caller's thread is left without COM, free to set it up as its window needs.
+TEST(WicPreviewPicture, DecodesForAnyThreadWithoutSettingUpCOMOnIt) {
+  const PreviewPicture race = *LoadJpegResource("RACE05", kPreviewWidth, kPreviewHeight);
+  const PreviewPicture car = *LoadJpegResource("CAR05", kPreviewWidth, kPreviewHeight);
+  std::vector<std::optional<PreviewPicture>> pictures(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    threads.emplace_back([&pictures, i] { pictures[i] = LoadJpegResource(i % 2 ? "CAR05" : "RACE05", kPreviewWidth, kPreviewHeight); });
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    ASSERT_TRUE(pictures[i].has_value());
+    EXPECT_TRUE(pictures[i]->pixels == (i % 2 ? car : race).pixels) << "picture " << i;
+  }
+  // S_OK, not S_FALSE: nothing had set up COM on this thread before.
+  EXPECT_EQ(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+  ::CoUninitialize();
 }
 
 }  // namespace
