@@ -9,6 +9,7 @@
 // windows.h names FindResourceA so; ours is sw2::FindResource.
 #undef FindResource
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -87,15 +88,19 @@ PreviewPicture DecodeWithWic(IWICImagingFactory* factory, std::span<const std::u
     for (std::uint32_t& pixel : picture.pixels) pixel |= 0xFF000000u;
     return picture;
   }
-  // The scaler may read a whole vector past a row's last pixel. Not zeroed: WIC writes every
-  // pixel, and what the padding holds does not matter.
-  const auto source = std::make_unique_for_overwrite<std::uint8_t[]>(stride * height + PictureScaler::kRowPadding);
-  Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height), source.get()));
-  // Each row is followed by the next one, the last by the padding, so rows go to the scaler
-  // where they are.
+  // The rows reach the scaler a band at a time, copied out into a buffer of one band: no copy
+  // of the whole picture is made. The scaler may read a whole vector past a row's last pixel;
+  // the buffer is not zeroed, as WIC writes every pixel and what the padding holds does not matter.
+  constexpr UINT kBandRows = 16;
+  const auto band = std::make_unique_for_overwrite<std::uint8_t[]>(stride * kBandRows + PictureScaler::kRowPadding);
   PictureScaler scaler(static_cast<int>(width), static_cast<int>(height), areaWidth, areaHeight,
                        reinterpret_cast<std::uint8_t*>(picture.pixels.data()));
-  for (UINT y = 0; y < height; ++y) scaler.AddRow(source.get() + y * stride);
+  for (UINT top = 0; top < height; top += kBandRows) {
+    const UINT rows = std::min(kBandRows, height - top);
+    const WICRect area{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
+    Check(converter->CopyPixels(&area, static_cast<UINT>(stride), static_cast<UINT>(stride * rows), band.get()));
+    for (UINT row = 0; row < rows; ++row) scaler.AddRow(band.get() + row * stride);
+  }
   return picture;
 }
 
