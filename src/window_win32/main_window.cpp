@@ -88,8 +88,6 @@ MainWindow::MainWindow(WindowServices services) : services_(std::move(services))
   if (!services_.makeDialogs) throw Error("The main window needs its dialogs");
   if (!services_.launcher) services_.launcher = StartProgram;
   if (!services_.environment) services_.environment = ProcessEnvironment();
-  // The picture decoder gets ready while the window is built: slot 1's pictures follow at once.
-  wic::StartWicThread();
 
   INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&common);
@@ -388,6 +386,10 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls) {
 }
 
 void MainWindow::Show() {
+  // The picture decoder gets ready while the window is being shown: building the controls is
+  // work for the processor, showing the window mostly waiting for the X server, which leaves
+  // the processor to the decoder's thread.
+  wic::StartWicThread();
   ::ShowWindow(window_, SW_SHOWNORMAL);
   // The start is posted, and a posted message comes before the painting the loop does when it
   // runs dry: the controls are drawn once, with slot 1 in them, not once empty and again.
@@ -397,6 +399,22 @@ void MainWindow::Show() {
 bool MainWindow::TranslateKeys(MSG& message) {
   if (!window_) return false;
   if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
+  // The keys that open the focused list's menu: it opens as the key goes down, and the key's
+  // release is kept from the system, which would otherwise act on it too (Windows opens the
+  // menu a second time for the menu key's release; Wine, after Shift+F10, enters the keyboard
+  // mode of a window menu there is none of).
+  const auto key = static_cast<WORD>(message.wParam);
+  const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+  if (down && (message.hwnd == slotList_.Handle() || message.hwnd == boughtCarList_) && IsFocusedListMenuKey(key)) {
+    heldMenuKey_ = key;
+    OpenMenu(message.hwnd, -1);
+    return true;
+  }
+  if (up && key == heldMenuKey_) {
+    heldMenuKey_ = 0;
+    return true;
+  }
   if (::TranslateAcceleratorW(window_, keys_, &message)) return true;
   return ::IsDialogMessageW(window_, &message) != FALSE;
 }

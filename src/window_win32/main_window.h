@@ -68,8 +68,9 @@ class MainWindow final : public EditorView {
   // Shows the window centred on its monitor and, once the message loop is idle, starts the
   // editor (the game folder, then "Refresh all").
   void Show();
-  // The window's keys for `message`, before it is dispatched: the key commands, then Tab and
-  // the other dialog keys. True when the message was used up.
+  // The window's keys for `message`, before it is dispatched: the keys that open the focused
+  // list's menu, the key commands, then Tab and the other dialog keys. True when the message
+  // was used up.
   bool TranslateKeys(MSG& message);
 
   // ---- controls, for the window's tests ----
@@ -162,6 +163,7 @@ class MainWindow final : public EditorView {
   HWND tooltips_ = nullptr;
   std::vector<std::pair<HWND, const wchar_t*>> tooltipTools_;
   HACCEL keys_ = nullptr;
+  WORD heldMenuKey_ = 0;  // a key that opened a list's menu, until it is released
 
   SlotList slotList_;
   HWND missionCheckBox_ = nullptr;

@@ -78,4 +78,13 @@ std::optional<Command> SlotListKeyCommand(WORD virtualKey) {
   return std::nullopt;
 }
 
+bool IsFocusedListMenuKey(WORD virtualKey) {
+  for (const KeyEntry& entry : kKeys) {
+    if (entry.target != KeyTarget::kFocusedListMenu) continue;
+    const std::optional<ACCEL> key = ParseKeys(entry.keys);
+    if (key && key->key == virtualKey && (key->fVirt & ~FVIRTKEY) == ModifiersHeldNow()) return true;
+  }
+  return false;
+}
+
 }  // namespace sw2::win32

@@ -1,7 +1,6 @@
 #pragma once
 // The main window's keys, read from the editor's key table (command_table.h kKeys), so the
-// Win32 window has the very keys of every other window. The keys that open the focused list's
-// menu (Shift+F10, the menu key) need nothing here: Windows itself sends WM_CONTEXTMENU for them.
+// Win32 window has the very keys of every other window.
 #include <windows.h>
 
 #include <optional>
@@ -21,5 +20,9 @@ std::vector<ACCEL> WindowAccelerators();
 
 // The command of the slot list's key `virtualKey` pressed with the modifiers held now, if any.
 std::optional<Command> SlotListKeyCommand(WORD virtualKey);
+
+// Whether `virtualKey` pressed with the modifiers held now opens the focused list's menu
+// (Shift+F10, the menu key).
+bool IsFocusedListMenuKey(WORD virtualKey);
 
 }  // namespace sw2::win32

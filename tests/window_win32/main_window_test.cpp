@@ -22,6 +22,7 @@
 #include "window_test_support.h"
 #include "window_win32/control_ids.h"
 #include "window_win32/dialogs/dialog_text.h"
+#include "window_win32/dpi_layout.h"
 #include "window_win32/dialogs/modal_dialog.h"
 
 namespace sw2 {
@@ -167,6 +168,90 @@ TEST_F(MainWindowTest, ShowsTheLoadedSlotInItsControls) {
   ::ShowWindow(memo, SW_SHOWNA);
   EXPECT_EQ(TextOf(memo), summary);
   EXPECT_TRUE(ShownKinds().empty()) << ShownKinds().front() << ": " << test::Narrow(win32::Wide(shown_.front().text));
+}
+
+// Dragged to a screen of another DPI, the window lays every control out anew at that DPI, the
+// controls made at their places at start-up included, and back again without drifting.
+TEST_F(MainWindowTest, FollowsAMoveToAScreenOfAnotherDpi) {
+  installation_.PointConfigAtGame();
+  auto window = OpenOnSlotOne();
+  const auto expectLaidOutAt = [&](int dpi) {
+    SCOPED_TRACE(dpi);
+    const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, dpi, 96); };
+    const auto expectAt = [&](HWND control, const layout::Box& box, const char* what) {
+      const RECT place = ClientPlaceOf(control);
+      const RECT wanted = win32::ScaledRect(box, static_cast<UINT>(dpi));
+      EXPECT_EQ(place.left, wanted.left) << what;
+      EXPECT_EQ(place.top, wanted.top) << what;
+      EXPECT_EQ(place.right, wanted.right) << what;
+    };
+    expectAt(ButtonOf(*window, Button::kPatch), layout::kPatchButton, "Patch");
+    expectAt(Control(*window, win32::kSlotListId), layout::kSlotList, "slot list");
+    expectAt(Control(*window, win32::kMoneyBoxId), layout::kMoneyBox, "money box");
+    expectAt(Control(*window, win32::kRacePictureId), layout::kRacePicture, "race picture");
+    expectAt(Control(*window, win32::kStatusBarId), layout::kStatusBar, "status bar");
+    const RECT arrows = ClientPlaceOf(Control(*window, win32::kArmorEditId + win32::kUpDownOffset));
+    EXPECT_EQ(arrows.right, win32::ScaledRect(layout::kArmorEdit, static_cast<UINT>(dpi)).right) << "armor arrows";
+    EXPECT_EQ(ClientPlaceOf(Control(*window, win32::kArmorEditId)).right, arrows.left) << "armor field";
+    // The picture is decoded anew at the panel's inside.
+    ASSERT_TRUE(window->RacePicture().HasPicture());
+    EXPECT_EQ(window->RacePicture().Picture()->width, scaled(layout::kRacePicture.width) - 2);
+  };
+  const auto moveToDpi = [&](int dpi, POINT at) {
+    const RECT suggested{at.x, at.y, at.x + ::MulDiv(700, dpi, 96), at.y + ::MulDiv(520, dpi, 96)};
+    ::SendMessageW(window->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    RECT frame{};
+    ::GetWindowRect(window->Handle(), &frame);
+    EXPECT_EQ(frame.left, at.x);
+    EXPECT_EQ(frame.top, at.y);
+  };
+  expectLaidOutAt(96);
+  moveToDpi(144, {40, 30});
+  expectLaidOutAt(144);
+  moveToDpi(96, {60, 50});
+  expectLaidOutAt(96);
+}
+
+// Shift+F10 and the menu key open the focused list's own menu, as a right click does, once per
+// press, as the message loop hands the keys over.
+TEST_F(MainWindowTest, TheKeyboardOpensTheFocusedListsMenu) {
+  installation_.PointConfigAtGame();
+  auto window = OpenOnSlotOne();
+  // Each menu that opens is noted by its first entry and closed again at once.
+  static std::vector<UINT> opened;
+  opened.clear();
+  const SUBCLASSPROC noteMenus = [](HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR) -> LRESULT {
+    if (message == WM_INITMENUPOPUP) {
+      opened.push_back(::GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0));
+      ::PostMessageW(handle, WM_CANCELMODE, 0, 0);  // taken by the menu's own loop, which closes
+    }
+    return ::DefSubclassProc(handle, message, wParam, lParam);
+  };
+  ASSERT_TRUE(::SetWindowSubclass(window->Handle(), noteMenus, 1, 0));
+  // The key goes down with Shift held or not, Shift is let go, then the key.
+  const auto press = [&](HWND control, WORD key, bool shift) {
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    const UINT down = key == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;  // F10 is a system key
+    MSG message{control, down, key, 1, 0, {}};
+    if (!window->TranslateKeys(message)) ::DispatchMessageW(&message);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    message = MSG{control, down + 1, key, static_cast<LPARAM>(0xC0000001), 0, {}};  // its release
+    if (!window->TranslateKeys(message)) ::DispatchMessageW(&message);
+  };
+  const UINT slotMenu = static_cast<UINT>(win32::CommandId(Command::kRenamePlayer));
+  const UINT boughtCarMenu = static_cast<UINT>(win32::CommandId(Command::kResetToEagleOnly));
+  press(Control(*window, win32::kSlotListId), VK_F10, true);
+  press(Control(*window, win32::kSlotListId), VK_APPS, false);
+  press(Control(*window, win32::kBoughtCarListId), VK_F10, true);
+  press(Control(*window, win32::kBoughtCarListId), VK_APPS, false);
+  press(Control(*window, win32::kSlotListId), VK_F9, true);  // no key of a menu
+  EXPECT_EQ(opened, (std::vector<UINT>{slotMenu, slotMenu, boughtCarMenu, boughtCarMenu}));
+  ::RemoveWindowSubclass(window->Handle(), noteMenus, 1);
 }
 
 // A player's edit made in the real controls, the way the keyboard and mouse make it, and

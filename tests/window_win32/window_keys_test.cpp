@@ -53,6 +53,9 @@ TEST(WindowKeys, TheWindowsAcceleratorsAreTheTablesWindowKeys) {
   EXPECT_TRUE(has(FVIRTKEY, VK_F5, win32::CommandId(Command::kRefreshAll)));
   EXPECT_EQ(win32::SlotListKeyCommand(VK_DELETE), std::optional<Command>(Command::kDeleteSlot));
   EXPECT_EQ(win32::SlotListKeyCommand(VK_F5), std::nullopt);
+  // With no modifier held: the menu key opens a list's menu, F10 alone does not.
+  EXPECT_TRUE(win32::IsFocusedListMenuKey(VK_APPS));
+  EXPECT_FALSE(win32::IsFocusedListMenuKey(VK_F10));
 }
 
 }  // namespace
