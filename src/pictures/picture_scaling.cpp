@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -347,10 +350,31 @@ class PictureScaler::RowResampler {
   AxisResampler axis_;
 };
 
+namespace {
+
+// The resamplers made so far, by source and target size. Any thread may scale a picture.
+template <typename Resampler>
+std::shared_ptr<const Resampler> SharedResampler(int sourceSize, int targetSize) {
+  // A box shows pictures of a few sizes; more mean screens left behind, and start over.
+  constexpr std::size_t kKept = 16;
+  static std::mutex mutex;
+  static std::map<std::pair<int, int>, std::shared_ptr<const Resampler>> made;
+  const std::lock_guard lock(mutex);
+  const auto known = made.find({sourceSize, targetSize});
+  if (known != made.end()) return known->second;
+  if (made.size() >= kKept) made.clear();
+  auto resampler = std::make_shared<const Resampler>(sourceSize, targetSize);
+  made.emplace(std::pair{sourceSize, targetSize}, resampler);
+  return resampler;
+}
+
+}  // namespace
+
 PictureScaler::PictureScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                              std::uint8_t* target)
-    : columns_(std::make_unique<RowResampler>(sourceWidth, targetWidth)),
-      rows_(sourceHeight, targetHeight),
+    : columns_(SharedResampler<RowResampler>(sourceWidth, targetWidth)),
+      rowAxis_(SharedResampler<AxisResampler>(sourceHeight, targetHeight)),
+      rows_(*rowAxis_),
       target_(target),
       targetRowBytes_(static_cast<std::size_t>(targetWidth) * 4) {
   if (!rows_.isIdentity()) {

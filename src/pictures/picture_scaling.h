@@ -66,8 +66,11 @@ class PictureScaler {
  private:
   class RowResampler;
 
-  std::unique_ptr<RowResampler> columns_;
-  AxisResampler rows_;
+  // How each size is resized, worked out once per pair of sizes and shared (a picture box
+  // shows pictures of a few sizes only, and working it out cost a sixth of the resizing).
+  std::shared_ptr<const RowResampler> columns_;
+  std::shared_ptr<const AxisResampler> rowAxis_;
+  const AxisResampler& rows_;
   std::uint8_t* target_;
   std::size_t targetRowBytes_;
   // The last rows resized along the width, as many as one target row draws from, by
