@@ -94,7 +94,7 @@ bool DecodeGuarded(Decompressor& decoder, std::span<const std::uint8_t> jpeg, in
   picture.height = areaHeight;
   picture.pixels.resize(static_cast<std::size_t>(areaWidth) * static_cast<std::size_t>(areaHeight));
   if (info.output_width == static_cast<JDIMENSION>(areaWidth) && info.output_height == static_cast<JDIMENSION>(areaHeight)) {
-    // Drawn at the area's size (most of the game's pictures are): the rows go straight into
+    // Drawn at the area's size (the race pictures are): the rows go straight into
     // the picture, opaque already (libjpeg fills the X byte with 0xFF).
     while (info.output_scanline < info.output_height) {
       JSAMPROW row = reinterpret_cast<JSAMPROW>(picture.pixels.data() + static_cast<std::size_t>(info.output_scanline) *

@@ -81,7 +81,7 @@ PreviewPicture DecodeWithWic(IWICImagingFactory* factory, std::span<const std::u
   picture.height = areaHeight;
   picture.pixels.resize(static_cast<std::size_t>(areaWidth) * static_cast<std::size_t>(areaHeight));
   if (width == static_cast<UINT>(areaWidth) && height == static_cast<UINT>(areaHeight)) {
-    // Drawn at the area's size (most of the game's pictures are): copied out straight into the
+    // Drawn at the area's size (the race pictures are): copied out straight into the
     // picture, then made opaque, as WIC leaves the X byte as it likes.
     Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height),
                                 reinterpret_cast<BYTE*>(picture.pixels.data())));
