@@ -1,6 +1,7 @@
 #include "platform/shell_launch.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include "platform/windows/wide_text.h"
@@ -9,6 +10,21 @@ namespace sw2 {
 namespace {
 
 bool IsDelimiter(char c) { return c == '\\' || c == '/'; }
+
+// The shell may hand an open over to extensions that need COM's single-threaded apartment: COM
+// is set up so for the call, unless the thread has it set up already, and ended again after.
+class ShellApartment {
+ public:
+  ShellApartment() : joined_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ~ShellApartment() {
+    if (SUCCEEDED(joined_)) ::CoUninitialize();
+  }
+  ShellApartment(const ShellApartment&) = delete;
+  ShellApartment& operator=(const ShellApartment&) = delete;
+
+ private:
+  HRESULT joined_;
+};
 
 // "steam://rungameid/282030": a scheme of two or more letters, then "://" (a drive letter is
 // one letter).
@@ -45,6 +61,7 @@ std::string ShellFilePath(const std::string& file, const std::string& workingFol
 int ShellOpen(const std::string& file, const std::string& workingFolder) {
   const std::wstring wideFile = windows::Widen(file);
   const std::wstring wideFolder = windows::Widen(workingFolder);
+  const ShellApartment apartment;
   const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", wideFile.c_str(), nullptr,
                                            workingFolder.empty() ? nullptr : wideFolder.c_str(), SW_SHOWNORMAL);
   // The shell gives its result code in the place of an instance handle.

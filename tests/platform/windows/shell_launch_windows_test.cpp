@@ -2,6 +2,7 @@
 #include "platform/shell_launch.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@ TEST(ShellLaunchWindows, StartsTheGameInItsFolderWithoutParameters) {
 
   const int result = ShellOpen(game + "carma2.exe", game);
   EXPECT_GT(result, 32) << "the shell's result code";
+  // COM, set up for the shell's call, is ended again: the thread is as it was.
+  EXPECT_EQ(::CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  ::CoUninitialize();
   const std::optional<std::wstring> report = WaitForReport(game + "launched.txt");
   ASSERT_TRUE(report.has_value()) << "the game never started in its folder";
   // The folder it ran in, and no argument after it.
