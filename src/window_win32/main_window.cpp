@@ -392,7 +392,9 @@ void MainWindow::Show() {
   wic::StartWicThread();
   ::ShowWindow(window_, SW_SHOWNORMAL);
   // The start is posted, and a posted message comes before the painting the loop does when it
-  // runs dry: the controls are drawn once, with slot 1 in them, not once empty and again.
+  // runs dry, so the controls are drawn with slot 1 in them. (Under Wine, showing the window
+  // draws them once already; starting before the show measured slower, as the shown window is
+  // then drawn whole once more.)
   ::PostMessageW(window_, kStartMessage, 0, 0);
 }
 
