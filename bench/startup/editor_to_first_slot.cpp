@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   sw2::FormServices services;
-  services.executableFolder = std::string(argv[1]) + "/";
+  services.editor.executableFolder = std::string(argv[1]) + "/";
   sw2::TFormMain window(services);
   window.show();
   QTimer poll;

@@ -58,7 +58,7 @@ struct StartedEditor {
   sw2::TFormMain window{[this] {
     sw2::FormServices services;
     services.dialogs = &dialogs;
-    services.executableFolder = g_folder + "/";
+    services.editor.executableFolder = g_folder + "/";
     return services;
   }()};
 };

@@ -18,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
   sw2::win32::WindowServices services;
   services.makeDialogs = [](HWND owner) { return std::make_unique<sw2::Win32EditorDialogs>(owner); };
-  services.executableFolder = std::string(folder.begin(), folder.end());  // ASCII: the benchmark's own folder
+  services.editor.executableFolder = std::string(folder.begin(), folder.end());  // ASCII: the benchmark's own folder
   sw2::win32::MainWindow window(std::move(services));
   window.Show();
   ::SetTimer(nullptr, 0, 10000, nullptr);  // a window that never gets there fails the run

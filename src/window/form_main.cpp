@@ -68,18 +68,6 @@ QStringList Items(std::span<const char16_t* const> items) {
   return list;
 }
 
-// Editor services made of the window's; the game search and start are the editor's own.
-EditorServices EditorServicesOf(const FormServices& services) {
-  EditorServices editor;
-  editor.clock = services.clock;
-  editor.executablePath = services.executablePath;
-  editor.executableFolder = services.executableFolder;
-  editor.environment = services.environment;
-  editor.gameSearch = services.gameSearch;
-  editor.startProgram = services.launcher;
-  return editor;
-}
-
 }  // namespace
 
 TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
@@ -87,9 +75,8 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
     ownDialogs_ = std::make_unique<QtDialogs>();
     services_.dialogs = ownDialogs_.get();
   }
-  if (!services_.environment) services_.environment = ProcessEnvironment();
   editorDialogs_ = std::make_unique<QtEditorDialogs>(*services_.dialogs, this);
-  editor_ = std::make_unique<SlotEditor>(*this, *editorDialogs_, EditorServicesOf(services_));
+  editor_ = std::make_unique<SlotEditor>(*this, *editorDialogs_, services_.editor);
 
   setObjectName(QStringLiteral("FormMain"));
   // A tool window of fixed size whose caption bar offers only the close button.

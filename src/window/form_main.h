@@ -19,9 +19,6 @@
 #include "editor/editor_view.h"
 #include "editor/slot_editor.h"
 #include "pictures/preview_cache.h"
-#include "platform/clock.h"
-#include "platform/environment.h"
-#include "platform/game_finder.h"
 #include "platform/shell_launch.h"
 
 namespace sw2 {
@@ -43,16 +40,10 @@ using ShellLauncher = std::function<int(const ProgramStart& start)>;
 // What the window needs from outside, so that tests can stand in for each.
 struct FormServices {
   Dialogs* dialogs = nullptr;  // not owned; must outlive the window
-  ShellLauncher launcher;      // starts the game's program; default: StartProgram
-  Clock clock;                 // default: local time
-  std::string executablePath;    // its version goes into the title; default: this process's executable
-  // A config.ini here makes the editor portable: its files stay in this folder; otherwise they
-  // go to the freedesktop places (app_folders.h). Default: the executable's folder.
-  std::string executableFolder;
-  // HOME, the XDG folders, WINEPREFIX and PATH: where the editor's files go, where the game is
-  // looked for and what starts it. Default: this process's environment.
-  EnvironmentLookup environment;
-  GameSearchLimits gameSearch;  // how far the search for the game may go
+  // The clock, the executable's path and folder, the environment (HOME, the XDG folders,
+  // WINEPREFIX and PATH), the game search and the program start, each with its default
+  // (slot_editor.h).
+  EditorServices editor;
 };
 
 class TFormMain : public QWidget, public EditorView {

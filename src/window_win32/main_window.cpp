@@ -38,18 +38,6 @@ HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
 HMENU IdOf(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
-// Editor services made of the window's; the game search and start are the editor's own.
-EditorServices EditorServicesOf(const WindowServices& services) {
-  EditorServices editor;
-  editor.clock = services.clock;
-  editor.executablePath = services.executablePath;
-  editor.executableFolder = services.executableFolder;
-  editor.environment = services.environment;
-  editor.gameSearch = services.gameSearch;
-  editor.startProgram = services.launcher;
-  return editor;
-}
-
 void RegisterWindowClass(WNDPROC procedure) {
   static const ATOM atom = [procedure] {
     WNDCLASSEXW windowClass{};
@@ -86,8 +74,6 @@ LRESULT CALLBACK SlotListProcedure(HWND list, UINT message, WPARAM wParam, LPARA
 
 MainWindow::MainWindow(WindowServices services) : services_(std::move(services)) {
   if (!services_.makeDialogs) throw Error("The main window needs its dialogs");
-  if (!services_.launcher) services_.launcher = StartProgram;
-  if (!services_.environment) services_.environment = ProcessEnvironment();
 
   INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&common);
@@ -102,7 +88,7 @@ MainWindow::MainWindow(WindowServices services) : services_(std::move(services))
   ApplyDpi(dpi_, nullptr, false);
 
   dialogs_ = services_.makeDialogs(window_);
-  editor_ = std::make_unique<SlotEditor>(*this, *dialogs_, EditorServicesOf(services_));
+  editor_ = std::make_unique<SlotEditor>(*this, *dialogs_, services_.editor);
   editor_->Create();
 }
 
@@ -141,6 +127,14 @@ SIZE MainWindow::LabelSize(const std::wstring& text) const {
   ::SelectObject(dc, before);
   ::ReleaseDC(window_, dc);
   return size;
+}
+
+void MainWindow::MakeComboBox(CompletingComboBox& box, int id, const layout::Box& at, const wchar_t* placeholder,
+                              const wchar_t* tooltip) {
+  box.Create(window_, id, ScaledRect(at, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
+  box.SetText(placeholder);
+  AddTooltip(box.Handle(), tooltip);
+  AddTooltip(box.Field(), tooltip);
 }
 
 HWND MainWindow::MakeLabel(const std::wstring& caption, const layout::Box& box, int id) {
@@ -198,14 +192,11 @@ void MainWindow::CreateControls() {
   savedOnField_ = MakeControl(WC_EDITW, L"EditDateTimeGameSaved", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL,
                               WS_EX_CLIENTEDGE, kSavedOnFieldId, layout::kSavedOnField);
 
-  moneyBox_.Create(window_, kMoneyBoxId, ScaledRect(layout::kMoneyBox, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
+  MakeComboBox(moneyBox_, kMoneyBoxId, layout::kMoneyBox, L"MoneyComboBox", L"Money");
   std::vector<std::wstring> money;
   for (const char16_t* item : layout::kMoneyItems) money.push_back(Wide(item));
   moneyBox_.ReplaceItems(money);
-  moneyBox_.SetText(L"MoneyComboBox");
   moneyBox_.SetMaxTypedLength(layout::kMoneyMaxTypedLength);
-  AddTooltip(moneyBox_.Handle(), L"Money");
-  AddTooltip(moneyBox_.Field(), L"Money");
 
   struct Spin {
     UpgradeSpinEdit* edit;
@@ -228,26 +219,16 @@ void MainWindow::CreateControls() {
     AddTooltip(spin.edit->Field(), spin.tooltip);
   }
 
-  difficultyBox_.Create(window_, kDifficultyBoxId, ScaledRect(layout::kDifficultyBox, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
+  MakeComboBox(difficultyBox_, kDifficultyBoxId, layout::kDifficultyBox, L"DifficultyComboBox", L"Difficulty");
   std::vector<std::wstring> difficulties;
   for (const char16_t* item : layout::kDifficultyItems) difficulties.push_back(Wide(item));
   difficultyBox_.ReplaceItems(difficulties);
-  // Before a slot is loaded the box shows its own name, like the other boxes.
-  difficultyBox_.SetText(L"DifficultyComboBox");
   difficultyBox_.SetMaxTypedLength(layout::kDifficultyMaxTypedLength);
-  AddTooltip(difficultyBox_.Handle(), L"Difficulty");
-  AddTooltip(difficultyBox_.Field(), L"Difficulty");
 
   missionCheckBox_ = MakeControl(WC_BUTTONW, L"Mission enabled", BS_AUTOCHECKBOX | WS_TABSTOP, 0, kMissionCheckBoxId,
                                  layout::kMissionEnabledCheckBox);
-  raceBox_.Create(window_, kRaceBoxId, ScaledRect(layout::kRaceBox, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
-  raceBox_.SetText(L"RacesComboBox");
-  AddTooltip(raceBox_.Handle(), L"Race");
-  AddTooltip(raceBox_.Field(), L"Race");
-  carBox_.Create(window_, kCarBoxId, ScaledRect(layout::kCarBox, dpi_), Scaled(kDropDownHeight, dpi_), font_.get());
-  carBox_.SetText(L"CarComboBox");
-  AddTooltip(carBox_.Handle(), L"Car");
-  AddTooltip(carBox_.Field(), L"Car");
+  MakeComboBox(raceBox_, kRaceBoxId, layout::kRaceBox, L"RacesComboBox", L"Race");
+  MakeComboBox(carBox_, kCarBoxId, layout::kCarBox, L"CarComboBox", L"Car");
 
   // The buttons, in the order of the table, which is their reading order too.
   const std::map<Button, layout::Box> buttonBoxes = {

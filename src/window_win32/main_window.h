@@ -21,9 +21,6 @@
 #include "editor/editor_dialogs.h"
 #include "editor/editor_view.h"
 #include "editor/slot_editor.h"
-#include "platform/clock.h"
-#include "platform/environment.h"
-#include "platform/game_finder.h"
 #include "platform/shell_launch.h"
 #include "window_win32/completing_combo_box.h"
 #include "window_win32/dpi_layout.h"
@@ -42,13 +39,9 @@ using ShellLauncher = std::function<int(const ProgramStart& start)>;
 struct WindowServices {
   // Makes the dialogs, owned by the main window given. Required.
   std::function<std::unique_ptr<EditorDialogs>(HWND owner)> makeDialogs;
-  ShellLauncher launcher;        // default: StartProgram
-  Clock clock;                   // default: local time
-  std::string executablePath;    // its version goes into the title; default: this process's executable
-  // A config.ini here makes the editor portable; default: the executable's folder.
-  std::string executableFolder;
-  EnvironmentLookup environment;  // default: this process's environment
-  GameSearchLimits gameSearch;    // how far the search for the game may go
+  // The clock, the executable's path and folder, the environment, the game search and the
+  // program start, each with its default (slot_editor.h).
+  EditorServices editor;
   // Whether closing the window ends the message loop (PostQuitMessage).
   bool quitOnClose = true;
 };
@@ -138,6 +131,10 @@ class MainWindow final : public EditorView {
   HWND MakeControl(const wchar_t* className, const std::wstring& text, DWORD style, DWORD extendedStyle, int id,
                    const layout::Box& box);
   HWND MakeLabel(const std::wstring& caption, const layout::Box& box, int id = 0);
+  // `box` made at `at` in the window's font, showing `placeholder` (its own name, as every box
+  // does before a slot is loaded), with `tooltip` on the box and its field.
+  void MakeComboBox(CompletingComboBox& box, int id, const layout::Box& at, const wchar_t* placeholder,
+                    const wchar_t* tooltip);
   // A control's tooltip, shown once the tooltips are made (after the start).
   void AddTooltip(HWND control, const wchar_t* text);
   void CreateTooltips();

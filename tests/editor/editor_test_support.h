@@ -22,6 +22,7 @@
 #include "platform/path_text.h"
 #include "savegame/slot_record.h"
 #include "support/fake_environment.h"
+#include "support/slot_record_fixture.h"
 #include "support/test_files.h"
 #include "util/utils.h"
 
@@ -291,39 +292,6 @@ inline std::vector<std::string> FolderEntries(const std::string& folder) {
 
 // A fixed clock for time-stamped names.
 inline LocalDateTime FixedTime() { return {2020, 1, 2, 3, 4, 5}; }
-
-// One slot record in which every byte comes from a pattern of `seed` and its offset, so that a
-// byte taken from another slot or another offset shows in a whole-file compare; over it lie
-// fields that load and patch cleanly: the game's mark, `name`, money 1000 * seed, difficulty
-// seed % 3, car and race seed, the upgrade levels 10 + seed + i and `boughtCars`.
-inline Bytes SlotRecordFixture(int seed, const std::string& name,
-                               const std::vector<std::int32_t>& boughtCars = {52, 0, 10}) {
-  Bytes record(SlotRecordSize);
-  for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<std::uint8_t>(seed * 41 + i * 7 + (i >> 8) + 1);
-  Slot slot{std::span<const std::uint8_t>(record)};
-  slot.SetInt32(GameMark, static_cast<std::int32_t>(GameMarkValue));
-  slot.SetPlayerName(FromUtf8(name));
-  slot.SetMoney(1000 * seed);
-  slot.SetDifficulty(seed % 3);
-  slot.SetBoughtCars(boughtCars);
-  Bytes bytes(slot.bytes().begin(), slot.bytes().end());
-  bytes[CurrentCar] = static_cast<std::uint8_t>(seed);
-  bytes[CurrentRace] = static_cast<std::uint8_t>(seed);
-  const std::int32_t upgrades[] = {Armor, Power, Offense, ArmorMax, PowerMax, OffenseMax};
-  for (int i = 0; i < 6; ++i) bytes[static_cast<std::size_t>(upgrades[i])] = static_cast<std::uint8_t>(10 + seed + i);
-  return bytes;
-}
-
-inline Bytes JoinBytes(std::initializer_list<Bytes> parts) {
-  Bytes joined;
-  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
-
-inline Bytes RecordOf(const Bytes& savegame, int slotNumber) {
-  const auto at = savegame.begin() + static_cast<std::ptrdiff_t>((slotNumber - 1) * SlotRecordSize);
-  return Bytes(at, at + SlotRecordSize);
-}
 
 // The editor started on an installation whose savegame holds `savegame`: created, then its
 // start-up step run, as a window does it.

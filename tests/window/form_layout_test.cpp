@@ -56,10 +56,10 @@ struct NewWindow {
     installation.PointConfigAtGame();
     sw2::FormServices services;
     services.dialogs = &dialogs;
-    services.launcher = sw2::test::PretendStarted;
-    services.environment = sw2::test::FakeEnvironment({});  // no home: portable, and no installed game found
-    services.clock = sw2::test::FixedTime;
-    services.executableFolder = installation.exeFolder();
+    services.editor.startProgram = sw2::test::PretendStarted;
+    services.editor.environment = sw2::test::FakeEnvironment({});  // no home: portable, and no installed game found
+    services.editor.clock = sw2::test::FixedTime;
+    services.editor.executableFolder = installation.exeFolder();
     window = std::make_unique<TFormMain>(services);
   }
   // Lets the start-up tick run and shows the window, active, as the user gets it.

@@ -98,13 +98,13 @@ class NativePathsTest : public QObject {
     dialogs.fileAnswers.push_back(PathText(LocalPathOfUrl(FileUrl(game + "carma2.exe"))));
     FormServices services;
     services.dialogs = &dialogs;
-    services.launcher = [&](const ProgramStart& start) {
+    services.editor.startProgram = [&](const ProgramStart& start) {
       launched << QByteArray::fromStdString(start.file) << QByteArray::fromStdString(start.workingFolder);
       return 42;
     };
-    services.environment = FakeEnvironment({});  // no home: portable, and no installed game found
-    services.clock = FixedTime;
-    services.executableFolder = exe;
+    services.editor.environment = FakeEnvironment({});  // no home: portable, and no installed game found
+    services.editor.clock = FixedTime;
+    services.editor.executableFolder = exe;
     auto window = std::make_unique<TFormMain>(services);
     QVERIFY(QTest::qWaitFor([&] { return !window->StartTimer->isActive(); }, 5000));
 

@@ -168,10 +168,10 @@ struct RealSession {
     ::mkdir(exchange().c_str(), 0777);
     FormServices services;
     services.dialogs = &dialogs;
-    services.launcher = PretendStarted;
-    services.environment = FakeEnvironment({});  // no home: portable, and no installed game found
-    services.clock = FixedTime;
-    services.executableFolder = installation.exeFolder();
+    services.editor.startProgram = PretendStarted;
+    services.editor.environment = FakeEnvironment({});  // no home: portable, and no installed game found
+    services.editor.clock = FixedTime;
+    services.editor.executableFolder = installation.exeFolder();
     window = std::make_unique<TFormMain>(services);
   }
   bool Started() { return QTest::qWaitFor([&] { return !window->StartTimer->isActive(); }, 15000); }

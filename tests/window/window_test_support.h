@@ -21,6 +21,7 @@
 
 #include "savegame/slot_record.h"
 #include "support/fake_environment.h"
+#include "support/slot_record_fixture.h"
 #include "support/test_files.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
@@ -170,12 +171,12 @@ inline int PretendStarted(const ProgramStart&) { return 42; }
 inline FormServices ServicesFor(const Installation& installation, ScriptedDialogs& dialogs) {
   FormServices services;
   services.dialogs = &dialogs;
-  services.launcher = PretendStarted;
-  services.clock = FixedTime;
-  services.executableFolder = installation.exeFolder();
-  services.environment = FakeEnvironment({});
+  services.editor.startProgram = PretendStarted;
+  services.editor.clock = FixedTime;
+  services.editor.executableFolder = installation.exeFolder();
+  services.editor.environment = FakeEnvironment({});
   // Fake homes are small; the search's time limit is for real disks, not for a busy test machine.
-  services.gameSearch.maxTime = std::chrono::minutes(1);
+  services.editor.gameSearch.maxTime = std::chrono::minutes(1);
   return services;
 }
 
@@ -196,54 +197,12 @@ inline std::unique_ptr<TFormMain> StartWindow(FormServices services) {
 inline std::unique_ptr<TFormMain> StartWindow(const Installation& installation, ScriptedDialogs& dialogs,
                                               ShellLauncher launcher = {}, Clock clock = FixedTime) {
   FormServices services = ServicesFor(installation, dialogs);
-  if (launcher) services.launcher = std::move(launcher);
-  services.clock = std::move(clock);
+  if (launcher) services.editor.startProgram = std::move(launcher);
+  services.editor.clock = std::move(clock);
   return StartWindow(std::move(services));
 }
 
 // ---- savegame fixtures and driving helpers ----
-
-// One slot record in which every byte comes from a pattern of `seed` and its offset, so that a
-// byte taken from another slot or another offset shows in a whole-file compare. Over the
-// pattern lie fields that load and patch cleanly: the game's mark, `name` as PlayerName, money 1000 * seed,
-// difficulty seed % 3, the low bytes of car and race and the upgrade levels, and
-// `boughtCars` as the first bought-car entries with their count. The upper bytes of the
-// byte-read fields and everything unnamed keep the pattern.
-inline Bytes SlotRecordFixture(int seed, const std::string& name,
-                               const std::vector<std::int32_t>& boughtCars = {52, 0, 10}) {
-  Bytes record(SlotRecordSize);
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    record[i] = static_cast<std::uint8_t>(seed * 41 + i * 7 + (i >> 8) + 1);
-  }
-  const auto put32 = [&](std::int32_t offset, std::int32_t value) {
-    for (int b = 0; b < 4; ++b) {
-      record[static_cast<std::size_t>(offset + b)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * b));
-    }
-  };
-  for (std::size_t i = 0; i < std::size_t{PlayerNameLength}; ++i) {
-    record[PlayerName + i] = i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0;
-  }
-  put32(GameMark, static_cast<std::int32_t>(GameMarkValue));
-  put32(Money, 1000 * seed);
-  put32(Difficulty, seed % 3);
-  put32(BoughtCarCount, static_cast<std::int32_t>(boughtCars.size()));
-  for (std::size_t i = 0; i < boughtCars.size(); ++i) {
-    put32(BoughtCars + 4 * static_cast<std::int32_t>(i), boughtCars[i]);
-  }
-  record[CurrentCar] = static_cast<std::uint8_t>(seed);
-  record[CurrentRace] = static_cast<std::uint8_t>(seed);
-  const std::int32_t upgrades[] = {Armor, Power, Offense, ArmorMax, PowerMax, OffenseMax};
-  for (int i = 0; i < 6; ++i) {
-    record[static_cast<std::size_t>(upgrades[i])] = static_cast<std::uint8_t>(10 + seed + i);
-  }
-  return record;
-}
-
-inline Bytes JoinBytes(std::initializer_list<Bytes> parts) {
-  Bytes joined;
-  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
 
 // Empty when `actual` equals `expected`, otherwise where they first differ: a readable
 // failure for QCOMPARE(ByteDifference(...), QString()).

@@ -66,10 +66,10 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<MainWindow> OpenWindow(win32::ShellLauncher launcher = {}, EnvironmentLookup environment = {}) {
     win32::WindowServices services;
     services.makeDialogs = [this](HWND) { return std::make_unique<RecordingDialogs>(shown_, askAnswer_); };
-    services.executableFolder = installation_.exeFolder();
+    services.editor.executableFolder = installation_.exeFolder();
     services.quitOnClose = false;
-    services.launcher = std::move(launcher);
-    services.environment = std::move(environment);
+    services.editor.startProgram = std::move(launcher);
+    services.editor.environment = std::move(environment);
     auto window = std::make_unique<MainWindow>(std::move(services));
     window->Show();
     return window;

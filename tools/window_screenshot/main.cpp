@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   sw2::FormServices services;
-  services.executableFolder = std::string(argv[1]) + "/";
+  services.editor.executableFolder = std::string(argv[1]) + "/";
   sw2::TFormMain window(services);
   window.show();
   if (!QTest::qWaitFor([&] { return !window.StartTimer->isActive() && window.CurrentSlot() > 0; }, 10000)) {

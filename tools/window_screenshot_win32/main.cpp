@@ -102,7 +102,7 @@ int wmain(int argc, wchar_t** argv) {
   {
     sw2::win32::WindowServices services;
     services.makeDialogs = [](HWND owner) { return std::make_unique<sw2::Win32EditorDialogs>(owner); };
-    services.executableFolder = scratch.string() + "\\";
+    services.editor.executableFolder = scratch.string() + "\\";
     services.quitOnClose = false;
     sw2::win32::MainWindow window(std::move(services));
     window.Show();

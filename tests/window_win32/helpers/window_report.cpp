@@ -40,7 +40,7 @@ int wmain(int argc, wchar_t** argv) {
   const bool no = false;
   sw2::win32::WindowServices services;
   services.makeDialogs = [&](HWND) { return std::make_unique<sw2::test::RecordingDialogs>(shown, no); };
-  services.executableFolder = sw2::test::Narrow(argv[1]);
+  services.editor.executableFolder = sw2::test::Narrow(argv[1]);
   services.quitOnClose = false;
   sw2::win32::MainWindow window(std::move(services));
   window.Show();
