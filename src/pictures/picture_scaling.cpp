@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <utility>
+
+#include "pictures/row_blending.h"
+#include "pictures/shared_resampler.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -16,14 +17,6 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define SW2_SCALING_AVX2 1
-#endif
-
-// The row loops are written for the compiler to vectorise; where the toolchain can pick the
-// widest vectors the processor has at run time, it builds them twice.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define SW2_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define SW2_VECTOR_CLONES
 #endif
 
 namespace sw2 {
@@ -39,74 +32,18 @@ std::uint8_t Rounded(std::uint32_t sum) { return static_cast<std::uint8_t>((sum 
 void StorePixel(std::uint8_t* bytes, std::uint32_t pixel) { std::memcpy(bytes, &pixel, sizeof pixel); }
 #endif
 
-// 16-bit lanes throughout: 8-bit values times weights that sum to 256 never overflow them.
-SW2_VECTOR_CLONES
-void BlendTwoRowsPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t weightA, std::uint16_t weightB,
-                  std::uint8_t* out, std::size_t bytes) {
-  const std::uint16_t half = kHalf;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    const auto sum = static_cast<std::uint16_t>(std::uint16_t{a[i]} * weightA + std::uint16_t{b[i]} * weightB + half);
-    out[i] = static_cast<std::uint8_t>(sum >> AxisResampler::kWeightBits);
-  }
-}
-
-#if SW2_SCALING_AVX2
-// The same sums as a + ((b - a) * weightB + 128) / 256, rounded down, which is what
-// _mm256_mulhrs_epi16 gives for (b - a) times weightB * 128: one multiplication per value
-// instead of two. weightB is below 256 when two rows are blended, so weightB * 128 fits.
-__attribute__((target("avx2"))) void BlendTwoRowsAvx2(const std::uint8_t* a, const std::uint8_t* b,
-                                                      std::uint16_t weightB, std::uint8_t* out, std::size_t bytes) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i factor = _mm256_set1_epi16(static_cast<short>(weightB << 7));
-  std::size_t i = 0;
-  for (; i + 32 <= bytes; i += 32) {
-    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    const __m256i aLow = _mm256_unpacklo_epi8(va, zero);
-    const __m256i aHigh = _mm256_unpackhi_epi8(va, zero);
-    const __m256i low = _mm256_add_epi16(aLow, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(vb, zero), aLow), factor));
-    const __m256i high = _mm256_add_epi16(aHigh, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vb, zero), aHigh), factor));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
-  }
-  if (i < bytes) BlendTwoRowsPlain(a + i, b + i, static_cast<std::uint16_t>(kOne - weightB), weightB, out + i, bytes - i);
-}
-#endif
-
-void BlendTwoRows(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t weightA, std::uint16_t weightB,
-                  std::uint8_t* out, std::size_t bytes) {
-#if SW2_SCALING_AVX2
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  if (hasAvx2) return BlendTwoRowsAvx2(a, b, weightB, out, bytes);
-#endif
-  BlendTwoRowsPlain(a, b, weightA, weightB, out, bytes);
-}
-
-SW2_VECTOR_CLONES
-void StartSums(const std::uint8_t* a, std::uint16_t weight, std::uint16_t* sums, std::size_t bytes) {
-  const std::uint16_t half = kHalf;
-  for (std::size_t i = 0; i < bytes; ++i) sums[i] = static_cast<std::uint16_t>(std::uint16_t{a[i]} * weight + half);
-}
-
-SW2_VECTOR_CLONES
-void AddToSums(const std::uint8_t* a, std::uint16_t weight, std::uint16_t* sums, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + std::uint16_t{a[i]} * weight);
-}
-
-SW2_VECTOR_CLONES
-void FinishSums(const std::uint16_t* sums, std::uint8_t* out, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(sums[i] >> AxisResampler::kWeightBits);
-}
-
 }  // namespace
 
-AxisResampler::AxisResampler(int sourceSize, int targetSize) : sourceSize_(sourceSize) {
+AxisResampler::AxisResampler(int sourceSize, int targetSize, double sourceSpan)
+    : sourceSize_(sourceSize), sourceSpan_(sourceSpan > 0 ? sourceSpan : sourceSize) {
   const auto targets = static_cast<std::size_t>(targetSize);
   first_.resize(targets);
   count_.resize(targets);
-  const double step = static_cast<double>(sourceSize) / targetSize;
+  const double step = sourceSpan_ / targetSize;
   // Shrinking: a target pixel covers `step` source pixels, at most ceil(step) + 1 of them
   // partly. Enlarging or keeping the size: two neighbours.
-  maxTaps_ = sourceSize > targetSize ? static_cast<int>(std::ceil(step)) + 1 : 2;
+  const bool shrinking = sourceSpan_ > targetSize;
+  maxTaps_ = shrinking ? static_cast<int>(std::ceil(step)) + 1 : 2;
   weights_.assign(targets * static_cast<std::size_t>(maxTaps_), 0);
 
   std::vector<double> exact(static_cast<std::size_t>(maxTaps_));
@@ -114,7 +51,7 @@ AxisResampler::AxisResampler(int sourceSize, int targetSize) : sourceSize_(sourc
     std::uint16_t* weights = weights_.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(maxTaps_);
     int first = 0;
     int count = 0;
-    if (sourceSize > targetSize) {
+    if (shrinking) {
       const double begin = t * step;
       const double end = std::min((t + 1) * step, static_cast<double>(sourceSize));
       first = static_cast<int>(begin);
@@ -162,7 +99,7 @@ AxisResampler::AxisResampler(int sourceSize, int targetSize) : sourceSize_(sourc
 // those cases read whole vectors, which is what the row padding is for.
 class PictureScaler::RowResampler {
  public:
-  RowResampler(int sourceWidth, int targetWidth) : axis_(sourceWidth, targetWidth) {
+  RowResampler(int sourceWidth, int targetWidth, double sourceSpan) : axis_(sourceWidth, targetWidth, sourceSpan) {
 #if SW2_SCALING_SSE2
     taps_ = axis_.maxTaps() <= 2 ? 2 : axis_.maxTaps() <= 4 ? 4 : 0;
     if (taps_ != 0 && !axis_.isIdentity()) {
@@ -191,13 +128,10 @@ class PictureScaler::RowResampler {
       return;
     }
 #if SW2_SCALING_AVX2
-    if (groups_ != 0) {
-      ResizeTwoTapsEightAtATime(source, target);
-      return ResizeTwoTaps(source, target, groups_ * 8);
-    }
+    if (!groups_.empty()) return ResizeTwoTapsEightAtATime(source, target);
 #endif
 #if SW2_SCALING_SSE2
-    if (taps_ == 2) return ResizeTwoTaps(source, target, 0);
+    if (taps_ == 2) return ResizeTwoTaps(source, target);
     if (taps_ == 4) return ResizeFourTaps(source, target);
 #endif
     ResizeAnyTaps(source, target);
@@ -225,14 +159,14 @@ class PictureScaler::RowResampler {
 #if SW2_SCALING_SSE2
   // Two source pixels from first(t) on, in 16-bit lanes, times their weights; two targets
   // at a time, to share the rounding and packing.
-  void ResizeTwoTaps(const std::uint8_t* source, std::uint8_t* target, int from) const {
+  void ResizeTwoTaps(const std::uint8_t* source, std::uint8_t* target) const {
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(static_cast<short>(kHalf));
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
     const std::uint32_t* offsets = offsets_.data();
-    const auto* weights = reinterpret_cast<const __m128i*>(vectorWeights_.data()) + from;
+    const auto* weights = reinterpret_cast<const __m128i*>(vectorWeights_.data());
     const int targets = axis_.targetSize();
-    int t = from;
+    int t = 0;
     for (; t + 1 < targets; t += 2, weights += 2) {
       const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offsets[t]));
       const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offsets[t + 1]));
@@ -290,85 +224,86 @@ class PictureScaler::RowResampler {
 #if SW2_SCALING_AVX2
   // Enlarging, eight neighbouring targets draw on at most nine neighbouring source pixels:
   // two loads of eight cover them, and one permutation per load picks each target's left and
-  // right pixel. Per group: the eight picks, and the weights laid out as the in-lane unpacks
-  // below leave the pixels (0, 1, 4, 5 and 2, 3, 6, 7), left then right.
+  // right pixel. Where the eight lefts are eight neighbours (all but one group when a row
+  // grows by a pixel or two), the loads are the picks already. A row that is not a whole
+  // number of groups ends with a group that overlaps the one before: it writes the same
+  // values again, and no target is left to a slower path.
+  struct Group {
+    std::uint32_t sourceOffset;  // bytes to the first source pixel the group reads
+    std::uint32_t targetOffset;  // bytes to its first target pixel
+    bool straight;               // its picks are 0 to 7
+  };
+
+  // Per group: the eight picks, and each target's right weight times 128 (see BlendTwoRowsAvx2)
+  // laid out as the in-lane unpacks below leave the pixels: 0, 1, 4, 5, then 2, 3, 6, 7.
   void PrepareEightAtATime() {
-    const int groups = axis_.targetSize() / 8;
-    picks_.resize(static_cast<std::size_t>(groups) * 8);
-    groupWeights_.resize(static_cast<std::size_t>(groups) * 64);
+    const int targets = axis_.targetSize();
+    if (targets < 8) return;
+    std::vector<int> starts;
+    for (int start = 0; start + 8 <= targets; start += 8) starts.push_back(start);
+    if (targets % 8 != 0) starts.push_back(targets - 8);
+    std::vector<Group> groups;
+    std::vector<std::int32_t> picks(starts.size() * 8);
+    std::vector<std::int16_t> factors(starts.size() * 32);
     constexpr int kUnpackOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-    for (int g = 0; g < groups; ++g) {
-      const int base = axis_.first(g * 8);
+    for (std::size_t g = 0; g < starts.size(); ++g) {
+      const int base = axis_.first(starts[g]);
+      bool straight = true;
       for (int j = 0; j < 8; ++j) {
-        const int pick = axis_.first(g * 8 + j) - base;
+        const int pick = axis_.first(starts[g] + j) - base;
         if (pick > 7) return;  // not enlarging after all: leave it to the two-at-a-time path
-        picks_[static_cast<std::size_t>(g * 8 + j)] = pick;
+        picks[g * 8 + static_cast<std::size_t>(j)] = pick;
+        straight = straight && pick == j;
       }
-      for (int side = 0; side < 2; ++side) {
-        for (int slot = 0; slot < 8; ++slot) {
-          const int t = g * 8 + kUnpackOrder[slot];
-          const std::uint16_t weight = axis_.weights(t)[side];
-          std::fill_n(groupWeights_.begin() + g * 64 + side * 32 + slot * 4, 4, weight);
-        }
+      for (int slot = 0; slot < 8; ++slot) {
+        const std::uint16_t right = axis_.weights(starts[g] + kUnpackOrder[slot])[1];
+        std::fill_n(factors.begin() + static_cast<std::ptrdiff_t>(g * 32 + static_cast<std::size_t>(slot) * 4), 4,
+                    static_cast<std::int16_t>(right << 7));
       }
+      groups.push_back({static_cast<std::uint32_t>(base) * 4, static_cast<std::uint32_t>(starts[g]) * 4, straight});
     }
-    groups_ = groups;
+    groups_ = std::move(groups);
+    picks_ = std::move(picks);
+    factors_ = std::move(factors);
   }
 
+  // left + (right - left) * weight, rounded as the plain sums are (see BlendTwoRows). The
+  // loads read up to the ninth pixel from the group's first: within the row's padding.
   __attribute__((target("avx2"))) void ResizeTwoTapsEightAtATime(const std::uint8_t* source,
                                                                  std::uint8_t* target) const {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i half = _mm256_set1_epi16(static_cast<short>(kHalf));
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-    // Locals, because the stores through `target` could otherwise change the members for
-    // all the compiler knows, and it would read them again for every group.
-    const std::uint32_t* offsets = offsets_.data();
     const auto* picks = reinterpret_cast<const __m256i*>(picks_.data());
-    const auto* weights = reinterpret_cast<const __m256i*>(groupWeights_.data());
-    const int groups = groups_;
-    for (int g = 0; g < groups; ++g, ++picks, weights += 4) {
-      const std::uint8_t* base = source + offsets[static_cast<std::size_t>(g) * 8];
-      const __m256i pick = _mm256_loadu_si256(picks);
-      const __m256i left = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base)), pick);
-      const __m256i right = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 4)), pick);
-      __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(left, zero), _mm256_loadu_si256(weights)),
-                                     _mm256_mullo_epi16(_mm256_unpacklo_epi8(right, zero), _mm256_loadu_si256(weights + 2)));
-      __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(left, zero), _mm256_loadu_si256(weights + 1)),
-                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(right, zero), _mm256_loadu_si256(weights + 3)));
-      low = _mm256_srli_epi16(_mm256_add_epi16(low, half), AxisResampler::kWeightBits);
-      high = _mm256_srli_epi16(_mm256_add_epi16(high, half), AxisResampler::kWeightBits);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + g * 32),
+    const auto* factors = reinterpret_cast<const __m256i*>(factors_.data());
+    for (const Group& group : groups_) {
+      const std::uint8_t* base = source + group.sourceOffset;
+      __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base));
+      __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 4));
+      if (!group.straight) {
+        const __m256i pick = _mm256_loadu_si256(picks);
+        left = _mm256_permutevar8x32_epi32(left, pick);
+        right = _mm256_permutevar8x32_epi32(right, pick);
+      }
+      const __m256i leftLow = _mm256_unpacklo_epi8(left, zero);
+      const __m256i leftHigh = _mm256_unpackhi_epi8(left, zero);
+      const __m256i low = _mm256_add_epi16(
+          leftLow, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(right, zero), leftLow), _mm256_loadu_si256(factors)));
+      const __m256i high = _mm256_add_epi16(
+          leftHigh, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(right, zero), leftHigh), _mm256_loadu_si256(factors + 1)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + group.targetOffset),
                           _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
+      picks += 1;
+      factors += 2;
     }
   }
 
-  int groups_ = 0;
+  std::vector<Group> groups_;
   std::vector<std::int32_t> picks_;
-  std::vector<std::uint16_t> groupWeights_;
+  std::vector<std::int16_t> factors_;
 #endif
 
   AxisResampler axis_;
 };
-
-namespace {
-
-// The resamplers made so far, by source and target size. Any thread may scale a picture.
-template <typename Resampler>
-std::shared_ptr<const Resampler> SharedResampler(int sourceSize, int targetSize) {
-  // A box shows pictures of a few sizes; more mean screens left behind, and start over.
-  constexpr std::size_t kKept = 16;
-  static std::mutex mutex;
-  static std::map<std::pair<int, int>, std::shared_ptr<const Resampler>> made;
-  const std::lock_guard lock(mutex);
-  const auto known = made.find({sourceSize, targetSize});
-  if (known != made.end()) return known->second;
-  if (made.size() >= kKept) made.clear();
-  auto resampler = std::make_shared<const Resampler>(sourceSize, targetSize);
-  made.emplace(std::pair{sourceSize, targetSize}, resampler);
-  return resampler;
-}
-
-}  // namespace
 
 PictureScaler::PictureScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                              std::uint8_t* target)

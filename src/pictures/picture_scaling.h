@@ -18,13 +18,16 @@ namespace sw2 {
 // How each target position along one axis is made from source positions.
 class AxisResampler {
  public:
-  // Both sizes at least 1.
-  AxisResampler(int sourceSize, int targetSize);
+  // Both sizes at least 1. The target stands for `sourceSpan` source positions from the
+  // first on (by default, all of them): a plane of samples that stand for two pixels each
+  // has a last one that stands for one pixel when the picture's size is odd, and spans half
+  // a sample less than it holds.
+  AxisResampler(int sourceSize, int targetSize, double sourceSpan = 0);
 
   int sourceSize() const { return sourceSize_; }
   int targetSize() const { return static_cast<int>(first_.size()); }
   // Same size: every target position is its source position.
-  bool isIdentity() const { return sourceSize_ == targetSize(); }
+  bool isIdentity() const { return sourceSize_ == targetSize() && sourceSpan_ == sourceSize_; }
 
   // Weights are fixed point with this many fraction bits; those of one target sum to exactly
   // one, which keeps every weighted sum of 8-bit values within 16 bits.
@@ -42,6 +45,7 @@ class AxisResampler {
 
  private:
   int sourceSize_;
+  double sourceSpan_;
   int maxTaps_ = 0;
   std::vector<int> first_;
   std::vector<int> count_;

@@ -18,6 +18,7 @@
 #include <jpeglib.h>
 
 #include "catalogue/catalogue.h"
+#include "pictures/picture_scaling.h"
 #include "platform/errors.h"
 #include "platform/named_resources.h"
 #include "util/utils.h"
@@ -209,6 +210,63 @@ TEST(DecodeJpegToArea, ColoursLandWhereTheyWereDrawn) {
   }
 }
 
+TEST(DecodeJpegToArea, EnlargedPictureLooksAsTheFullDecodeScaled) {
+  // An enlarged picture is scaled before its colours are converted, its colour planes from
+  // their own size; it must look as libjpeg's full decode scaled afterwards does. Sharp
+  // colour edges differ a little (one enlarging of the colour planes in place of two), smooth
+  // colours hardly; a plane scaled off by a sample, or a colour plane swapped, differs
+  // everywhere.
+  std::vector<std::pair<std::string, Bytes>> pictures;
+  for (const auto& [width, height] : {std::pair{96, 64}, {95, 63}}) {
+    // Colours that change smoothly, in waves across and down.
+    pictures.emplace_back(std::to_string(width) + "x" + std::to_string(height) + " waves",
+                          EncodeJpeg(width, height, true, [](int x, int y) {
+                            const auto wave = [](double at) { return static_cast<int>(127.5 + 127.5 * std::sin(at)); };
+                            return Rgb{wave(x / 6.0), wave(y / 5.0 + 1), wave((x + y) / 9.0 + 2)};
+                          }));
+  }
+  for (const char* name : {"CAR05", "CAR30"}) {
+    if (!HasResource("JPEG", name)) continue;
+    const std::span<const std::uint8_t> car = FindResource("JPEG", name);
+    pictures.emplace_back(name, Bytes(car.begin(), car.end()));
+  }
+  for (const auto& [what, jpeg] : pictures) {
+    SCOPED_TRACE(what);
+    const std::vector<Rgb> full = DecodeFullSize(jpeg);
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    const int width = static_cast<int>(info.image_width), height = static_cast<int>(info.image_height);
+    jpeg_destroy_decompress(&info);
+    std::vector<std::uint8_t> fullPixels;
+    for (const Rgb& colour : full) {
+      fullPixels.insert(fullPixels.end(), {static_cast<std::uint8_t>(colour[2]), static_cast<std::uint8_t>(colour[1]),
+                                           static_cast<std::uint8_t>(colour[0]), 0xFF});
+    }
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(kPreviewWidth) * kPreviewHeight * 4);
+    ScalePicture(fullPixels.data(), width, height, static_cast<std::size_t>(width) * 4, expected.data(), kPreviewWidth,
+                 kPreviewHeight);
+
+    const PreviewPicture picture = DecodeJpegToArea(jpeg, kPreviewWidth, kPreviewHeight);
+    ExpectWellFormed(picture, kPreviewWidth, kPreviewHeight);
+    const auto* actual = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
+    double difference = 0;
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (i % 4 == 3) continue;
+      const int d = std::abs(actual[i] - expected[i]);
+      difference += d;
+      far += d > 12;
+    }
+    const double values = static_cast<double>(expected.size()) * 3 / 4;
+    EXPECT_LT(difference / values, 1.0) << "mean difference per colour value";
+    EXPECT_LT(static_cast<double>(far) / values, 0.01) << "share of colour values more than 12 levels off";
+  }
+}
+
 TEST(DecodeJpegToArea, PlainPictureStaysPlainAtAnySize) {
   const Bytes jpeg = EncodeJpeg(640, 480, true, [](int, int) { return Rgb{200, 120, 40}; });
   const std::uint32_t full = DecodeJpegToArea(jpeg, 640, 480).pixels.front();
@@ -228,8 +286,10 @@ TEST(DecodeJpegToArea, DamagedPictureRaisesJpegErrorAndTheProgramGoesOn) {
     Bytes bytes;
     int code;  // 0: any code
   };
-  std::vector<std::pair<std::string, Bytes>> originals = {
-      {"drawn", EncodeJpeg(640, 480, true, [](int x, int y) { return Rgb{x % 256, y % 256, (x + y) % 256}; })}};
+  // One shrunk from its pixels, one enlarged from its colour planes: both ways out of libjpeg.
+  const auto drawn = [](int x, int y) { return Rgb{x % 256, y % 256, (x + y) % 256}; };
+  std::vector<std::pair<std::string, Bytes>> originals = {{"drawn", EncodeJpeg(640, 480, true, drawn)},
+                                                          {"drawn small", EncodeJpeg(96, 64, true, drawn)}};
   if (HasResource("JPEG", "RACE05")) {
     const std::span<const std::uint8_t> race = FindResource("JPEG", "RACE05");
     originals.emplace_back("RACE05", Bytes(race.begin(), race.end()));

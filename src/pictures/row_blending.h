@@ -1,0 +1,21 @@
+#pragma once
+// The vertical pass of the scalers: target rows made from rows already resized along the
+// width, byte by byte, with weights of AxisResampler::kWeightBits fraction bits. What the
+// bytes are (B, G, R, X pixels or samples of one colour plane) does not matter.
+#include <cstddef>
+#include <cstdint>
+
+namespace sw2 {
+
+// out = (a * weightA + b * weightB) / 256, rounded; weightA + weightB = 256. `out` is
+// neither `a` nor `b`.
+void BlendTwoRows(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t weightA, std::uint16_t weightB,
+                  std::uint8_t* out, std::size_t bytes);
+
+// Any number of rows: StartSums with the first, AddToSums with each further one, then
+// FinishSums; the weights add up to 256.
+void StartSums(const std::uint8_t* a, std::uint16_t weight, std::uint16_t* sums, std::size_t bytes);
+void AddToSums(const std::uint8_t* a, std::uint16_t weight, std::uint16_t* sums, std::size_t bytes);
+void FinishSums(const std::uint16_t* sums, std::uint8_t* out, std::size_t bytes);
+
+}  // namespace sw2
