@@ -1,6 +1,8 @@
 #include "pictures/plane_scaling.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "pictures/picture_scaling.h"
 #include "pictures/row_blending.h"
@@ -106,35 +108,41 @@ class PlaneScaler::RowResampler {
 };
 
 PlaneScaler::PlaneScaler(int sourceWidth, int sourceHeight, double sourceSpanWidth, double sourceSpanHeight,
-                         int targetWidth, int targetHeight)
+                         int targetWidth, int targetHeight, int keptRows)
     : columns_(SharedResampler<RowResampler>(sourceWidth, targetWidth, sourceSpanWidth)),
       rows_(SharedResampler<AxisResampler>(sourceHeight, targetHeight, sourceSpanHeight)),
       targetWidth_(static_cast<std::size_t>(targetWidth)),
-      resized_(std::make_unique_for_overwrite<std::uint8_t[]>(targetWidth_ * static_cast<std::size_t>(sourceHeight))) {
+      keptRows_(keptRows > 0 && keptRows < sourceHeight ? keptRows : sourceHeight) {
+  resized_ = std::make_unique_for_overwrite<std::uint8_t[]>(targetWidth_ * static_cast<std::size_t>(keptRows_));
   if (rows_->maxTaps() > 2) sums_.resize(targetWidth_);
 }
 
 PlaneScaler::~PlaneScaler() = default;
 
-void PlaneScaler::AddRow(const std::uint8_t* row) {
-  columns_->Resize(row, resized_.get() + static_cast<std::size_t>(addedRows_++) * targetWidth_);
+std::uint8_t* PlaneScaler::Resized(int sourceRow) const {
+  return resized_.get() + static_cast<std::size_t>(sourceRow % keptRows_) * targetWidth_;
 }
+
+void PlaneScaler::AddRow(const std::uint8_t* row) { columns_->Resize(row, Resized(addedRows_++)); }
 
 bool PlaneScaler::HasRowsFor(int targetRow) const {
   return rows_->first(targetRow) + rows_->count(targetRow) <= addedRows_;
 }
 
 void PlaneScaler::MakeRow(int targetRow, std::uint8_t* out) {
-  const std::uint8_t* first = resized_.get() + static_cast<std::size_t>(rows_->first(targetRow)) * targetWidth_;
+  const int first = rows_->first(targetRow);
   const int count = rows_->count(targetRow);
+  if (first + count > addedRows_ || first < addedRows_ - keptRows_) {
+    throw std::logic_error("PlaneScaler: target row " + std::to_string(targetRow) + " draws from rows not held");
+  }
   const std::uint16_t* weights = rows_->weights(targetRow);
   if (count == 1) {
-    std::memcpy(out, first, targetWidth_);
+    std::memcpy(out, Resized(first), targetWidth_);
   } else if (count == 2) {
-    BlendTwoRows(first, first + targetWidth_, weights[0], weights[1], out, targetWidth_);
+    BlendTwoRows(Resized(first), Resized(first + 1), weights[0], weights[1], out, targetWidth_);
   } else {
-    StartSums(first, weights[0], sums_.data(), targetWidth_);
-    for (int k = 1; k < count; ++k) AddToSums(first + k * targetWidth_, weights[k], sums_.data(), targetWidth_);
+    StartSums(Resized(first), weights[0], sums_.data(), targetWidth_);
+    for (int k = 1; k < count; ++k) AddToSums(Resized(first + k), weights[k], sums_.data(), targetWidth_);
     FinishSums(sums_.data(), out, targetWidth_);
   }
 }

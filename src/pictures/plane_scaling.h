@@ -24,9 +24,11 @@ class PlaneScaler {
 
   // The spans are how many source samples the target stands for along each axis (see
   // AxisResampler): a colour plane halved from a picture 191 pixels wide holds 96 samples,
-  // the last standing for one pixel, and spans 95.5.
+  // the last standing for one pixel, and spans 95.5. Only the last `keptRows` source rows are
+  // kept (by default all of them): a target row must be made before a row it draws from
+  // is dropped.
   PlaneScaler(int sourceWidth, int sourceHeight, double sourceSpanWidth, double sourceSpanHeight, int targetWidth,
-              int targetHeight);
+              int targetHeight, int keptRows = 0);
   ~PlaneScaler();
   PlaneScaler(const PlaneScaler&) = delete;
   PlaneScaler& operator=(const PlaneScaler&) = delete;
@@ -36,18 +38,22 @@ class PlaneScaler {
 
   // Whether every source row that target row `targetRow` draws from has been added.
   bool HasRowsFor(int targetRow) const;
-  // Target row `targetRow`, `targetWidth` samples, into `out`.
+  // Target row `targetRow`, `targetWidth` samples, into `out`. Throws std::logic_error when
+  // a source row it draws from has not been added or is no longer kept.
   void MakeRow(int targetRow, std::uint8_t* out);
 
  private:
   class RowResampler;
 
+  std::uint8_t* Resized(int sourceRow) const;
+
   // Shared between scalers of the same sizes (see SharedResampler).
   std::shared_ptr<const RowResampler> columns_;
   std::shared_ptr<const AxisResampler> rows_;
   std::size_t targetWidth_;
-  // Every source row, resized along the width, as they are added.
+  // The kept source rows, resized along the width: row r in slot r % keptRows_.
   std::unique_ptr<std::uint8_t[]> resized_;
+  int keptRows_;
   int addedRows_ = 0;
   std::vector<std::uint16_t> sums_;  // for rows drawn from more than two source rows
 };

@@ -102,9 +102,13 @@ void DecodePlanesToArea(jpeg_decompress_struct& info, DecodeState& state, Previe
         static_cast<double>(info.image_width) * component.h_samp_factor / info.max_h_samp_factor;
     const double spanHeight =
         static_cast<double>(info.image_height) * component.v_samp_factor / info.max_v_samp_factor;
+    // Kept: the rows of one call, and the few before them that the next target row may still
+    // draw from (at most half the plane's sampling factor and two more, as the planes come
+    // in step down the picture).
+    const int rowsAtOnce = component.v_samp_factor * DCTSIZE;
     state.planes[c] = std::make_unique<PlaneScaler>(static_cast<int>(component.downsampled_width),
                                                     static_cast<int>(component.downsampled_height), spanWidth,
-                                                    spanHeight, picture.width, picture.height);
+                                                    spanHeight, picture.width, picture.height, rowsAtOnce + 4);
   }
   state.rows = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
   // libjpeg hands out one row of blocks at a time: up to MAX_SAMP_FACTOR * DCTSIZE rows a plane.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct PlaneCase {
 };
 
 // Every target row, made as soon as the scaler says it can be; fails if it never says so.
-Samples Scale(const Samples& source, const PlaneCase& c) {
-  PlaneScaler scaler(c.sourceWidth, c.sourceHeight, c.spanWidth, c.spanHeight, c.targetWidth, c.targetHeight);
+Samples Scale(const Samples& source, const PlaneCase& c, int keptRows = 0) {
+  PlaneScaler scaler(c.sourceWidth, c.sourceHeight, c.spanWidth, c.spanHeight, c.targetWidth, c.targetHeight,
+                     keptRows);
   Samples target(static_cast<std::size_t>(c.targetWidth) * static_cast<std::size_t>(c.targetHeight));
   Samples row(static_cast<std::size_t>(c.sourceWidth) + PlaneScaler::kRowPadding, 0xAB);
   int made = 0;
@@ -88,10 +90,14 @@ TEST(PlaneScaler, MatchesThePlainArithmeticAtEverySize) {
       sample = static_cast<std::uint8_t>(seed >> 24);
     }
     const Samples expected = ReferenceScale(source, c);
-    const Samples actual = Scale(source, c);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < actual.size(); ++i) differing += actual[i] != expected[i];
-    EXPECT_EQ(differing, 0u) << "samples that differ";
+    // All rows kept, and only as many as one target row draws from.
+    const int fewest = AxisResampler(c.sourceHeight, c.targetHeight, c.spanHeight).maxTaps();
+    for (const int keptRows : {0, fewest}) {
+      const Samples actual = Scale(source, c, keptRows);
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < actual.size(); ++i) differing += actual[i] != expected[i];
+      EXPECT_EQ(differing, 0u) << "samples that differ, keeping " << keptRows << " rows";
+    }
   }
 }
 
@@ -118,6 +124,21 @@ TEST(PlaneScaler, KnownAnswersWithAndWithoutASpan) {
     EXPECT_EQ(Scale(c.source, {width, 1, c.span, 0, c.targetWidth, 1}), c.expected) << "along the width";
     EXPECT_EQ(Scale(c.source, {1, width, 0, c.span, 1, c.targetWidth}), c.expected) << "down a column";
   }
+}
+
+TEST(PlaneScaler, RefusesATargetRowWhoseSourceRowsItDoesNotHold) {
+  // 4 rows to 8: target row 0 draws from row 0, row 3 from rows 1 and 2.
+  PlaneScaler scaler(20, 4, 0, 0, 20, 8, 2);
+  const Samples row(20 + PlaneScaler::kRowPadding, 9);
+  std::vector<std::uint8_t> out(20);
+  scaler.AddRow(row.data());
+  EXPECT_FALSE(scaler.HasRowsFor(3));
+  EXPECT_THROW(scaler.MakeRow(3, out.data()), std::logic_error) << "not added yet";
+  scaler.AddRow(row.data());
+  scaler.AddRow(row.data());
+  EXPECT_THROW(scaler.MakeRow(0, out.data()), std::logic_error) << "dropped already";
+  scaler.MakeRow(3, out.data());
+  EXPECT_EQ(out, std::vector<std::uint8_t>(20, 9));
 }
 
 }  // namespace

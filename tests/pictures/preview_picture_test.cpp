@@ -29,8 +29,15 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Rgb = std::array<int, 3>;
 
-// A picture drawn by `colourAt`, encoded by libjpeg (4:2:0, like the carried ones).
-Bytes EncodeJpeg(int width, int height, bool progressive, const std::function<Rgb(int, int)>& colourAt) {
+// How many luma samples across and down stand for one colour sample.
+struct Sampling {
+  int across = 2;
+  int down = 2;
+};
+
+// A picture drawn by `colourAt`, encoded by libjpeg (by default 4:2:0, like the carried ones).
+Bytes EncodeJpeg(int width, int height, bool progressive, const std::function<Rgb(int, int)>& colourAt,
+                 Sampling sampling = {}) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -44,6 +51,8 @@ Bytes EncodeJpeg(int width, int height, bool progressive, const std::function<Rg
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
+  info.comp_info[0].h_samp_factor = sampling.across;
+  info.comp_info[0].v_samp_factor = sampling.down;
   if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
@@ -184,6 +193,7 @@ TEST(DecodeJpegToArea, ColoursLandWhereTheyWereDrawn) {
     int width;
     int height;
     bool progressive;
+    Sampling sampling;
   };
   struct Area {
     int width;
@@ -192,11 +202,22 @@ TEST(DecodeJpegToArea, ColoursLandWhereTheyWereDrawn) {
   // Areas that shrink (with and without a decoder reduction to finish), keep the size,
   // enlarge, and hit a reduction exactly (80 × 60 is 1/8 of 640 × 480).
   const Area areas[] = {{193, 150}, {80, 60}, {640, 480}, {700, 500}, {100, 300}, {12, 9}};
-  for (const Source& source : {Source{"progressive 640x480", 640, 480, true}, Source{"baseline 640x480", 640, 480, false},
-                               Source{"progressive 192x128", 192, 128, true}, Source{"odd 191x127", 191, 127, true}}) {
-    const Bytes jpeg = EncodeJpeg(source.width, source.height, source.progressive,
-                                  [&](int x, int y) { return Quadrants(x, y, source.width, source.height); });
+  // The sampled ones are only enlarged, from their colour planes, which come in rows of blocks
+  // of different heights as the planes are sampled. (Shrunk, they are libjpeg's business.)
+  const Source sources[] = {{"progressive 640x480", 640, 480, true, {}},
+                            {"baseline 640x480", 640, 480, false, {}},
+                            {"progressive 192x128", 192, 128, true, {}},
+                            {"odd 191x127", 191, 127, true, {}},
+                            {"odd 95x63 sampled 4x2", 95, 63, true, {4, 2}},
+                            {"odd 95x63 sampled 1x4", 95, 63, false, {1, 4}},
+                            {"96x64 sampled 4x1", 96, 64, true, {4, 1}}};
+  for (const Source& source : sources) {
+    const Bytes jpeg = EncodeJpeg(
+        source.width, source.height, source.progressive,
+        [&](int x, int y) { return Quadrants(x, y, source.width, source.height); }, source.sampling);
     for (const Area& area : areas) {
+      const bool sampledOtherwise = source.sampling.across != 2 || source.sampling.down != 2;
+      if (sampledOtherwise && (area.width < source.width || area.height < source.height)) continue;
       SCOPED_TRACE(std::string(source.what) + " to " + std::to_string(area.width) + "x" + std::to_string(area.height));
       const PreviewPicture picture = DecodeJpegToArea(jpeg, area.width, area.height);
       ExpectWellFormed(picture, area.width, area.height);
@@ -216,14 +237,20 @@ TEST(DecodeJpegToArea, EnlargedPictureLooksAsTheFullDecodeScaled) {
   // colour edges differ a little (one enlarging of the colour planes in place of two), smooth
   // colours hardly; a plane scaled off by a sample, or a colour plane swapped, differs
   // everywhere.
+  // Colours that change smoothly, in waves across and down, at even and odd sizes, with the
+  // colour planes sampled each way libjpeg enlarges smoothly itself (it repeats the samples
+  // of the others; those are checked in ColoursLandWhereTheyWereDrawn).
+  const auto waves = [](int x, int y) {
+    const auto wave = [](double at) { return static_cast<int>(127.5 + 127.5 * std::sin(at)); };
+    return Rgb{wave(x / 6.0), wave(y / 5.0 + 1), wave((x + y) / 9.0 + 2)};
+  };
   std::vector<std::pair<std::string, Bytes>> pictures;
   for (const auto& [width, height] : {std::pair{96, 64}, {95, 63}}) {
-    // Colours that change smoothly, in waves across and down.
-    pictures.emplace_back(std::to_string(width) + "x" + std::to_string(height) + " waves",
-                          EncodeJpeg(width, height, true, [](int x, int y) {
-                            const auto wave = [](double at) { return static_cast<int>(127.5 + 127.5 * std::sin(at)); };
-                            return Rgb{wave(x / 6.0), wave(y / 5.0 + 1), wave((x + y) / 9.0 + 2)};
-                          }));
+    for (const Sampling sampling : {Sampling{2, 2}, {1, 1}, {2, 1}, {1, 2}}) {
+      pictures.emplace_back(std::to_string(width) + "x" + std::to_string(height) + " waves sampled " +
+                                std::to_string(sampling.across) + "x" + std::to_string(sampling.down),
+                            EncodeJpeg(width, height, true, waves, sampling));
+    }
   }
   for (const char* name : {"CAR05", "CAR30"}) {
     if (!HasResource("JPEG", name)) continue;
