@@ -94,6 +94,13 @@ AxisResampler::AxisResampler(int sourceSize, int targetSize, double sourceSpan)
   }
 }
 
+std::vector<int> OverlappingGroupStarts(int targets, int size) {
+  std::vector<int> starts;
+  for (int start = 0; start + size <= targets; start += size) starts.push_back(start);
+  if (targets >= size && targets % size != 0) starts.push_back(targets - size);
+  return starts;
+}
+
 // Resizes one row along its width. The preview sizes need at most two source pixels per
 // target when enlarging and at most four when shrinking after the decoder's own reduction;
 // those cases read whole vectors, which is what the row padding is for.
@@ -234,14 +241,10 @@ class PictureScaler::RowResampler {
     bool straight;               // its picks are 0 to 7
   };
 
-  // Per group: the eight picks, and each target's right weight times 128 (see BlendTwoRowsAvx2)
+  // Per group: the eight picks, and each target's right weight times 128 (see BlendTwoRows),
   // laid out as the in-lane unpacks below leave the pixels: 0, 1, 4, 5, then 2, 3, 6, 7.
   void PrepareEightAtATime() {
-    const int targets = axis_.targetSize();
-    if (targets < 8) return;
-    std::vector<int> starts;
-    for (int start = 0; start + 8 <= targets; start += 8) starts.push_back(start);
-    if (targets % 8 != 0) starts.push_back(targets - 8);
+    const std::vector<int> starts = OverlappingGroupStarts(axis_.targetSize(), 8);
     std::vector<Group> groups;
     std::vector<std::int32_t> picks(starts.size() * 8);
     std::vector<std::int16_t> factors(starts.size() * 32);

@@ -52,6 +52,12 @@ class AxisResampler {
   std::vector<std::uint16_t> weights_;
 };
 
+// Where groups of `size` neighbouring targets start that cover all `targets`: a whole number
+// of groups, and when that leaves some over, one more that overlaps the one before (the
+// vector paths write such targets twice, with the same values). None when there are fewer
+// targets than one group.
+std::vector<int> OverlappingGroupStarts(int targets, int size);
+
 class PictureScaler {
  public:
   // A source row handed to AddRow must stay readable this many bytes past its last pixel, so

@@ -57,11 +57,7 @@ class PlaneScaler::RowResampler {
   // Per group: the sixteen picks, and each target's right weight times 128 (the blend is
   // left + (right - left) * weight, as in BlendTwoRows).
   void PrepareSixteenAtATime() {
-    const int targets = axis_.targetSize();
-    if (targets < 16) return;
-    std::vector<int> starts;
-    for (int start = 0; start + 16 <= targets; start += 16) starts.push_back(start);
-    if (targets % 16 != 0) starts.push_back(targets - 16);
+    const std::vector<int> starts = OverlappingGroupStarts(axis_.targetSize(), 16);
     std::vector<Group> groups;
     std::vector<std::uint8_t> picks(starts.size() * 16);
     std::vector<std::int16_t> factors(starts.size() * 16);

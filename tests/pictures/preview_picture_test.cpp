@@ -112,8 +112,14 @@ std::array<double, 3> Average(const std::vector<Rgb>& colours) {
   return sum;
 }
 
+struct FullPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> colours;  // row after row
+};
+
 // Every pixel of the picture at full size, by libjpeg's plain decode.
-std::vector<Rgb> DecodeFullSize(std::span<const std::uint8_t> jpeg) {
+FullPicture DecodeFullSize(std::span<const std::uint8_t> jpeg) {
   jpeg_decompress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -123,15 +129,17 @@ std::vector<Rgb> DecodeFullSize(std::span<const std::uint8_t> jpeg) {
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
-  std::vector<Rgb> colours;
+  FullPicture picture{static_cast<int>(info.output_width), static_cast<int>(info.output_height), {}};
   while (info.output_scanline < info.output_height) {
     JSAMPROW rowPointer = row.data();
     jpeg_read_scanlines(&info, &rowPointer, 1);
-    for (std::size_t x = 0; x < info.output_width; ++x) colours.push_back({row[x * 3], row[x * 3 + 1], row[x * 3 + 2]});
+    for (std::size_t x = 0; x < info.output_width; ++x) {
+      picture.colours.push_back({row[x * 3], row[x * 3 + 1], row[x * 3 + 2]});
+    }
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return colours;
+  return picture;
 }
 
 int CountCarriedPictures() {
@@ -182,7 +190,7 @@ TEST(LoadJpegResource, ScaledPictureKeepsTheColoursOfTheFullPicture) {
     std::vector<Rgb> scaled;
     for (const std::uint32_t pixel : picture->pixels) scaled.push_back(ColourOf(pixel));
     const std::array<double, 3> scaledAverage = Average(scaled);
-    const std::array<double, 3> fullAverage = Average(DecodeFullSize(FindResource("JPEG", name)));
+    const std::array<double, 3> fullAverage = Average(DecodeFullSize(FindResource("JPEG", name)).colours);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(scaledAverage[c], fullAverage[c], 2.5) << "channel " << "RGB"[c];
   }
 }
@@ -259,23 +267,15 @@ TEST(DecodeJpegToArea, EnlargedPictureLooksAsTheFullDecodeScaled) {
   }
   for (const auto& [what, jpeg] : pictures) {
     SCOPED_TRACE(what);
-    const std::vector<Rgb> full = DecodeFullSize(jpeg);
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&info, TRUE);
-    const int width = static_cast<int>(info.image_width), height = static_cast<int>(info.image_height);
-    jpeg_destroy_decompress(&info);
+    const FullPicture full = DecodeFullSize(jpeg);
     std::vector<std::uint8_t> fullPixels;
-    for (const Rgb& colour : full) {
+    for (const Rgb& colour : full.colours) {
       fullPixels.insert(fullPixels.end(), {static_cast<std::uint8_t>(colour[2]), static_cast<std::uint8_t>(colour[1]),
                                            static_cast<std::uint8_t>(colour[0]), 0xFF});
     }
     std::vector<std::uint8_t> expected(static_cast<std::size_t>(kPreviewWidth) * kPreviewHeight * 4);
-    ScalePicture(fullPixels.data(), width, height, static_cast<std::size_t>(width) * 4, expected.data(), kPreviewWidth,
-                 kPreviewHeight);
+    ScalePicture(fullPixels.data(), full.width, full.height, static_cast<std::size_t>(full.width) * 4, expected.data(),
+                 kPreviewWidth, kPreviewHeight);
 
     const PreviewPicture picture = DecodeJpegToArea(jpeg, kPreviewWidth, kPreviewHeight);
     ExpectWellFormed(picture, kPreviewWidth, kPreviewHeight);
