@@ -341,17 +341,8 @@ void PictureScaler::AddRow(const std::uint8_t* row) {
     const int first = rows_.first(t);
     const int count = rows_.count(t);
     if (first + count - 1 > sourceRow) break;
-    const std::uint16_t* weights = rows_.weights(t);
-    std::uint8_t* out = target_ + static_cast<std::size_t>(t) * bytes;
-    if (count == 1) {
-      std::memcpy(out, recent(first), bytes);
-    } else if (count == 2) {
-      BlendTwoRows(recent(first), recent(first + 1), weights[0], weights[1], out, bytes);
-    } else {
-      StartSums(recent(first), weights[0], sums_.data(), bytes);
-      for (int k = 1; k < count; ++k) AddToSums(recent(first + k), weights[k], sums_.data(), bytes);
-      FinishSums(sums_.data(), out, bytes);
-    }
+    WeighRows([&](int k) { return recent(first + k); }, rows_.weights(t), count, sums_.data(),
+              target_ + static_cast<std::size_t>(t) * bytes, bytes);
   }
 }
 

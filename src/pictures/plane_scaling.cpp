@@ -1,6 +1,5 @@
 #include "pictures/plane_scaling.h"
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -131,16 +130,8 @@ void PlaneScaler::MakeRow(int targetRow, std::uint8_t* out) {
   if (first + count > addedRows_ || first < addedRows_ - keptRows_) {
     throw std::logic_error("PlaneScaler: target row " + std::to_string(targetRow) + " draws from rows not held");
   }
-  const std::uint16_t* weights = rows_->weights(targetRow);
-  if (count == 1) {
-    std::memcpy(out, Resized(first), targetWidth_);
-  } else if (count == 2) {
-    BlendTwoRows(Resized(first), Resized(first + 1), weights[0], weights[1], out, targetWidth_);
-  } else {
-    StartSums(Resized(first), weights[0], sums_.data(), targetWidth_);
-    for (int k = 1; k < count; ++k) AddToSums(Resized(first + k), weights[k], sums_.data(), targetWidth_);
-    FinishSums(sums_.data(), out, targetWidth_);
-  }
+  WeighRows([&](int k) { return Resized(first + k); }, rows_->weights(targetRow), count, sums_.data(), out,
+            targetWidth_);
 }
 
 }  // namespace sw2
