@@ -5,7 +5,7 @@
 # under Wine each process start costs a good part of a second.
 
 # Long enough for a fresh Wine prefix and the kill loops on a slow machine.
-set(sw2_windows_test_timeout 900)
+set(sw2_windows_test_timeout ${sw2_test_timeout})
 
 function(sw2_add_windows_tests name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDER;PORTABLE;LIBRARIES")
@@ -79,11 +79,12 @@ set_tests_properties(cli_list_json cli_show_labels PROPERTIES FIXTURES_REQUIRED 
 set_tests_properties(cli_list_json PROPERTIES PASS_REGULAR_EXPRESSION "\"player\": \"Rusty Nail\"")
 set_tests_properties(cli_show_labels PROPERTIES PASS_REGULAR_EXPRESSION "52 HellRod")
 set_tests_properties(cli_version PROPERTIES PASS_REGULAR_EXPRESSION "^Slotwright 2 v${PROJECT_VERSION}")
+set_tests_properties(cli_demo_game cli_list_json cli_show_labels cli_version PROPERTIES TIMEOUT ${sw2_windows_test_timeout})
 
 # The zip for Windows players, made by scripts/package-windows from this build and unpacked.
 add_test(NAME package_windows_test
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/package_windows_test.sh ${PROJECT_BINARY_DIR} "${sw2_demo_game}")
-set_tests_properties(package_windows_test PROPERTIES FIXTURES_REQUIRED sw2_demo_game RUN_SERIAL TRUE TIMEOUT 600)
+set_tests_properties(package_windows_test PROPERTIES FIXTURES_REQUIRED sw2_demo_game RUN_SERIAL TRUE TIMEOUT ${sw2_windows_test_timeout})
 
 # Every dialog of the Win32 window, opened on the leg's X server and answered from a second
 # thread as a user would, with the manifest slotwright2.exe carries (the task dialog needs the

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "platform/run_folder.h"
 #include "window_win32/dialogs/win32_editor_dialogs.h"
 #include "window_win32/main_window.h"
 

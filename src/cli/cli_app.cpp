@@ -12,13 +12,11 @@
 #include "cli/slot_settings.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
-#include "platform/delete_directory.h"
 #include "platform/errors.h"
 #include "platform/file_handle.h"
 #include "platform/file_stamp.h"
 #include "platform/game_folder_setting.h"
 #include "platform/path_text.h"
-#include "platform/run_folder.h"
 #include "platform/version_info.h"
 #include "savegame/auto_backup.h"
 #include "savegame/earlier_copies.h"
@@ -282,19 +280,10 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       const SavegameBytes savegame = session.ReadSavegame();
       const std::int32_t count = SlotCountOf(savegame);
       RequireSlot(savegame, n);
-      if (!folders.portable) CreatePrivateFolders(folders.workingFolderParent);
-      const std::optional<std::string> workFolder = CreateRunFolder(folders.workingFolderParent);
-      if (!workFolder) throw Error("Unable to create temporary folder !");
       std::optional<std::string> kept;
-      try {
-        NamingFile(session.SavegamePath(), [&] {
-          DeleteSlot(session.store(), *workFolder, count, n - 1, [](const std::string&) {}, session.KeepCopyFirst(kept));
-        });
-      } catch (...) {
-        DeleteDirectory(*workFolder);
-        throw;
-      }
-      DeleteDirectory(*workFolder);
+      NamingFile(session.SavegamePath(), [&] {
+        DeleteSlot(session.store(), count, n - 1, [](const std::string&) {}, session.KeepCopyFirst(kept));
+      });
       out << "Slot " << n << " deleted";
       if (kept) out << "; the savegame as it was is kept as " << *kept << " (see: copies, restore)";
       out << "\n";

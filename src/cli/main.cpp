@@ -7,7 +7,6 @@
 #include "platform/command_line.h"
 #include "platform/executable_path.h"
 #include "platform/file_size_signal.h"
-#include "platform/run_folder.h"
 #include "platform/version_info.h"
 
 // The same version record as the editor's, read back by --version.
@@ -16,8 +15,6 @@ SW2_DEFINE_VERSION_RECORD(SW2_VERSION_MAJOR, SW2_VERSION_MINOR, SW2_VERSION_PATC
 int main(int argc, char* argv[]) {
   // A write beyond a file size limit then fails with an error instead of ending the program.
   sw2::IgnoreFileSizeSignal();
-  // A script's Ctrl+C or kill in the middle of "delete" leaves no working folder behind.
-  sw2::RemoveRunFoldersOnTermination();
   sw2::UseUtf8Console();
   std::vector<std::string> args = sw2::CommandLineArguments(argc, argv);
   // Double-clicked in Explorer: a console of its own that would close before anything could be

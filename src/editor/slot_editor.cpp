@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "editor/display_text.h"
-#include "platform/delete_directory.h"
 #include "platform/errors.h"
 #include "platform/executable_path.h"
 #include "platform/game_folder_setting.h"
@@ -13,7 +12,6 @@
 #include "platform/ini_file.h"
 #include "platform/path_case.h"
 #include "platform/path_text.h"
-#include "platform/run_folder.h"
 #include "platform/version_info.h"
 
 namespace sw2 {
@@ -83,24 +81,6 @@ void SlotEditor::Create() {
     SetStatus(u"Ready...");
     view_.ShowInformationMemo(u"");
     folders_ = DecideAppFolders(services_.executableFolder, services_.environment);
-    // A folder of this run's own, never one found on the disk: closing removes it with its
-    // content, and nothing the user keeps may be in it. The parent is where it may be made.
-    const std::string runFolderParent = folders_.workingFolderParent;
-    if (!folders_.portable) {
-      try {
-        CreatePrivateFolders(runFolderParent);
-      } catch (const IoError&) {
-        // The run folder cannot be made in it either; that failure below is what the user is told.
-      }
-    }
-    if (const std::optional<std::string> folder = CreateRunFolder(runFolderParent)) {
-      tempDir_ = *folder;
-      tempDirMade_ = true;
-      return;
-    }
-    // What needs the folder fails there, naming this path; closing leaves it alone.
-    tempDir_ = WithTrailingDelimiter(runFolderParent + "slotwright2-run-XXXXXX");
-    throw Error("Unable to create temporary folder !");
   });
 }
 
@@ -217,7 +197,6 @@ bool SlotEditor::MayClose() {
   Guarded([&] { close = SettleUnpatchedChanges(); });
   if (!close) return false;
   view_.HideWindow();
-  if (tempDirMade_) DeleteDirectory(tempDir_);
   dialogs_.ShowExitSplash();
   return true;
 }

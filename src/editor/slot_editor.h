@@ -62,7 +62,7 @@ class SlotEditor {
   SlotEditor& operator=(const SlotEditor&) = delete;
 
   // ---- entry points, one per player action ----
-  // The window was created: the title, the first status, the editor's folders, the run folder.
+  // The window was created: the title, the first status, the editor's folders.
   void Create();
   // The first tick after the window is shown: the game folder from config.ini, found or asked
   // for, then Refresh all; the window is shown.
@@ -89,7 +89,7 @@ class SlotEditor {
   void RestoreEarlierCopy();
   void StartGame();
   // The user asked to close the window. Settles edits that were not patched first; when the
-  // window may close, hides it, removes the run folder and shows the exit splash. False: the
+  // window may close, hides it and shows the exit splash. False: the
   // window stays open.
   bool MayClose();
 
@@ -113,7 +113,6 @@ class SlotEditor {
   // dialog was cancelled): then the slot commands do nothing and "Refresh all" asks again.
   const std::string& GamePath() const { return fields_.GamePath(); }
   bool HasGameFolder() const { return !fields_.GamePath().empty(); }
-  const std::string& TempDir() const { return tempDir_; }
   std::int32_t CurrentSlot() const { return currentSlot_; }
   std::int32_t SelectedCarNumber() const { return selectedCarNumber_; }
   const std::u16string& ApplicationTitle() const { return applicationTitle_; }
@@ -177,8 +176,6 @@ class SlotEditor {
   SavegameStore store_{fields_};
   std::unique_ptr<AutoBackup> autoBackup_;
   AppFolders folders_;  // decided once, at creation
-  std::string tempDir_;
-  bool tempDirMade_ = false;  // by this run: only then does closing remove it
   std::u16string applicationTitle_;
   std::int32_t currentSlot_ = 0;
   std::int32_t selectedCarNumber_ = 0;

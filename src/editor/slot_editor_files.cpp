@@ -115,7 +115,7 @@ void SlotEditor::DeleteSlot() {
     // A copy of its own just before the write, so that restoring it undoes this delete alone,
     // whatever else was changed in this run.
     sw2::DeleteSlot(
-        store_, tempDir_, count, selected, [this](const std::string& status) { SetStatus(FromUtf8(status)); },
+        store_, count, selected, [this](const std::string& status) { SetStatus(FromUtf8(status)); },
         [&] { autoBackup_->KeepCopyNow(savegame); });
     // The rebuilt savegame is listed anew, also when the only slot was deleted.
     RefreshSlots();

@@ -11,11 +11,10 @@
 namespace sw2 {
 namespace {
 
-// An exchange or working file: a name the user picked or the program made up, so a link found
-// under it is replaced, never written through. A working file of a delete lives only while the
-// delete runs and the savegame it came from is still whole: it is not flushed to the disk.
-void WriteRecordFile(const std::string& path, const Slot& slot, Flushing flushing = Flushing::kToDisk) {
-  ReplaceFileWhole(path, slot.bytes(), LinkPolicy::kReplaceLink, flushing);
+// An exchange file: a name the user picked, so a link found under it is replaced, never
+// written through.
+void WriteRecordFile(const std::string& path, const Slot& slot) {
+  ReplaceFileWhole(path, slot.bytes(), LinkPolicy::kReplaceLink);
 }
 
 }  // namespace
@@ -54,34 +53,24 @@ void ImportSlot(SavegameStore& store, const std::string& GetFromFile, const std:
   ImportSlot(store, ReadExchangeFile(GetFromFile), beforeWrite);
 }
 
-void DeleteSlot(SavegameStore& store, const std::string& TempDir, std::int32_t count, std::int32_t sel,
+void DeleteSlot(SavegameStore& store, std::int32_t count, std::int32_t sel,
                 const std::function<void(const std::string&)>& SetStatus, const std::function<void()>& beforeWrite) {
   if (sel < 0 || sel >= count) return;
-  const auto workingFile = [&](std::int32_t index) { return TempDir + std::to_string(index); };
   const auto slotNumber = [](std::int32_t index) { return std::to_string(std::int64_t{index} + 1); };
 
   store.Change(
-      [&](const SavegameBytes& current) {
-        for (std::int32_t i = 0; i < count; ++i) {
-          SetStatus("Extracting savegame in slot number " + slotNumber(i) + "...");
-          WriteRecordFile(workingFile(i), SlotAt(current, i + 1), Flushing::kNone);
-        }
+      [&](SavegameBytes content) {
+        // The steps the player sees are the same as for a rebuild from one copy per slot; the
+        // records themselves never leave memory.
+        for (std::int32_t i = 0; i < count; ++i) SetStatus("Extracting savegame in slot number " + slotNumber(i) + "...");
+        SlotAt(content, count);  // fails ("Read beyond end of file") when the counted slots are not all there
         SetStatus("Deleting savegame in slot number " + slotNumber(sel) + "...");
-        std::error_code ignored;  // a leftover is harmless: the rebuild skips it anyway
-        std::filesystem::remove(PathFromUtf8(workingFile(sel)), ignored);
-        SavegameBytes rebuilt;
-        for (std::int32_t i = 0; i < count; ++i) {
-          SetStatus("Importing savegame in slot number " + slotNumber(i) + "...");
-          if (i == sel) continue;
-          const Slot record = ReadExchangeFile(workingFile(i));
-          rebuilt.insert(rebuilt.end(), record.bytes().begin(), record.bytes().end());
-        }
-        // Records behind the ones the caller counted are no business of this delete.
-        for (std::int32_t n = count + 1; n <= SlotCountOf(current); ++n) {
-          const Slot record = SlotAt(current, n);
-          rebuilt.insert(rebuilt.end(), record.bytes().begin(), record.bytes().end());
-        }
-        return rebuilt;
+        const auto recordStart = content.begin() + static_cast<std::ptrdiff_t>(sel) * SlotRecordSize;
+        // Records behind the ones the caller counted (the game's saves meanwhile) and the bytes
+        // after the last whole record stay where they are, behind the remaining slots.
+        content.erase(recordStart, recordStart + SlotRecordSize);
+        for (std::int32_t i = 0; i < count; ++i) SetStatus("Importing savegame in slot number " + slotNumber(i) + "...");
+        return content;
       },
       beforeWrite);
   SetStatus("Ready...");

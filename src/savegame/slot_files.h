@@ -43,21 +43,16 @@ void ImportSlot(SavegameStore& store, const Slot& record, const std::function<vo
 // ReadExchangeFile, then the import above: a bad source changes nothing and creates nothing.
 void ImportSlot(SavegameStore& store, const std::string& GetFromFile, const std::function<void()>& beforeWrite = {});
 
-// Deletes the slot at list index `sel` of the `count` slots the list showed. Every slot is first
-// extracted to a working file TempDir + <list index> (TempDir ends in '/'), then the new
-// savegame is built from those files, leaving out `sel`, and replaces the old one whole; at no
-// moment is a slot only in TempDir. Reports, in this order: "Extracting savegame in slot number
-// <n>..." for n = 1..count, "Deleting savegame in slot number <sel + 1>...", "Importing savegame
-// in slot number <n>..." for n = 1..count, then "Ready...".
+// Deletes the slot at list index `sel` of the `count` slots the list showed: the savegame is
+// built anew in memory without that record and replaces the old one whole. Records after the
+// `count` ones (saved by the game meanwhile) and bytes after the last whole record are kept, in
+// their order, behind the remaining slots. Reports, in this order: "Extracting savegame in slot
+// number <n>..." for n = 1..count, "Deleting savegame in slot number <sel + 1>...", "Importing
+// savegame in slot number <n>..." for n = 1..count, then "Ready...".
 // With no slot selected (sel < 0 or sel >= count) nothing is done and nothing reported.
-// Any failure leaves the old savegame byte for byte as it was. The new savegame holds whole
-// records only: bytes after the last whole record are dropped, and deleting the only slot
-// leaves an empty file. A working file of another slot that has gone missing fails the delete
-// ("The specified file was not found") rather than dropping that slot. `beforeWrite` runs once
-// every working file is read back. The working files are replaced whole but not flushed to the
-// disk (they live only while the delete runs; the savegame is still whole meanwhile), and
-// writing n of them costs time linear in n.
-void DeleteSlot(SavegameStore& store, const std::string& TempDir, std::int32_t count, std::int32_t sel,
+// Any failure leaves the old savegame byte for byte as it was; deleting the only slot leaves an
+// empty file (or only the trailing bytes). `beforeWrite` runs once every check has passed.
+void DeleteSlot(SavegameStore& store, std::int32_t count, std::int32_t sel,
                 const std::function<void(const std::string&)>& SetStatus,
                 const std::function<void()>& beforeWrite = {});
 

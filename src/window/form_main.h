@@ -60,7 +60,6 @@ class TFormMain : public QWidget, public EditorView {
   std::int32_t SelectedCarNumber() const { return editor_->SelectedCarNumber(); }
   const std::string& GamePath() const { return editor_->GamePath(); }
   bool HasGameFolder() const { return editor_->HasGameFolder(); }
-  const std::string& TempDir() const { return editor_->TempDir(); }
   QString ApplicationTitle() const { return QString::fromStdU16String(editor_->ApplicationTitle()); }
   QString GetSavegamePath() const;
   QString GetCarLabel(std::int32_t aCarIndex) const;

@@ -2,12 +2,10 @@
 #include <QApplication>
 
 #include "platform/file_size_signal.h"
-#include "platform/run_folder.h"
 #include "window/form_main.h"
 
 int main(int argc, char* argv[]) {
   sw2::IgnoreFileSizeSignal();
-  sw2::RemoveRunFoldersOnTermination();  // before Qt starts threads of its own
   QApplication application(argc, argv);
   sw2::TFormMain FormMain;
   FormMain.show();

@@ -3,12 +3,10 @@
 
 #include <memory>
 
-#include "platform/run_folder.h"
 #include "window_win32/dialogs/win32_editor_dialogs.h"
 #include "window_win32/main_window.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  sw2::RemoveRunFoldersOnTermination();
   sw2::win32::WindowServices services;
   services.makeDialogs = [](HWND owner) { return std::make_unique<sw2::Win32EditorDialogs>(owner); };
   sw2::win32::MainWindow window(std::move(services));

@@ -158,11 +158,11 @@ TEST(DiskFailures, ABackupThatHitsTheFileSizeLimitKeepsTheOlderBackup) {
   EXPECT_EQ(FolderEntries(s.data()), (std::vector<std::string>{"savedgames.ars", kButtonBackup}));
 }
 
-TEST(DiskFailures, ARunFolderThatCannotBeMadeIsSaidAndNothingElseIsRemoved) {
+TEST(DiskFailures, AProgramFolderThatTakesNoNewFileStillStartsAndNothingIsRemoved) {
   Installation installation;
   installation.PointConfigAtGame();
   WriteFile(installation.savegame(), FourSlots());
-  // The user's own folder named like the one the program would have made stays theirs.
+  // The user's own folder named like an older run's working folder stays theirs.
   const std::string lookAlike = installation.exeFolder() + "slotwright2-run-XXXXXX/";
   std::filesystem::create_directories(lookAlike);
   WriteFile(lookAlike + "keep.txt", Bytes{'k'});
@@ -180,9 +180,7 @@ TEST(DiskFailures, ARunFolderThatCannotBeMadeIsSaidAndNothingElseIsRemoved) {
   editor.Create();
   editor.Start();
 
-  EXPECT_EQ(dialogs.Texts("error"), std::vector<std::u16string>{u"Unable to create temporary folder !"});
-  EXPECT_EQ(dialogs.shown.at(0).title, editor.ApplicationTitle());
-  // Start-up goes on.
+  EXPECT_EQ(dialogs.shown.size(), 0u);
   EXPECT_EQ(view.rows.Count(), 4);
   EXPECT_EQ(editor.CurrentSlot(), 1);
   EXPECT_EQ(view.status, u"Ready...");

@@ -57,11 +57,7 @@ TEST(InstalledFolders, TheEditorsFilesGoToTheFreedesktopPlaces) {
   EXPECT_EQ(ConfigText(config + "/slotwright2/config.ini"), "[General]\nPath=" + machine.game.gameFolder() + "\n");
   EXPECT_EQ(ModeOf(config + "/slotwright2"), 0700);
   EXPECT_FALSE(fs::exists(machine.home + "/.config"));
-  // The run's working folder is made in the runtime folder.
-  const std::string temp = s.editor->TempDir();
-  EXPECT_EQ(temp.substr(0, temp.rfind('/', temp.size() - 2) + 1), machine.runtime + "/slotwright2/");
-  EXPECT_TRUE(fs::is_directory(temp));
-  EXPECT_EQ(ModeOf(machine.runtime + "/slotwright2"), 0700);
+  EXPECT_FALSE(fs::exists(machine.runtime + "/slotwright2")) << "no working folder is made";
   // The exchange dialog opens in the data folder, made for it.
   s.editor->Run(Command::kExportSlot);
   ASSERT_EQ(s.dialogs.Kinds().back(), "save");
@@ -69,9 +65,8 @@ TEST(InstalledFolders, TheEditorsFilesGoToTheFreedesktopPlaces) {
   EXPECT_EQ(ModeOf(data + "/slotwright2/exchange"), 0700);
   EXPECT_EQ(FolderEntries(s.installation.exeFolder()), std::vector<std::string>{});
 
-  // The next start reads the game folder back and asks nothing; closing removes the run's folder.
+  // The next start reads the game folder back and asks nothing.
   EXPECT_TRUE(s.editor->MayClose());
-  EXPECT_FALSE(fs::exists(temp));
   s.dialogs = ScriptedDialogs{};
   s.adjustServices = [&](EditorServices& services) {
     machine.Adjust()(services);
@@ -124,7 +119,6 @@ TEST(InstalledFolders, PortableStaysPortable) {
   EXPECT_FALSE(fs::exists(machine.home + "/.config"));
   EXPECT_FALSE(fs::exists(machine.home + "/.local/share/slotwright2"));
   EXPECT_FALSE(fs::exists(machine.runtime + "/slotwright2"));
-  EXPECT_EQ(s.editor->TempDir().substr(0, s.installation.exeFolder().size()), s.installation.exeFolder());
 }
 
 }  // namespace

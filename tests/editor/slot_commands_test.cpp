@@ -232,8 +232,6 @@ TEST(SlotCommands, WithNoSlotSelectedTheySaySoAndChangeNothing) {
       if (command == Command::kDeleteSlot) {
         EXPECT_TRUE(s.conversation().empty());
         EXPECT_TRUE(s.view.statuses.empty());
-        EXPECT_TRUE(std::filesystem::is_directory(PathFromUtf8(s.editor->TempDir())));
-        EXPECT_EQ(FolderEntries(s.editor->TempDir()), std::vector<std::string>{});
       } else {
         EXPECT_EQ(s.conversation(),
                   std::vector<std::u16string>{u"message: " + s.editor->ApplicationTitle() + u" | Select a slot first."});
@@ -363,7 +361,7 @@ TEST(Delete, WithTheFileBeyondTheList) {
       {"the same after Refresh all", fiveSlots, false, JoinBytes({Record(1), Record(3), Record(4), Record(5)}),
        {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave", u"Slot 4 > Eve"}},
       {"bytes after the last record", JoinBytes({FourSlots(), Tail(100)}), false,
-       JoinBytes({Record(1), Record(3), Record(4)}), {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
+       JoinBytes({Record(1), Record(3), Record(4), Tail(100)}), {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,32 +400,21 @@ TEST(Delete, TheOnlySlotLeavesAnEmptySavegame) {
 }
 
 TEST(Delete, OneThatFailsKeepsEverySlot) {
-  for (const bool folderMissing : {true, false}) {  // false: a working file goes while rebuilding
-    SCOPED_TRACE(folderMissing);
-    Session s(FourSlots());
-    s.Pick(1);
-    const std::string temp = s.editor->TempDir();
-    std::u16string error;
-    if (folderMissing) {
-      std::filesystem::remove(PathFromUtf8(temp));
-      error = u"Invalid file name - " + U(temp) + u"0.";
-    } else {
-      // The working copy of slot 4 vanishes once every slot has been extracted.
-      s.view.onStatus = [&](const std::u16string& status) {
-        if (status == u"Importing savegame in slot number 1...") std::filesystem::remove(PathFromUtf8(temp + "3"));
-      };
-      error = u"The specified file was not found.";
-    }
-    s.view.statuses.clear();
-    s.editor->Run(Command::kDeleteSlot);
+  Session s(FourSlots());
+  s.Pick(1);
+  // Another program rewrites slot 1 after the list was read: the delete would build on what
+  // the player no longer sees.
+  Bytes rewritten = FourSlots();
+  rewritten[4] ^= 0x20;
+  WriteFile(s.installation.savegame(), rewritten);
+  s.view.statuses.clear();
+  s.editor->Run(Command::kDeleteSlot);
 
-    EXPECT_EQ(s.dialogs.Texts("error"), std::vector<std::u16string>{error});
-    EXPECT_EQ(s.Saved(), FourSlots());
-    // The copy is kept once every working file is back; a delete that fails before keeps none.
-    EXPECT_EQ(s.dataFiles(), std::vector<std::string>{"savedgames.ars"});
-    EXPECT_EQ(s.rows(), FourRows());
-    EXPECT_EQ(std::count(s.view.statuses.begin(), s.view.statuses.end(), u"Ready..."), 0);
-  }
+  EXPECT_EQ(s.dialogs.Texts("error"), OutsideChange(4));
+  EXPECT_EQ(s.Saved(), rewritten);
+  EXPECT_EQ(s.dataFiles(), std::vector<std::string>{"savedgames.ars"}) << "no copy is kept for a refused delete";
+  EXPECT_EQ(s.rows(), FourRows());
+  EXPECT_EQ(std::count(s.view.statuses.begin(), s.view.statuses.end(), u"Ready..."), 0);
 }
 
 // ---- backup ----

@@ -41,7 +41,6 @@ TEST(SlotEditorStart, ListsTheSlotsAndLoadsSlotOne) {
   EXPECT_NE(s.view.memo.find(u"Car     : 01 Bugga\nRace    : 02 Rocky Too\nMoney   : 1000\nArmor   : 11 / 14"),
             std::u16string::npos);
   EXPECT_TRUE(s.dialogs.shown.empty());
-  EXPECT_TRUE(std::filesystem::is_directory(PathFromUtf8(s.editor->TempDir())));
 }
 
 TEST(SlotEditorPatch, WritesTheBoxesIntoTheLoadedSlotOnly) {

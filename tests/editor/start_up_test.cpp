@@ -1,5 +1,5 @@
 // Start-up and closing: the game folder from config.ini or asked for, what is left alone when
-// none is chosen, the run's own working folder, and what closing removes.
+// none is chosen, and that a run leaves no files of its own behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,15 +19,6 @@ std::u16string U(const std::string& text) { return FromUtf8(text); }
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 std::string ConfigPath(const Installation& installation) { return installation.exeFolder() + "config.ini"; }
 
-// The run folder's name: slotwright2-run-<process id>-<six letters or digits>, with a delimiter.
-bool IsRunFolderIn(const std::string& folder, const std::string& parent) {
-  if (folder.compare(0, parent.size(), parent) != 0) return false;
-  const std::string name = folder.substr(parent.size());
-  const std::string prefix = "slotwright2-run-";
-  return name.compare(0, prefix.size(), prefix) == 0 && name.size() > prefix.size() + 8 &&
-         std::filesystem::is_directory(PathFromUtf8(folder));
-}
-
 TEST(StartUp, WithTheGameFolderInConfigIniAsksNothingAndWritesNothing) {
   EditorSession s(FourSlots());
   EXPECT_TRUE(s.dialogs.shown.empty());
@@ -37,7 +28,7 @@ TEST(StartUp, WithTheGameFolderInConfigIniAsksNothingAndWritesNothing) {
   EXPECT_EQ(s.view.rows.Count(), 4);
   EXPECT_EQ(s.view.status, u"Ready...");
   EXPECT_EQ(s.view.savegamePath, U(s.installation.savegame()));
-  EXPECT_TRUE(IsRunFolderIn(s.editor->TempDir(), s.installation.exeFolder())) << s.editor->TempDir();
+  EXPECT_EQ(FolderEntries(s.installation.exeFolder()), std::vector<std::string>{"config.ini"});
   EXPECT_EQ(s.Saved(), FourSlots());
 }
 
@@ -179,76 +170,49 @@ TEST(StartUp, ARelativeGameFolderIsTakenFromConfigIniFolder) {
   EXPECT_TRUE(s.dialogs.shown.empty());
 }
 
-TEST(StartUp, EachRunHasAWorkingFolderOfItsOwn) {
+TEST(StartUp, RunsMakeNoWorkingFilesAndLeaveTheUsersFoldersAlone) {
   Installation installation;
   installation.PointConfigAtGame();
   WriteFile(installation.savegame(), FourSlots());
   const std::string exe = installation.exeFolder();
   const std::string d = Installation::Delimiter();
-  // A temp folder of the user's and a folder left by a run that was killed.
+  // A temp folder of the user's and a folder named like an older run's working folder.
   Installation::MakeFolder(exe + "temp");
   WriteFile(exe + "temp" + d + "notes.txt", Bytes{'n'});
   Installation::MakeFolder(exe + "slotwright2-run-Ab12Cd");
   WriteFile(exe + "slotwright2-run-Ab12Cd" + d + "0", Bytes{'k'});
+  const std::vector<std::string> before = FolderEntries(exe);
 
-  const auto start = [&](FakeView& view, ScriptedDialogs& dialogs) {
-    EditorServices services;
-    services.clock = FixedTime;
-    services.executableFolder = exe;
-    services.environment = FakeEnvironment({});
-    auto editor = std::make_unique<SlotEditor>(view, dialogs, services);
-    editor->Create();
-    editor->Start();
-    return editor;
-  };
-  FakeView firstView, secondView;
-  ScriptedDialogs firstDialogs, secondDialogs;
-  auto first = start(firstView, firstDialogs);
-  auto second = start(secondView, secondDialogs);
-  const std::string firstFolder = first->TempDir();
-  const std::string secondFolder = second->TempDir();
-  EXPECT_TRUE(IsRunFolderIn(firstFolder, exe)) << firstFolder;
-  EXPECT_TRUE(IsRunFolderIn(secondFolder, exe)) << secondFolder;
-  EXPECT_NE(firstFolder, secondFolder);
-
-  // The working files of a delete go into the run's own folder.
-  firstView.selectedSlotRow = 1;
-  first->SlotPicked();
-  first->Run(Command::kDeleteSlot);
-  EXPECT_TRUE(firstDialogs.Texts("error").empty());
-  EXPECT_EQ(FolderEntries(firstFolder), (std::vector<std::string>{"0", "2", "3"}));
-
-  EXPECT_TRUE(first->MayClose());
-  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(firstFolder)));
-  EXPECT_TRUE(std::filesystem::is_directory(PathFromUtf8(secondFolder)));
-  EXPECT_TRUE(second->MayClose());
-  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(secondFolder)));
-
-  EXPECT_EQ(FolderEntries(exe), (std::vector<std::string>{"config.ini", "slotwright2-run-Ab12Cd",
-                                                          "slotwright2-run-Ab12Cd/0", "temp", "temp/notes.txt"}));
+  FakeView view;
+  ScriptedDialogs dialogs;
+  EditorServices services;
+  services.clock = FixedTime;
+  services.executableFolder = exe;
+  services.environment = FakeEnvironment({});
+  auto editor = std::make_unique<SlotEditor>(view, dialogs, services);
+  editor->Create();
+  editor->Start();
+  view.selectedSlotRow = 1;
+  editor->SlotPicked();
+  editor->Run(Command::kDeleteSlot);
+  EXPECT_TRUE(dialogs.Texts("error").empty());
+  EXPECT_EQ(view.rows.Count(), 3);
+  EXPECT_EQ(FolderEntries(exe), before);
+  EXPECT_TRUE(editor->MayClose());
+  EXPECT_EQ(FolderEntries(exe), before);
 }
 
-// Closing hides the window and removes the run folder with everything in it before the splash
-// comes up; the game's files and config.ini are left alone.
-TEST(Closing, HidesTheWindowAndRemovesTheRunFolderBeforeTheSplash) {
+// Closing hides the window before the splash comes up; the game's files and config.ini are
+// left alone.
+TEST(Closing, HidesTheWindowBeforeTheSplash) {
   EditorSession s(FourSlots());
-  const std::string temp = s.editor->TempDir();
-  const std::string d = Installation::Delimiter();
-  Installation::MakeFolder(temp + "slot" + d + "inner");
-  WriteFile(temp + "slot" + d + "inner" + d + "part", Bytes{'x'});
-  WriteFile(temp + ".hidden", Bytes{'y'});
   bool visibleThen = true;
-  bool tempThereThen = true;
-  s.dialogs.onSplash = [&] {
-    visibleThen = s.view.visible;
-    tempThereThen = std::filesystem::exists(PathFromUtf8(temp));
-  };
+  s.dialogs.onSplash = [&] { visibleThen = s.view.visible; };
 
   EXPECT_TRUE(s.editor->MayClose());
 
   EXPECT_EQ(s.dialogs.Kinds(), std::vector<std::string>{"splash"});
   EXPECT_FALSE(visibleThen);
-  EXPECT_FALSE(tempThereThen);
   EXPECT_FALSE(s.view.visible);
   EXPECT_EQ(s.Saved(), FourSlots());
   EXPECT_TRUE(FileExists(ConfigPath(s.installation)));

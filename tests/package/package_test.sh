@@ -130,9 +130,7 @@ if [ -x "$fake_home" ] && game="$("$fake_home" "$home" steam)"; then
   check "config.ini is in the scratch ~/.config/slotwright2/, naming the Steam game" \
     grep -qx "Path=$game" "$config"
   check "its folder is private" test "$(stat -c %a "$home/.config/slotwright2")" = 700
-  # The run's working folder is made in ~/.cache/slotwright2/, and SIGTERM removes it again.
-  check "the run's working folder went to ~/.cache/slotwright2/ and SIGTERM removed it" \
-    sh -c "test -d '$home/.cache/slotwright2' && ! ls -d '$home'/.cache/slotwright2/slotwright2-run-* 2>/dev/null"
+  check "the run made no working folder" test ! -e "$home/.cache/slotwright2"
   (cd "$root" && find . | sort) >"$scratch/root-after"
   check "nothing was written beside the installed editor" diff "$scratch/root-before" "$scratch/root-after"
   check "nothing was written in the folder it was started from" test -z "$(ls -A "$workdir")"

@@ -276,7 +276,7 @@ TEST_F(SlotFilesTest, ASavegameThatIsALinkStaysALinkToTheChangedFile) {
       {"import, whole records", 0, [&] { ImportSlot(store_, source); }, Concat({Record(1), Record(2), Record(3), Record(8)})},
       {"import, rebuilt", 9, [&] { ImportSlot(store_, source); },
        Concat({Record(1), Record(2), Record(3), Record(8), Tail(9)})},
-      {"delete", 0, [&] { DeleteSlot(store_, *this / "", 3, 0, [](const std::string&) {}); },
+      {"delete", 0, [&] { DeleteSlot(store_, 3, 0, [](const std::string&) {}); },
        Concat({Record(2), Record(3)})},
   };
   const std::string real = *this / "real.ars";
@@ -309,7 +309,7 @@ TEST_F(SlotFilesTest, RebuiltFilesKeepTheirOwnerAndGroup) {
     std::function<void()> change;
   };
   const Case cases[] = {
-      {"delete", SavePath(), [&] { DeleteSlot(store_, *this / "", 3, 1, [](const std::string&) {}); }},
+      {"delete", SavePath(), [&] { DeleteSlot(store_, 3, 1, [](const std::string&) {}); }},
       {"import into a savegame with a trailing part", SavePath(), [&] { ImportSlot(store_, source); }},
       {"export over an exchange file", exchange, [&] { ExportSlot(store_, 0, exchange); }},
   };
@@ -332,18 +332,16 @@ TEST_F(SlotFilesTest, RebuiltFilesKeepTheirOwnerAndGroup) {
 
 class DeleteSlotTest : public SlotFilesTest {
  protected:
-  DeleteSlotTest() { ::mkdir(TempDir().c_str(), 0777); ::chmod(TempDir().c_str(), 0777); }
-  std::string TempDir() const { return *this / "work/"; }
   void Delete(std::int32_t count, std::int32_t sel) {
-    DeleteSlot(store_, TempDir(), count, sel, [this](const std::string& s) { statuses_.push_back(s); });
+    DeleteSlot(store_, count, sel, [this](const std::string& s) { statuses_.push_back(s); });
   }
   std::vector<std::string> statuses_;
 };
 
-TEST_F(DeleteSlotTest, DeletesTheSelectedSlotAndKeepsTheOthersInOrder) {
+TEST_F(DeleteSlotTest, DeletesTheSelectedSlotAndKeepsTheOthersAndTheTrailingBytesInOrder) {
   MakeSavegame(4, 50);
   Delete(4, 1);
-  EXPECT_EQ(Saved(), Concat({Record(1), Record(3), Record(4)}));  // the trailing 50 bytes are gone too
+  EXPECT_EQ(Saved(), Concat({Record(1), Record(3), Record(4), Tail(50)}));
   EXPECT_EQ(statuses_, (std::vector<std::string>{
                            "Extracting savegame in slot number 1...", "Extracting savegame in slot number 2...",
                            "Extracting savegame in slot number 3...", "Extracting savegame in slot number 4...",
@@ -352,14 +350,16 @@ TEST_F(DeleteSlotTest, DeletesTheSelectedSlotAndKeepsTheOthersInOrder) {
                            "Importing savegame in slot number 3...", "Importing savegame in slot number 4...",
                            "Ready..."}));
   EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
-  EXPECT_EQ(NamesIn(TempDir()), (std::vector<std::string>{"0", "2", "3"}));
+  EXPECT_EQ(NamesIn(*this / ""), (std::vector<std::string>{"data"})) << "no working files anywhere";
 }
 
-TEST_F(DeleteSlotTest, DeletingTheOnlySlotLeavesAnEmptySavegame) {
-  MakeSavegame(1);
-  Delete(1, 0);
-  ASSERT_TRUE(test::FileExists(SavePath()));
-  EXPECT_EQ(Saved(), Bytes{});
+TEST_F(DeleteSlotTest, DeletingTheOnlySlotLeavesOnlyWhatWasNoSlot) {
+  for (const std::size_t tail : {std::size_t{0}, std::size_t{7}}) {
+    MakeSavegame(1, tail);
+    Delete(1, 0);
+    ASSERT_TRUE(test::FileExists(SavePath()));
+    EXPECT_EQ(Saved(), Tail(tail)) << tail;
+  }
 }
 
 TEST_F(DeleteSlotTest, WithNoSlotSelectedNothingHappens) {
@@ -368,7 +368,6 @@ TEST_F(DeleteSlotTest, WithNoSlotSelectedNothingHappens) {
     Delete(3, sel);
     EXPECT_EQ(Saved(), original) << sel;
     EXPECT_EQ(statuses_, std::vector<std::string>{}) << sel;
-    EXPECT_EQ(NamesIn(TempDir()), std::vector<std::string>{}) << sel;
   }
 }
 
@@ -384,7 +383,7 @@ TEST_F(DeleteSlotTest, ADeleteThatFailsLeavesTheOldSavegameWhole) {
     const char* what;
     std::function<std::string(const Step&)> run;
     std::function<void()> before;
-    std::function<void(const std::string&)> onStatus;
+    std::int32_t count;
     std::string error;
   };
   const auto unprivileged = [](const Step& step) { return test::RunUnprivileged(step); };
@@ -392,62 +391,24 @@ TEST_F(DeleteSlotTest, ADeleteThatFailsLeavesTheOldSavegameWhole) {
     return [bytes](const Step& step) { return test::RunInChild(test::FileSizeLimit(bytes), step); };
   };
   const auto nothing = [] {};
-  const auto ignore = [](const std::string&) {};
   const Case cases[] = {
-      {"read-only savegame folder", unprivileged, [this] { ::chmod(DataDir().c_str(), 0555); }, ignore,
+      {"read-only savegame folder", unprivileged, [this] { ::chmod(DataDir().c_str(), 0555); }, 4,
        "File access denied"},
-      {"new savegame cut short", withRoomFor(2 * SlotRecordSize + 100), nothing, ignore, "I/O error 27"},
-      {"missing working folder", unprivileged, [this] { ::rmdir(TempDir().c_str()); }, ignore,
-       "Invalid file name - " + TempDir() + "0"},
-      {"working file of a kept slot gone before the rebuild", unprivileged, nothing,
-       [this](const std::string& status) {
-         if (status.rfind("Deleting", 0) == 0) ::unlink((TempDir() + "2").c_str());
-       },
-       "The specified file was not found"},
+      {"new savegame cut short", withRoomFor(2 * SlotRecordSize + 100), nothing, 4, "I/O error 27"},
+      {"the list showed more slots than the file holds", unprivileged, nothing, 5, "Read beyond end of file"},
   };
   for (const Case& c : cases) {
     const Bytes original = MakeSavegame(4, 20);
     c.before();
     const std::string result = c.run([&] {
-      DeleteSlot(store_, TempDir(), 4, 1, c.onStatus);
+      DeleteSlot(store_, c.count, 1, [](const std::string&) {});
       return std::string("deleted");
     });
     EXPECT_EQ(result, "exception: " + c.error) << c.what;
     EXPECT_EQ(Saved(), original) << c.what;
     EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"}) << c.what;
     ::chmod(DataDir().c_str(), 0777);
-    std::filesystem::remove_all(TempDir());
-    ::mkdir(TempDir().c_str(), 0777);
-    ::chmod(TempDir().c_str(), 0777);
   }
-}
-
-TEST_F(DeleteSlotTest, LinksPlantedUnderTheWorkingFileNamesAreNotWrittenThrough) {
-  MakeSavegame(4);
-  for (int i = 0; i < 4; ++i) {
-    const std::string outside = *this / ("outside" + std::to_string(i));
-    test::WriteFile(outside, Tail(40));
-    ASSERT_EQ(::symlink(outside.c_str(), (TempDir() + std::to_string(i)).c_str()), 0);
-  }
-  Delete(4, 1);
-  EXPECT_EQ(Saved(), Concat({Record(1), Record(3), Record(4)}));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(test::ReadFile(*this / ("outside" + std::to_string(i))), Tail(40)) << i;
-}
-
-TEST_F(DeleteSlotTest, AWorkingFileThatCannotBeDeletedDoesNotBringTheSlotBack) {
-  MakeSavegame(3);
-  ::rmdir(TempDir().c_str());
-  // The working folder is made by the step itself so that it may lock it; once the working
-  // files are written, it is made read-only, so the selected one cannot be removed.
-  const std::string result = test::RunUnprivileged([&] {
-    if (::mkdir(TempDir().c_str(), 0755) != 0) return std::string("no working folder");
-    DeleteSlot(store_, TempDir(), 3, 1, [&](const std::string& status) {
-      if (status.rfind("Deleting", 0) == 0) ::chmod(TempDir().c_str(), 0555);
-    });
-    return std::string(test::FileExists(TempDir() + "1") ? "left" : "removed");
-  });
-  EXPECT_EQ(result, "left");
-  EXPECT_EQ(Saved(), Concat({Record(1), Record(3)}));
 }
 
 // ---- BackupSavegame -------------------------------------------------------------------------

@@ -241,19 +241,14 @@ class WiringTest : public QObject {
     QCOMPARE(dialogs.Errors(), QStringList());
   }
 
-  // Closing the window asks the editor: the window is hidden and the run folder gone before
-  // the splash comes up.
+  // Closing the window asks the editor: the window is hidden before the splash comes up.
   void closingHidesTheWindowBeforeTheSplash() {
     GameSession s(TwoSlots());
     TFormMain& window = *s.window;
-    const std::string temp = window.TempDir();
-    QVERIFY(std::filesystem::is_directory(temp));
     bool windowShownThen = true;
-    bool tempThereThen = true;
     QString splashTitle;
     s.dialogs.onModal = [&](QDialog& splash) {
       windowShownThen = window.isVisible();
-      tempThereThen = std::filesystem::exists(temp);
       splashTitle = splash.windowTitle();
     };
 
@@ -261,7 +256,6 @@ class WiringTest : public QObject {
 
     QCOMPARE(DescribeDialogs(s.dialogs.shown), QStringList{"modal: FormExitSplash | "});
     QVERIFY(!windowShownThen);
-    QVERIFY(!tempThereThen);
     // A blank caption: an empty one would have the window system show the program's name.
     QVERIFY(!splashTitle.isEmpty());
     QCOMPARE(splashTitle.trimmed(), QString());

@@ -68,10 +68,8 @@ TEST_F(SlotCommandsWindows, ExportImportDeleteAndBackupAreByteExact) {
   ImportSlot(store_, exchange);
   EXPECT_EQ(Saved(), Records({1, 2, 3, 4, 3}));
 
-  const std::string work = dir_ / "slotwright2-run-abc123\\";
-  test::CreateFolders(work);
   store_.ReadAll();
-  DeleteSlot(store_, work, 5, 1, [](const std::string&) {});
+  DeleteSlot(store_, 5, 1, [](const std::string&) {});
   EXPECT_EQ(Saved(), Records({1, 3, 4, 3}));
 
   const std::string backup = BackupSavegame(fields_, {2024, 2, 29, 23, 5, 9});
@@ -126,15 +124,13 @@ class RefusedChanges : public SlotCommandsWindows {
   // Every change the savegame can refuse, with how to try it.
   std::vector<std::pair<const char*, std::function<void()>>> Changes() {
     test::WriteFile(exchange_, Record(9));
-    test::CreateFolders(work_);
     return {
         {"import", [this] { ImportSlot(store_, exchange_); }},
-        {"delete", [this] { DeleteSlot(store_, work_, 4, 0, [](const std::string&) {}); }},
+        {"delete", [this] { DeleteSlot(store_, 4, 0, [](const std::string&) {}); }},
         {"patch", [this] { store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 2, Slot(Record(8))); }); }},
     };
   }
   const std::string exchange_ = dir_ / "slot.sw2";
-  const std::string work_ = dir_ / "work\\";
 };
 
 TEST_F(RefusedChanges, ASavegameAnotherProgramHoldsOpenRefusesEveryChange) {
