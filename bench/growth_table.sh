@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The growth table: every command of slotwright2-cli on savegames of 1,000, 10,000 and 100,000
+# slots, each as a ratio to what the same file costs the system in the same run: one read of it
+# (cat) and one durable write of it (dd conv=fsync). A long career grows the savegame by one
+# record a save, so the commands must stay near that floor. Prints one line per command and size,
+# "ratio <command> at <n> slots = <x> (target: at most <y>)", with MISSED after a ratio past its
+# target, and the peak memory of each command against twice the savegame plus 40 MB.
+# Exits 1 when a target is missed.
+#
+# Usage: growth_table.sh CLI DEMO_GAME_TOOL [EDITOR_TO_FIRST_SLOT MINIMAL_WINDOW]
+#   CLI                   the slotwright2-cli to measure
+#   DEMO_GAME_TOOL        sw2_make_demo_game, which writes a game folder with a savegame
+#   EDITOR_TO_FIRST_SLOT  (optional) the window's start-up to slot 1, measured at 100,000 slots
+#   MINIMAL_WINDOW        (optional) the smallest Qt window, its baseline
+# SW2_GROWTH_SIZES (default "1000 10000 100000") and SW2_GROWTH_RUNS (default 5, the median is
+# taken) change the table's rows. SW2_GROWTH_WRAPPER (e.g. "wine") runs the command line through
+# another program, which the floor then does not pay.
+set -euo pipefail
+
+cli="$1"
+demo_tool="$2"
+editor_start="${3:-}"
+minimal_window="${4:-}"
+sizes="${SW2_GROWTH_SIZES:-1000 10000 100000}"
+runs="${SW2_GROWTH_RUNS:-5}"
+wrapper=()
+[ -z "${SW2_GROWTH_WRAPPER:-}" ] || read -r -a wrapper <<<"$SW2_GROWTH_WRAPPER"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+status=0
+
+# Seconds since an arbitrary start, with microseconds.
+now() { echo "$EPOCHREALTIME"; }
+
+# The median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# One record of the demo game, repeated to `count` records in `file` (doubling, then cut).
+"$demo_tool" "$scratch/demo" >/dev/null
+savegame_of_demo="$(find "$scratch/demo" -iname savedgames.ars | head -1)"
+head -c 808 "$savegame_of_demo" >"$scratch/record"
+make_savegame() {
+  local count="$1" file="$2"
+  cp "$scratch/record" "$scratch/pile"
+  while [ "$(stat -c %s "$scratch/pile")" -lt $((count * 808)) ]; do
+    cat "$scratch/pile" "$scratch/pile" >"$scratch/pile2"
+    mv "$scratch/pile2" "$scratch/pile"
+  done
+  head -c $((count * 808)) "$scratch/pile" >"$file"
+  rm -f "$scratch/pile"
+}
+
+# Times `runs` runs of a command (seconds, the median) and keeps the largest peak memory (KB)
+# in the file $scratch/peak, since the caller reads the time through a subshell. Before each
+# run `prepare` (a function name or :) puts the game back as it was.
+time_runs() {
+  local prepare="$1"
+  shift
+  local times=() start end kb
+  peak_kb=0
+  for _ in $(seq "$runs"); do
+    "$prepare"
+    start="$(now)"
+    /usr/bin/time -f %M -o "$scratch/memory" "$@" >/dev/null 2>"$scratch/stderr" || {
+      echo "failed: $* ($(tail -2 "$scratch/stderr"))" >&2
+      return 1
+    }
+    end="$(now)"
+    kb="$(tail -1 "$scratch/memory")"
+    [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
+    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+  done
+  echo "$peak_kb" >"$scratch/peak"
+  printf '%s\n' "${times[@]}" | median
+}
+
+# Prints a ratio line and fails the run when it misses its target.
+report() {
+  local what="$1" value="$2" floor="$3" target="$4" detail="$5"
+  awk -v w="$what" -v v="$value" -v f="$floor" -v t="$target" -v d="$detail" 'BEGIN {
+    r = v / f
+    printf "ratio %s = %.2f (target: at most %s)%s   [%s]\n", w, r, t, (r <= t ? "" : " MISSED"), d
+    exit(r <= t ? 0 : 1)
+  }' || status=1
+}
+
+memory_report() {
+  local what="$1" bytes="$2" peak_kb="${3:-$(cat "$scratch/peak")}"
+  local limit_kb=$(((2 * bytes) / 1024 + 40 * 1024))
+  local missed=""
+  [ "$peak_kb" -le "$limit_kb" ] || { missed=" MISSED"; status=1; }
+  printf 'memory %s = %d KB (target: at most %d KB, twice the savegame plus 40 MB)%s\n' \
+    "$what" "$peak_kb" "$limit_kb" "$missed"
+}
+
+game="$scratch/game"
+for count in $sizes; do
+  rm -rf "$game"
+  mkdir -p "$game/data"
+  : >"$game/carma2.exe"
+  make_savegame "$count" "$scratch/original"
+  bytes="$(stat -c %s "$scratch/original")"
+  exchange="$scratch/slot.sw2"
+  cp "$scratch/record" "$exchange"
+  reset_game() {
+    rm -f "$game"/data/savedgames.ars*
+    cp "$scratch/original" "$game/data/savedgames.ars"
+    sync -f "$game/data/savedgames.ars"
+  }
+  reset_game
+  read_seconds="$(time_runs : cat "$game/data/savedgames.ars")"
+  write_seconds="$(time_runs : dd if="$game/data/savedgames.ars" of="$scratch/durable" bs=1M conv=fsync status=none)"
+  rm -f "$scratch/durable"
+  floor="$(awk -v r="$read_seconds" -v w="$write_seconds" 'BEGIN { printf "%.6f", r + w }')"
+  printf '== %d slots (%d bytes): one read %.1f ms, one durable write %.1f ms\n' "$count" "$bytes" \
+    "$(awk -v s="$read_seconds" 'BEGIN { print s * 1000 }')" "$(awk -v s="$write_seconds" 'BEGIN { print s * 1000 }')"
+  middle=$(((count + 1) / 2))
+  run_cli=("${wrapper[@]}" "$cli" --game "$game")
+  for command in set import delete show export list; do
+    case "$command" in
+      set) args=(set "$middle" money=12345) target=2 base="$floor" basis="read + durable write" ;;
+      import) args=(import "$exchange") target=2 base="$floor" basis="read + durable write" ;;
+      delete) args=(delete "$middle") target=2 base="$floor" basis="read + durable write" ;;
+      show) args=(show "$middle") target=1 base="$read_seconds" basis="read" ;;
+      export) args=(export "$middle" "$scratch/out.sw2") target=1 base="$read_seconds" basis="read" ;;
+      list) args=(list) target=3 base="$floor" basis="read + durable write" ;;
+    esac
+    seconds="$(time_runs reset_game "${run_cli[@]}" "${args[@]}")"
+    report "$command at $count slots / $basis" "$seconds" "$base" "$target" \
+      "$(awk -v s="$seconds" 'BEGIN { printf "%.1f ms", s * 1000 }')"
+    memory_report "$command at $count slots" "$bytes"
+  done
+done
+
+# The window's start-up at the largest size, against the smallest Qt window plus two reads.
+if [ -n "$editor_start" ] && [ -n "$minimal_window" ]; then
+  reset_game
+  printf '[General]\nPath=%s/\n' "$game" >"$scratch/config.ini"
+  editor_seconds="$(QT_QPA_PLATFORM=offscreen time_runs reset_game "$editor_start" "$scratch")"
+  editor_kb="$(cat "$scratch/peak")"
+  minimal_seconds="$(QT_QPA_PLATFORM=offscreen time_runs : "$minimal_window")"
+  minimal_kb="$(cat "$scratch/peak")"
+  allowed="$(awk -v m="$minimal_seconds" -v r="$read_seconds" 'BEGIN { printf "%.6f", m + 2 * r }')"
+  report "window start-up at $count slots / (minimal window + 2 reads)" "$editor_seconds" "$allowed" 1 \
+    "$(awk -v e="$editor_seconds" -v m="$minimal_seconds" 'BEGIN { printf "%.1f ms against %.1f ms", e * 1000, m * 1000 }')"
+  memory_report "window start-up at $count slots (minimal window: $minimal_kb KB)" "$bytes" "$editor_kb"
+fi
+exit "$status"
