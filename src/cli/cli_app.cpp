@@ -10,6 +10,7 @@
 #include "cli/game_folder_argument.h"
 #include "cli/slot_report.h"
 #include "cli/slot_settings.h"
+#include "cli/watch_command.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -31,7 +32,7 @@ namespace sw2::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: slotwright2-cli [--game DIR] <list|show|set|progress|export|import|delete|backup|copies|restore> ... "
+    "Usage: slotwright2-cli [--game DIR] <list|show|set|progress|export|import|delete|backup|copies|restore|watch> ... "
     "(--help for more)";
 
 std::string WithSlash(std::string folder) { return WithTrailingDelimiter(std::move(folder)); }
@@ -191,6 +192,12 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
                                                     "of the savegame; the savegame as it is is kept as a copy first");
   restore->add_option("N", copyChoice, "Copy number or file name")->required();
 
+  bool once = false;
+  CLI::App* watch = app.add_subcommand("watch", "Print each save the game makes, as it happens, until interrupted: "
+                                                "slot number, player, money, current race and car");
+  watch->add_flag("--json", asJson, "One JSON object a line, with the keys of show --json");
+  watch->add_flag("--once", once, "End after the first save");
+
   // "/?" alone is how Windows programs are asked for their help.
   const bool helpAskedTheWindowsWay = args.size() == 1 && args.front() == "/?";
   if (const std::optional<std::string> command = CommandWord(args); command && !helpAskedTheWindowsWay) {
@@ -240,7 +247,9 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
     // Also the DATA folder or carma2.exe, as a player may point at either.
     Session session(GameFolderFrom(game, gameNote));
 
-    if (list->parsed()) {
+    if (watch->parsed()) {
+      NamingFile(session.SavegamePath(), [&] { WatchSaves(session.SavegamePath(), asJson, once, out, err); });
+    } else if (list->parsed()) {
       Print(out, ListSlots(SlotsOf(session.ReadSavegame())), asJson, ListText);
     } else if (show->parsed()) {
       const std::int32_t n = slotNumber;
