@@ -10,13 +10,13 @@
 #include "cli/game_folder_argument.h"
 #include "cli/slot_report.h"
 #include "cli/slot_settings.h"
+#include "install/game_folder_setting.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/delete_directory.h"
 #include "platform/errors.h"
 #include "platform/file_handle.h"
 #include "platform/file_stamp.h"
-#include "platform/game_folder_setting.h"
 #include "platform/path_text.h"
 #include "platform/run_folder.h"
 #include "platform/version_info.h"
@@ -119,7 +119,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
 #else
   const std::vector<std::string>& args = givenArgs;
 #endif
-  const std::string title = "Slotwright 2 v" + GetFileVersionString(executablePath);
+  const std::string title = ProgramTitle();
   CLI::App app{title + " - the savegame editor of Carmageddon 2 on the command line.\n"
                        "Slot numbers count from 1, in file order; the game's newest save is the last slot.",
                "slotwright2-cli"};
