@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/game_finder.h"
+#include "install/game_finder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

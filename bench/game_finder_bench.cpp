@@ -12,7 +12,7 @@
 #include <map>
 
 #include "fake_home.h"
-#include "platform/game_finder.h"
+#include "install/game_finder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 # sw2_add_version_resource(<target> <description> <major> <minor> <release> <build>)
 #
-# Gives a Windows executable its VERSIONINFO resource: the record that GetFileVersionString
-# reads back (the title's and --version's "Slotwright 2 v0.2.0.3") and that Explorer shows
-# under Properties > Details. windres compiles it from resources/version.rc.in.
+# Gives a Windows executable its VERSIONINFO resource: the record that Explorer shows under
+# Properties > Details (the program itself takes its version from the build, version_info.h).
+# windres compiles it from resources/version.rc.in.
 function(sw2_add_version_resource target description major minor release build)
   set(SW2_RC_DESCRIPTION "${description}")
   set(SW2_RC_NAME "${target}")

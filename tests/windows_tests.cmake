@@ -24,8 +24,8 @@ sw2_add_windows_tests(util_tests FOLDER util
   PORTABLE util/text_helpers_test.cpp util/game_text_test.cpp
   LIBRARIES sw2_util)
 
-# Helpers the platform tests start: a loop of replacements to kill midway, and a stand-in game
-# that tells where and how the shell started it.
+# Helpers the platform and install tests start: a loop of replacements to kill midway, and a
+# stand-in game that tells where and how the shell started it.
 add_executable(sw2_replace_loop platform/windows/helpers/replace_loop.cpp)
 target_link_libraries(sw2_replace_loop PRIVATE sw2_platform)
 add_executable(sw2_launch_probe platform/windows/helpers/launch_probe.cpp)
@@ -33,10 +33,12 @@ target_link_libraries(sw2_launch_probe PRIVATE shell32)
 
 sw2_add_windows_tests(platform_tests FOLDER platform
   LIBRARIES sw2_platform)
-add_dependencies(platform_tests sw2_replace_loop sw2_launch_probe slotwright2-cli)
-target_compile_definitions(platform_tests PRIVATE SW2_PROJECT_VERSION="${PROJECT_VERSION}")
-# The program reads its own version record back.
-sw2_add_version_resource(platform_tests "Slotwright 2 platform tests" 1 10 0 255)
+add_dependencies(platform_tests sw2_replace_loop sw2_launch_probe slotwright2-cli slotwright2)
+
+# Finding the game from the registry entries of Steam and GOG, and starting it through the shell.
+sw2_add_windows_tests(install_tests FOLDER install
+  LIBRARIES sw2_install)
+add_dependencies(install_tests sw2_launch_probe)
 
 sw2_add_windows_tests(savegame_tests FOLDER savegame
   PORTABLE savegame/demo_savegame_test.cpp savegame/race_progress_test.cpp savegame/slot_test.cpp
@@ -126,5 +128,5 @@ sw2_add_windows_app_resources(window_win32_tests "Slotwright 2 window tests")
 add_dependencies(window_win32_tests sw2_window_report)
 add_test(NAME window_win32_tests COMMAND window_win32_tests)
 # Alone: the DPI it sets for its helper is the whole prefix's while the helper starts, and the
-# registry entries of Steam and GOG it writes are those the platform tests write too.
+# registry entries of Steam and GOG it writes are those the install tests write too.
 set_tests_properties(window_win32_tests PROPERTIES TIMEOUT ${sw2_windows_test_timeout} RUN_SERIAL TRUE)

@@ -11,12 +11,12 @@
 #include "cli/slot_report.h"
 #include "cli/slot_settings.h"
 #include "cli/watch_command.h"
+#include "install/game_folder_setting.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_handle.h"
 #include "platform/file_stamp.h"
-#include "platform/game_folder_setting.h"
 #include "platform/path_text.h"
 #include "platform/version_info.h"
 #include "savegame/auto_backup.h"
@@ -118,7 +118,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
 #else
   const std::vector<std::string>& args = givenArgs;
 #endif
-  const std::string title = "Slotwright 2 v" + GetFileVersionString(executablePath);
+  const std::string title = ProgramTitle();
   CLI::App app{title + " - the savegame editor of Carmageddon 2 on the command line.\n"
                        "Slot numbers count from 1, in file order; the game's newest save is the last slot.",
                "slotwright2-cli"};

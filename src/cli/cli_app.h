@@ -23,7 +23,7 @@ inline constexpr const char* kDoubleClickedText =
     "To edit your saved games with the mouse, start the window program slotwright2.exe instead.\n\n";
 
 // Runs the command line `args` (without the program name). `executablePath` is this program's
-// file: its version record and its folder (for a portable config.ini) are read from it.
+// file: a config.ini in its folder makes the command line portable.
 int RunCli(const std::vector<std::string>& args, const std::string& executablePath, std::ostream& out,
            std::ostream& err);
 

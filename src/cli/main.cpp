@@ -7,10 +7,6 @@
 #include "platform/command_line.h"
 #include "platform/executable_path.h"
 #include "platform/file_size_signal.h"
-#include "platform/version_info.h"
-
-// The same version record as the editor's, read back by --version.
-SW2_DEFINE_VERSION_RECORD(SW2_VERSION_MAJOR, SW2_VERSION_MINOR, SW2_VERSION_PATCH, SW2_VERSION_TWEAK);
 
 int main(int argc, char* argv[]) {
   // A write beyond a file size limit then fails with an error instead of ending the program.

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "editor/display_text.h"
+#include "install/game_folder_setting.h"
+#include "install/game_launch_plan.h"
 #include "platform/errors.h"
 #include "platform/executable_path.h"
-#include "platform/game_folder_setting.h"
-#include "platform/game_launch_plan.h"
 #include "platform/ini_file.h"
 #include "platform/path_case.h"
 #include "platform/path_text.h"
@@ -24,7 +24,6 @@ constexpr const char* kGameExecutable = "carma2.exe";
 SlotEditor::SlotEditor(EditorView& view, EditorDialogs& dialogs, EditorServices services)
     : view_(view), dialogs_(dialogs), services_(std::move(services)) {
   if (!services_.clock) services_.clock = LocalNow;
-  if (services_.executablePath.empty()) services_.executablePath = ExecutablePath();
   if (services_.executableFolder.empty()) services_.executableFolder = ExecutableFolder();
   if (!services_.environment) services_.environment = ProcessEnvironment();
   if (!services_.findGameInstalls) {
@@ -76,7 +75,7 @@ void SlotEditor::SetStatus(const std::u16string& text) { view_.ShowStatus(text);
 
 void SlotEditor::Create() {
   Guarded([this] {
-    applicationTitle_ = u"Slotwright 2 v" + FromUtf8(GetFileVersionString(services_.executablePath));
+    applicationTitle_ = FromUtf8(ProgramTitle());
     view_.ShowTitle(applicationTitle_);
     SetStatus(u"Ready...");
     view_.ShowInformationMemo(u"");

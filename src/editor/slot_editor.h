@@ -18,10 +18,10 @@
 #include "editor/command_table.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_view.h"
+#include "install/game_finder.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/game_finder.h"
 #include "platform/shell_launch.h"
 #include "savegame/auto_backup.h"
 #include "savegame/field_access.h"
@@ -33,7 +33,6 @@ namespace sw2 {
 // What the editor needs from outside, so that each front-end and each test can stand in for it.
 struct EditorServices {
   Clock clock;                   // default: local time
-  std::string executablePath;    // its version goes into the title; default: this process's executable
   // A config.ini here makes the editor portable: its files stay in this folder; otherwise they
   // go to the system's places (app_folders.h). Default: the executable's folder.
   std::string executableFolder;

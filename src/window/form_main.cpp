@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "editor/command_table.h"
-#include "platform/version_info.h"
 #include "window/action_button.h"
 #include "window/centre_on_screen.h"
 #include "window/completing_combo_box.h"
@@ -28,10 +27,6 @@
 #include "window/status_panels.h"
 #include "window/upgrade_spin_edit.h"
 #include "window/workspace_colours.h"
-
-// Every executable that carries the main window carries its version record, so the title
-// can read the version back from the file itself.
-SW2_DEFINE_VERSION_RECORD(SW2_VERSION_MAJOR, SW2_VERSION_MINOR, SW2_VERSION_PATCH, SW2_VERSION_TWEAK);
 
 namespace sw2 {
 namespace {

@@ -309,7 +309,6 @@ struct EditorSession {
   void Start() {
     EditorServices services;
     services.clock = FixedTime;
-    services.executablePath = installation.exeFolder() + "slotwright2";
     services.executableFolder = installation.exeFolder();
     services.environment = FakeEnvironment({});
     services.findGameInstalls = [this] { return installs; };

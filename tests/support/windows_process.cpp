@@ -111,6 +111,22 @@ std::string ProgramFolder() {
   return program.substr(0, program.find_last_of("\\/") + 1);
 }
 
+std::string FileVersionResource(const std::string& path) {
+  const std::wstring file = Widen(path);
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &ignored);
+  if (size == 0) return "";
+  std::vector<unsigned char> buffer(size);
+  if (!::GetFileVersionInfoW(file.c_str(), 0, size, buffer.data())) return "";
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!::VerQueryValueW(buffer.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr ||
+      length < sizeof(VS_FIXEDFILEINFO) || fixed->dwSignature != 0xFEEF04BD)
+    return "";
+  return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
+}
+
 std::wstring CommandLine(const std::vector<std::string>& arguments) {
   std::wstring line;
   for (const std::string& argument : arguments) {

@@ -16,6 +16,10 @@ std::string Narrow(const std::wstring& utf16);
 // line program are built beside it.
 std::string ProgramFolder();
 
+// The file version in the VERSIONINFO resource of the program `path`, the one Explorer shows
+// under Properties > Details, as "major.minor.release.build"; "" when it has none.
+std::string FileVersionResource(const std::string& path);
+
 // `arguments` joined into one command line that CommandLineToArgvW splits back into them.
 std::wstring CommandLine(const std::vector<std::string>& arguments);
 

@@ -12,7 +12,6 @@
 
 #include "app_resources.h"
 #include "platform/executable_path.h"
-#include "platform/version_info.h"
 #include "support/windows_process.h"
 
 namespace {
@@ -64,7 +63,7 @@ TEST(WindowsProgramResources, IconManifestAndVersionAreCarried) {
   // The program runs aware of each monitor's scale, as its manifest asks.
   EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
 
-  EXPECT_EQ(sw2::GetFileVersionString(sw2::ExecutablePath()), SW2_PROJECT_VERSION);
+  EXPECT_EQ(sw2::test::FileVersionResource(sw2::ExecutablePath()), SW2_PROJECT_VERSION);
 }
 
 LRESULT CALLBACK PlainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

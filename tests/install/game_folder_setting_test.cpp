@@ -1,5 +1,5 @@
 // The game folder from config.ini, as the window and the command line both read it.
-#include "platform/game_folder_setting.h"
+#include "install/game_folder_setting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/windows/registry.h"
+#include "install/windows/registry.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // system; the plans themselves are made the system's way (game_launch_plan.cpp).
 #include <string>
 
-#include "platform/game_launch_plan.h"
+#include "install/game_launch_plan.h"
 #include "platform/shell_launch.h"
 
 namespace sw2 {

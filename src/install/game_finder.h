@@ -16,7 +16,7 @@
 // Inside a Wine prefix only the usual install folders below drive_c/ are searched
 // (Program Files*, GOG Games, Games), a few levels deep.
 // On Windows the places are Steam, GOG's registry entries and the install folders, as
-// platform/windows/game_places.h says, and folders end in '\'.
+// install/windows/game_places.h says, and folders end in '\'.
 //
 // The search is bounded so that start-up never stalls on a big home folder: it reads a
 // limited number of folder entries in all, goes a limited number of levels deep, does not

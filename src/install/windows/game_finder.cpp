@@ -1,4 +1,4 @@
-#include "platform/game_finder.h"
+#include "install/game_finder.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <chrono>
 #include <deque>
 
-#include "platform/steam_library.h"
-#include "platform/windows/game_places.h"
+#include "install/steam_library.h"
+#include "install/windows/game_places.h"
 #include "platform/windows/wide_text.h"
 
 namespace sw2 {

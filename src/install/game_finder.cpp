@@ -1,4 +1,4 @@
-#include "platform/game_finder.h"
+#include "install/game_finder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <utility>
 
+#include "install/steam_library.h"
 #include "platform/ascii_case.h"
 #include "platform/path_case.h"
-#include "platform/steam_library.h"
 
 namespace sw2 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/steam_library.h"
+#include "install/steam_library.h"
 
 #ifndef _WIN32
 #include <dirent.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Where the game search looks on Windows, so a test can point it at registry keys and folders
-// of its own. FindGameInstalls (platform/game_finder.h) searches WindowsGamePlaces::Default.
+// of its own. FindGameInstalls (install/game_finder.h) searches WindowsGamePlaces::Default.
 //
 // The places, in this order:
 //   Steam     SteamPath of HKEY_CURRENT_USER\Software\Valve\Steam (InstallPath of
@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "install/game_finder.h"
+#include "install/windows/registry.h"
 #include "platform/environment.h"
-#include "platform/game_finder.h"
-#include "platform/windows/registry.h"
 
 namespace sw2::windows {
 

@@ -1,4 +1,4 @@
-#include "platform/game_launch_plan.h"
+#include "install/game_launch_plan.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "fake_home.h"
-#include "platform/game_finder.h"
+#include "install/game_finder.h"
 #include "support/fake_environment.h"
 #include "support/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "platform/game_folder_setting.h"
+#include "install/game_folder_setting.h"
 
 #include "platform/ini_file.h"
 #include "platform/path_text.h"

@@ -1,4 +1,4 @@
-#include "platform/game_launch_plan.h"
+#include "install/game_launch_plan.h"
 
 #include <sys/stat.h>
 
@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#include "install/program_search.h"
+#include "install/steam_library.h"
 #include "platform/ascii_case.h"
 #include "platform/path_case.h"
-#include "platform/program_search.h"
-#include "platform/steam_library.h"
 
 namespace sw2 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/steam_library.h"
+#include "install/steam_library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Finding the game where Windows players have it, from the registry entries that Steam and
 // GOG's installers write (written here into the test's Wine prefix), and how it is started.
-#include "platform/game_finder.h"
+#include "install/game_finder.h"
 
 #include <windows.h>
 
@@ -11,9 +11,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/game_launch_plan.h"
+#include "install/game_launch_plan.h"
+#include "install/steam_library.h"
 #include "platform/shell_launch.h"
-#include "platform/steam_library.h"
 #include "support/fake_environment.h"
 #include "support/registry_key.h"
 #include "support/test_files.h"

@@ -1,14 +1,14 @@
 // Starting the game on Windows, where the shell does it: Steam's own address for a Steam
 // install, so Steam starts it with the player's settings; otherwise the game's executable in
 // its folder. GameLaunchPlan::Way::kWinePrefix never occurs here.
-#include "platform/game_launch_plan.h"
+#include "install/game_launch_plan.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/steam_library.h"
+#include "install/steam_library.h"
 #include "platform/windows/wide_text.h"
 
 namespace sw2 {

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <set>
 
+#include "install/steam_library.h"
 #include "platform/path_case.h"
-#include "platform/steam_library.h"
 #include "platform/windows/wide_text.h"
 
 namespace sw2 {

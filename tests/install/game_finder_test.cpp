@@ -1,4 +1,4 @@
-#include "platform/game_finder.h"
+#include "install/game_finder.h"
 
 #include <sys/stat.h>
 
@@ -77,6 +77,17 @@ const std::vector<SearchCase>& Cases() {
          fake::AddSteamGame(s + "mnt/games/SteamLibrary", "282030", "Carmageddon2");
        },
        {{"mnt/games/SteamLibrary/steamapps/common/Carmageddon2/", "Steam", "282030"}}},
+      {"Steam Deck: the game on the SD card, a library that SteamOS mounts below /run/media/<user>/",
+       [](const std::string& s) {
+         const std::string steam = s + "home/.local/share/Steam";
+         const std::string card = s + "run/media/deck/SD Card";
+         fake::MakeSteamInstall(steam, {card});
+         MakeFolder(s + "home/.steam");
+         Link(steam, s + "home/.steam/steam");
+         fake::AddSteamGame(steam, "1070560", "SteamLinuxRuntime", false);
+         fake::AddSteamGame(card, "282030", "Carmageddon2");
+       },
+       {{"run/media/deck/SD Card/steamapps/common/Carmageddon2/", "Steam", "282030"}}},
       {"Steam: only folders that a manifest names count, and only with the game in them",
        [](const std::string& s) {
          fake::MakeSteamInstall(s + "home/.local/share/Steam");
