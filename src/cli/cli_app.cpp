@@ -37,12 +37,6 @@ constexpr const char* kUsage =
 
 std::string WithSlash(std::string folder) { return WithTrailingDelimiter(std::move(folder)); }
 
-std::vector<Slot> SlotsOf(const SavegameBytes& savegame) {
-  std::vector<Slot> slots;
-  for (std::int32_t n = 1; n <= SlotCountOf(savegame); ++n) slots.push_back(SlotAt(savegame, n));
-  return slots;
-}
-
 // One run's context: the savegame of the chosen game folder and the run's automatic copy.
 class Session {
  public:
@@ -250,7 +244,12 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
     if (watch->parsed()) {
       NamingFile(session.SavegamePath(), [&] { WatchSaves(session.SavegamePath(), asJson, once, out, err); });
     } else if (list->parsed()) {
-      Print(out, ListSlots(SlotsOf(session.ReadSavegame())), asJson, ListText);
+      const std::vector<ListRow> rows = ListRows(session.ReadSavegame());
+      if (asJson) {
+        out << ListJson(rows).dump(2) << "\n";
+      } else {
+        out << ListText(rows);
+      }
     } else if (show->parsed()) {
       const std::int32_t n = slotNumber;
       const SavegameBytes savegame = session.ReadSavegame();

@@ -27,37 +27,67 @@ std::string Time(const Slot& slot) { return Utf8(GameTextAt(slot, SavedTime, Sav
 
 }  // namespace
 
-Json ListSlots(const std::vector<Slot>& slots) {
-  Json rows = Json::array();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    const Slot& slot = slots[i];
-    rows.push_back({{"slot", i + 1},
-                    {"player", Player(slot)},
-                    {"date", Date(slot)},
-                    {"time", Time(slot)},
-                    {"money", slot.Money()},
-                    {"newest", i + 1 == slots.size()},
-                    {"mark_ok", slot.HasGameMark()}});
+std::vector<ListRow> ListRows(std::span<const std::uint8_t> savegame) {
+  const std::size_t count = savegame.size() / SlotRecordSize;
+  std::vector<ListRow> rows;
+  rows.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Slot slot(savegame.subspan(i * SlotRecordSize, SlotRecordSize));
+    rows.push_back({static_cast<std::int64_t>(i + 1), Player(slot), Date(slot), Time(slot), slot.Money(),
+                    i + 1 == count, slot.HasGameMark()});
   }
   return rows;
 }
 
-std::string ListText(const Json& rows) {
-  // The name column fits the longest name as shown (escapes make a name longer than 11).
-  std::size_t nameWidth = 12;
-  for (const Json& row : rows) nameWidth = std::max(nameWidth, ShownLength(row["player"].get<std::string>()) + 1);
-  std::ostringstream out;
-  for (const Json& row : rows) {
-    // Padded by characters, not bytes, so that names outside ASCII line up; control bytes shown
-    // escaped, never sent to the terminal.
-    out << std::setw(4) << row["slot"].get<int>() << "  " << PaddedColumn(row["player"].get<std::string>(), nameWidth)
-        << PaddedColumn(row["date"].get<std::string>(), 11) << PaddedColumn(row["time"].get<std::string>(), 9)
-        << std::setw(12) << row["money"].get<std::int32_t>();
-    if (row["newest"].get<bool>()) out << "  newest";
-    if (!row["mark_ok"].get<bool>()) out << "  skipped by the game";
-    out << "\n";
+Json ListJson(const std::vector<ListRow>& rows) {
+  Json json = Json::array();
+  for (const ListRow& row : rows) {
+    json.push_back({{"slot", row.slot},
+                    {"player", row.player},
+                    {"date", row.date},
+                    {"time", row.time},
+                    {"money", row.money},
+                    {"newest", row.newest},
+                    {"mark_ok", row.markOk}});
   }
-  return out.str();
+  return json;
+}
+
+std::string ListText(const std::vector<ListRow>& rows) {
+  // The name column fits the longest name as shown (escapes make a name longer than 11).
+  std::vector<std::string> names;
+  names.reserve(rows.size());
+  std::size_t nameWidth = 12;
+  for (const ListRow& row : rows) {
+    names.push_back(TerminalText(row.player));
+    nameWidth = std::max(nameWidth, CharacterCount(names.back()) + 1);
+  }
+  // Padded by characters, not bytes, so that names outside ASCII line up; control bytes shown
+  // escaped, never sent to the terminal.
+  const auto pad = [](std::string& line, const std::string& shown, std::size_t width) {
+    line += shown;
+    const std::size_t characters = CharacterCount(shown);
+    if (characters < width) line.append(width - characters, ' ');
+  };
+  const auto rightAligned = [](std::string& line, const std::string& number, std::size_t width) {
+    if (number.size() < width) line.append(width - number.size(), ' ');
+    line += number;
+  };
+  std::string out;
+  out.reserve(rows.size() * (nameWidth + 56));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ListRow& row = rows[i];
+    rightAligned(out, std::to_string(row.slot), 4);
+    out += "  ";
+    pad(out, names[i], nameWidth);
+    pad(out, TerminalText(row.date), 11);
+    pad(out, TerminalText(row.time), 9);
+    rightAligned(out, std::to_string(row.money), 12);
+    if (row.newest) out += "  newest";
+    if (!row.markOk) out += "  skipped by the game";
+    out += '\n';
+  }
+  return out;
 }
 
 Json ShowSlot(const Slot& slot, std::int32_t slotNumber, bool newest, bool labels) {

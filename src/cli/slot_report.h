@@ -4,6 +4,7 @@
 // UTF-8 here; flags are JSON booleans, which `set` takes back.
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,23 @@ namespace sw2::cli {
 
 using Json = nlohmann::ordered_json;
 
-// One row per whole record: slot, player, date, time, money, newest (the last record, which the
-// game's "load the most recent game" takes) and mark_ok (false: the game skips the record).
-Json ListSlots(const std::vector<Slot>& slots);
-std::string ListText(const Json& rows);
+// One row of `list` per whole record: newest is the last record, which the game's "load the most
+// recent game" takes; markOk false: the game skips the record. Texts are UTF-8 as stored.
+struct ListRow {
+  std::int64_t slot = 0;
+  std::string player;
+  std::string date;
+  std::string time;
+  std::int32_t money = 0;
+  bool newest = false;
+  bool markOk = false;
+};
+// The rows of every whole record of `savegame`, read straight from its bytes.
+std::vector<ListRow> ListRows(std::span<const std::uint8_t> savegame);
+// As JSON: an array of objects with the keys slot, player, date, time, money, newest, mark_ok.
+Json ListJson(const std::vector<ListRow>& rows);
+// As a table for a terminal, one line a row, the name column as wide as the longest name shown.
+std::string ListText(const std::vector<ListRow>& rows);
 
 // Every field the editor knows of slot `slotNumber`. Values are the stored int32 values, but
 // current_race is the race number (stored index + 1), and mission, game_completed and each race

@@ -31,13 +31,15 @@ std::string TerminalText(const std::string& utf8) {
   return shown;
 }
 
-std::size_t ShownLength(const std::string& utf8) {
+std::size_t CharacterCount(const std::string& utf8) {
   std::size_t characters = 0;
-  for (const char c : TerminalText(utf8)) {
+  for (const char c : utf8) {
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;  // not a continuation byte
   }
   return characters;
 }
+
+std::size_t ShownLength(const std::string& utf8) { return CharacterCount(TerminalText(utf8)); }
 
 std::string PaddedColumn(const std::string& utf8, std::size_t width) {
   std::string shown = TerminalText(utf8);

@@ -14,6 +14,9 @@ std::string TerminalText(const std::string& utf8);
 // The number of characters (code points) of TerminalText(utf8).
 std::size_t ShownLength(const std::string& utf8);
 
+// The number of characters (code points) of the UTF-8 text `utf8` as it stands.
+std::size_t CharacterCount(const std::string& utf8);
+
 // TerminalText(utf8), then blanks up to `width` characters (code points); a longer text is not
 // cut.
 std::string PaddedColumn(const std::string& utf8, std::size_t width);
