@@ -15,7 +15,6 @@ AppFolders DecideAppFolders(const std::string& executableFolder, const Environme
   folders.portable = true;
   folders.configFile = executableFolder + "config.ini";
   folders.exchangeFolder = WithTrailingDelimiter(executableFolder + "exchange");
-  folders.workingFolderParent = executableFolder;
   return folders;
 }
 

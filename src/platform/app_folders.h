@@ -1,17 +1,15 @@
 #pragma once
-// Where the editor keeps its own files: the settings file, the folder the exchange-file
-// dialog opens in, and the folder in which each run makes its working folder.
+// Where the editor keeps its own files: the settings file and the folder the exchange-file
+// dialog opens in.
 //
 // Portable mode, when a file named config.ini exists beside the executable (a build folder,
-// a USB stick, a folder copied from Windows): all three are the executable's folder, so the
+// a USB stick, a folder copied from Windows): both are beside the executable, so the
 // editor and its files travel together.
 //
 // Installed mode otherwise, in the freedesktop places, since the executable's folder
 // (/usr/bin) is not the user's to write:
 //   settings file     $XDG_CONFIG_HOME/slotwright2/config.ini   (~/.config/slotwright2/config.ini)
 //   exchange files    $XDG_DATA_HOME/slotwright2/exchange/      (~/.local/share/slotwright2/exchange/)
-//   working folders   $XDG_RUNTIME_DIR/slotwright2/             when that folder exists,
-//                     else $XDG_CACHE_HOME/slotwright2/         (~/.cache/slotwright2/)
 // An XDG variable that is unset, empty or not an absolute path counts as unset. When the home
 // folder is unknown too (no HOME, no password entry) there is nowhere else to go, and the
 // editor stays portable.
@@ -19,7 +17,6 @@
 // On Windows installed mode uses the user's application data folders:
 //   settings file     %APPDATA%\Slotwright2\config.ini
 //   exchange files    the folder %APPDATA%\Slotwright2\exchange
-//   working folders   the folder %LOCALAPPDATA%\Slotwright2 (%APPDATA%\Slotwright2 without it)
 // and stays portable when APPDATA is not an absolute path. Folders end in '\' there.
 #include <string>
 
@@ -31,12 +28,11 @@ struct AppFolders {
   bool portable = false;
   std::string configFile;           // full path of config.ini
   std::string exchangeFolder;       // ends in '/'
-  std::string workingFolderParent;  // ends in '/'
 };
 
 // Decides the folders for an executable in `executableFolder` (ending in a delimiter). Only
-// looks at the file system to see whether config.ini exists beside the executable and whether
-// XDG_RUNTIME_DIR names a folder; creates nothing.
+// looks at the file system to see whether config.ini exists beside the executable; creates
+// nothing.
 AppFolders DecideAppFolders(const std::string& executableFolder, const EnvironmentLookup& environment);
 
 // Creates `folder` and every missing folder above it; the ones it creates are private to the

@@ -39,10 +39,6 @@ std::optional<AppFolders> InstalledAppFolders(const EnvironmentLookup& environme
       Below(Below(XdgBase(environment, "XDG_CONFIG_HOME", *home, ".config"), kAppFolderName), "config.ini");
   folders.exchangeFolder =
       Below(Below(XdgBase(environment, "XDG_DATA_HOME", *home, ".local/share"), kAppFolderName), "exchange/");
-  const std::optional<std::string> runtime = AbsolutePathValue(environment("XDG_RUNTIME_DIR"));
-  const std::string workingBase =
-      runtime && IsFolder(*runtime) ? *runtime : XdgBase(environment, "XDG_CACHE_HOME", *home, ".cache");
-  folders.workingFolderParent = Below(workingBase, std::string(kAppFolderName) + "/");
   return folders;
 }
 

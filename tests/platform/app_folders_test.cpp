@@ -31,34 +31,27 @@ struct FoldersCase {
   bool portable;
   const char* configFile;
   const char* exchangeFolder;
-  const char* workingFolderParent;
 };
 
 TEST(AppFolders, DecidesPortableOrFreedesktopPlaces) {
   const FoldersCase cases[] = {
       {"config.ini beside the executable keeps everything there, whatever XDG says", true,
        {{"HOME", "{s}/home"}, {"XDG_CONFIG_HOME", "{s}/cfg"}, {"XDG_RUNTIME_DIR", "{s}/run"}},
-       true, "{exe}config.ini", "{exe}exchange/", "{exe}"},
+       true, "{exe}config.ini", "{exe}exchange/"},
       {"only HOME: the default places below it", false, {{"HOME", "{s}/home"}},
-       false, "{s}/home/.config/slotwright2/config.ini", "{s}/home/.local/share/slotwright2/exchange/",
-       "{s}/home/.cache/slotwright2/"},
-      {"XDG variables and an existing runtime folder", false,
+       false, "{s}/home/.config/slotwright2/config.ini", "{s}/home/.local/share/slotwright2/exchange/"},
+      {"XDG variables", false,
        {{"HOME", "{s}/home"}, {"XDG_CONFIG_HOME", "{s}/cfg"}, {"XDG_DATA_HOME", "{s}/share/"},
         {"XDG_CACHE_HOME", "{s}/cache"}, {"XDG_RUNTIME_DIR", "{s}/run//"}},
-       false, "{s}/cfg/slotwright2/config.ini", "{s}/share/slotwright2/exchange/", "{s}/run/slotwright2/"},
-      {"a runtime folder that does not exist gives way to the cache folder", false,
-       {{"HOME", "{s}/home"}, {"XDG_CACHE_HOME", "{s}/cache"}, {"XDG_RUNTIME_DIR", "{s}/no-such-run"}},
-       false, "{s}/home/.config/slotwright2/config.ini", "{s}/home/.local/share/slotwright2/exchange/",
-       "{s}/cache/slotwright2/"},
+       false, "{s}/cfg/slotwright2/config.ini", "{s}/share/slotwright2/exchange/"},
       {"relative or empty XDG values count as unset", false,
        {{"HOME", "{s}/home"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", "./c"},
         {"XDG_RUNTIME_DIR", "run"}},
-       false, "{s}/home/.config/slotwright2/config.ini", "{s}/home/.local/share/slotwright2/exchange/",
-       "{s}/home/.cache/slotwright2/"},
+       false, "{s}/home/.config/slotwright2/config.ini", "{s}/home/.local/share/slotwright2/exchange/"},
       {"no home folder: nowhere but beside the executable", false, {{"XDG_RUNTIME_DIR", "{s}/run"}},
-       true, "{exe}config.ini", "{exe}exchange/", "{exe}"},
+       true, "{exe}config.ini", "{exe}exchange/"},
       {"a relative HOME is no home folder either", false, {{"HOME", "home"}},
-       true, "{exe}config.ini", "{exe}exchange/", "{exe}"},
+       true, "{exe}config.ini", "{exe}exchange/"},
   };
   for (const FoldersCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +68,6 @@ TEST(AppFolders, DecidesPortableOrFreedesktopPlaces) {
     EXPECT_EQ(folders.portable, c.portable);
     EXPECT_EQ(folders.configFile, Expand(c.configFile, exe, root));
     EXPECT_EQ(folders.exchangeFolder, Expand(c.exchangeFolder, exe, root));
-    EXPECT_EQ(folders.workingFolderParent, Expand(c.workingFolderParent, exe, root));
     // Deciding creates nothing: the installed editor must not leave folders behind by looking.
     EXPECT_FALSE(test::FileExists(scratch / "home"));
     EXPECT_FALSE(test::FileExists(exe + "exchange"));

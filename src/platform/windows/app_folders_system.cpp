@@ -27,9 +27,6 @@ std::optional<AppFolders> InstalledAppFolders(const EnvironmentLookup& environme
   const std::string settings = WithTrailingDelimiter(*appData) + kAppFolderName + "\\";
   folders.configFile = settings + "config.ini";
   folders.exchangeFolder = settings + "exchange\\";
-  // Working files belong to this machine: the local folder, not the roaming one, when there is one.
-  const std::optional<std::string> local = AbsolutePathValue(environment("LOCALAPPDATA"));
-  folders.workingFolderParent = WithTrailingDelimiter(local ? *local : *appData) + kAppFolderName + "\\";
   return folders;
 }
 

@@ -31,24 +31,19 @@ TEST(AppFoldersWindows, PortableBesideItsConfigIniElseTheUsersApplicationData) {
   };
   const Case cases[] = {
       {"installed", exe, {{"APPDATA", roaming}, {"LOCALAPPDATA", local}},
-       {false, roaming + "\\Slotwright2\\config.ini", roaming + "\\Slotwright2\\exchange\\", local + "\\Slotwright2\\"}},
+       {false, roaming + "\\Slotwright2\\config.ini", roaming + "\\Slotwright2\\exchange\\"}},
       {"trailing delimiters", exe, {{"APPDATA", roaming + "\\"}, {"LOCALAPPDATA", local + "\\\\"}},
-       {false, roaming + "\\Slotwright2\\config.ini", roaming + "\\Slotwright2\\exchange\\", local + "\\Slotwright2\\"}},
-      {"no local folder", exe, {{"APPDATA", roaming}},
-       {false, roaming + "\\Slotwright2\\config.ini", roaming + "\\Slotwright2\\exchange\\", roaming + "\\Slotwright2\\"}},
-      {"a relative local folder", exe, {{"APPDATA", roaming}, {"LOCALAPPDATA", "AppData\\Local"}},
-       {false, roaming + "\\Slotwright2\\config.ini", roaming + "\\Slotwright2\\exchange\\", roaming + "\\Slotwright2\\"}},
+       {false, roaming + "\\Slotwright2\\config.ini", roaming + "\\Slotwright2\\exchange\\"}},
       {"config.ini beside it", portableExe, {{"APPDATA", roaming}, {"LOCALAPPDATA", local}},
-       {true, portableExe + "config.ini", portableExe + "exchange\\", portableExe}},
-      {"no APPDATA", exe, {}, {true, exe + "config.ini", exe + "exchange\\", exe}},
-      {"a relative APPDATA", exe, {{"APPDATA", "Roaming"}}, {true, exe + "config.ini", exe + "exchange\\", exe}},
+       {true, portableExe + "config.ini", portableExe + "exchange\\"}},
+      {"no APPDATA", exe, {}, {true, exe + "config.ini", exe + "exchange\\"}},
+      {"a relative APPDATA", exe, {{"APPDATA", "Roaming"}}, {true, exe + "config.ini", exe + "exchange\\"}},
   };
   for (const Case& c : cases) {
     const AppFolders folders = DecideAppFolders(c.exe, test::FakeEnvironment(c.environment));
     EXPECT_EQ(folders.portable, c.expected.portable) << c.what;
     EXPECT_EQ(folders.configFile, c.expected.configFile) << c.what;
     EXPECT_EQ(folders.exchangeFolder, c.expected.exchangeFolder) << c.what;
-    EXPECT_EQ(folders.workingFolderParent, c.expected.workingFolderParent) << c.what;
   }
 }
 
