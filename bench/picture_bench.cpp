@@ -1,8 +1,8 @@
 // What a pick in the car or race box costs for its preview picture, against two baselines
 // measured in the same run:
-//   follow-up  LoadJpegResource(name, 193, 150): find, decode at the reduced size, scale.
-//   floor      libjpeg-turbo decoding the same bytes at full size into a fresh buffer.
-//   qt         QImageReader on a QBuffer with setScaledSize(193, 150): Qt's decode and scale.
+//   follow-up  LoadJpegResource(name): find, decode at the stored size (the preview's, 193 × 150).
+//   floor      libjpeg-turbo decoding the same bytes, bare, into a fresh buffer.
+//   qt         QImageReader on a QBuffer: Qt's own decode of the same bytes into a QImage.
 // Targets: follow-up at most 1.15 × floor and no slower than qt.
 //
 // The machines are shared and their speed drifts by as much as the margins asked for, so
@@ -41,6 +41,7 @@
 
 #include <jpeglib.h>
 
+#include "editor/main_window_layout.h"
 #include "pictures/preview_picture.h"
 #include "full_size_decode.h"
 #include "platform/named_resources.h"
@@ -50,7 +51,7 @@ namespace {
 const char* const kPictures[] = {"RACE05", "CAR05"};
 
 void FollowUp(const char* name) {
-  std::optional<sw2::PreviewPicture> picture = sw2::LoadJpegResource(name, sw2::kPreviewWidth, sw2::kPreviewHeight);
+  std::optional<sw2::PreviewPicture> picture = sw2::LoadJpegResource(name);
   benchmark::DoNotOptimize(picture->pixels.data());
 }
 
@@ -64,7 +65,6 @@ QImage QtReference(const QByteArray& bytes) {
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "jpeg");
-  reader.setScaledSize(QSize(sw2::kPreviewWidth, sw2::kPreviewHeight));
   QImage image = reader.read();
   benchmark::DoNotOptimize(image.constBits());
   return image;
@@ -107,7 +107,7 @@ double Median(std::vector<double> values) {
 
 void Alone(benchmark::State& state, const char* name, int which) {
   const Contenders contenders(name);
-  if (which == 2 && QtReference(contenders.bytes).size() != QSize(sw2::kPreviewWidth, sw2::kPreviewHeight)) {
+  if (which == 2 && QtReference(contenders.bytes).size() != QSize(sw2::layout::kPreviewWidth, sw2::layout::kPreviewHeight)) {
     state.SkipWithError("Qt could not read the picture");
     return;
   }
