@@ -27,8 +27,8 @@ class PicturePanel : public QFrame {
 
   // Shows `picture` over the whole image area, smoothly stretched to the area's device pixels
   // when its size differs from them (a scaled screen; proportions are not kept). The caption is
-  // hidden behind it. `source` names where the
-  // picture came from, so that showing the same one again can be skipped.
+  // hidden behind it. `source` names where the picture came from, so that showing the same one
+  // again can be skipped.
   void setPicture(const QImage& picture, const QString& source = QString());
   // Removes the picture; the caption shows again.
   void clearPicture();

@@ -1,10 +1,9 @@
 #pragma once
 // A preview picture in a panel with a lowered one-pixel bevel: the picture fills the inside,
-// scaled by WIC to the panel's own size inside the bevel where that is larger than the stored
-// picture (a screen of more than 96 dpi); without one the panel shows its caption
-// "Missing image" in the middle. A double click and the
-// context menu are passed on to the parent (WM_COMMAND with kPictureDoubleClicked, and
-// WM_CONTEXTMENU).
+// scaled by WIC to the panel's own size inside the bevel where that differs from the stored
+// picture's (a screen of more than 96 dpi); without one the panel shows its caption "Missing
+// image" in the middle. A double click and the context menu are passed on to the parent
+// (WM_COMMAND with kPictureDoubleClicked, and WM_CONTEXTMENU).
 #include <windows.h>
 
 #include <memory>
