@@ -2,7 +2,7 @@
 // The preview pictures a window has shown lately, kept decoded: the pictures are built into the
 // program and never change, so a picture shown again (the player going back to a slot, the game
 // saving over the slot shown) is shown without decoding it and without fresh memory for it.
-// Each window's previews go through one of these.
+// Both windows show their previews through these.
 #include <cstddef>
 #include <memory>
 #include <string>
