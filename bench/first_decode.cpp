@@ -1,8 +1,8 @@
 // One preview decode in a fresh process, timed: the first pick in a box after start-up meets
 // memory the process has never touched, which costs more here than the decoding itself.
 // scripts/bench runs it several times. Prints the microseconds and the page faults taken.
-//   first_decode follow-up NAME   LoadJpegResource(NAME, 193, 150)
-//   first_decode floor NAME       libjpeg-turbo alone, full size, as the baseline
+//   first_decode follow-up NAME   LoadJpegResource(NAME)
+//   first_decode floor NAME       libjpeg-turbo alone, bare, as the baseline
 #include <sys/resource.h>
 
 #include <chrono>
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   const long faultsBefore = PageFaultsSoFar();
   const auto start = std::chrono::steady_clock::now();
   if (followUp) {
-    const std::optional<sw2::PreviewPicture> picture = sw2::LoadJpegResource(name, sw2::kPreviewWidth, sw2::kPreviewHeight);
+    const std::optional<sw2::PreviewPicture> picture = sw2::LoadJpegResource(name);
     if (!picture) return 1;
   } else {
     DecodeFullSize(sw2::FindResource("JPEG", name));

@@ -104,9 +104,9 @@ set_tests_properties(window_win32_dialogs_tests PROPERTIES TIMEOUT ${sw2_windows
 add_test(NAME window_win32_dialogs_dpi_tests COMMAND window_win32_dialogs_tests --gtest_filter=Win32DialogsAtDpi.*)
 set_tests_properties(window_win32_dialogs_dpi_tests PROPERTIES TIMEOUT ${sw2_windows_test_timeout} RUN_SERIAL TRUE)
 
-# The preview pictures through Windows' own decoder, and the scaling shared with Linux.
+# The preview pictures through Windows' own decoder and scaler, and the window's cache of them.
 sw2_add_windows_tests(pictures_tests FOLDER pictures
-  PORTABLE pictures/picture_scaling_test.cpp
+  PORTABLE pictures/preview_cache_test.cpp
   LIBRARIES sw2_pictures ole32)
 
 # The Win32 window: the program's resources as slotwright2.exe carries them, the kinds of

@@ -1,8 +1,8 @@
 // What a pick in the car or race box costs on Windows for its preview picture, against a bare
 // WIC decode of the same picture measured in the same run:
-//   preview    LoadJpegResource(name, 193, 150): find, decode with WIC, scale to the area.
+//   preview    LoadJpegResource(name): find, decode with WIC at the stored size (the preview's).
 //   bare WIC   the same bytes through WIC alone: stream, JPEG decoder, frame, conversion to
-//              32-bit BGR, all pixels copied out at full size into a fresh buffer.
+//              32-bit BGR, all pixels copied out into a fresh buffer.
 // Both use an imaging factory made before timing starts, as the window's thread has one after
 // its first picture. Each round runs both, in random order, timed on the wall clock; the ratio
 // is that of the medians. Google Benchmark is not built for mingw here, so this program times
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"RACE05", "CAR05"}) {
     const std::span<const std::uint8_t> jpeg = sw2::FindResource("JPEG", name);
     // One of each first: the factory of the preview's thread, the code paths, the heap.
-    sw2::LoadJpegResource(name, sw2::kPreviewWidth, sw2::kPreviewHeight);
+    sw2::LoadJpegResource(name);
     BareWicDecode(factory, jpeg);
     std::vector<double> preview, bare;
     for (int round = 0; round < rounds; ++round) {
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
       for (int turn = 0; turn < 2; ++turn) {
         const double start = Now();
         if ((turn == 0) == previewFirst) {
-          const auto picture = sw2::LoadJpegResource(name, sw2::kPreviewWidth, sw2::kPreviewHeight);
+          const auto picture = sw2::LoadJpegResource(name);
           preview.push_back(Now() - start);
           if (!picture || picture->pixels.empty()) return 1;
         } else {

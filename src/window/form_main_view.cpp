@@ -70,13 +70,14 @@ void TFormMain::SetPicture(PicturePanel* panel, const std::string& name) {
   // The pictures are built in: the one shown under this name is already the right one.
   const QString source = QString::fromStdString(name);
   if (panel->hasPicture() && panel->pictureSource() == source) return;
-  std::shared_ptr<const PreviewPicture> picture = previews_.Load(name, layout::kPreviewWidth, layout::kPreviewHeight);
+  std::shared_ptr<const PreviewPicture> picture = previews_.Load(name);
   if (!picture) {
     panel->clearPicture();
     return;
   }
-  // The decoder already gives the panel's pixel format and size: the image shows the cached
-  // pixels themselves (read-only), and holds them for as long as it lives.
+  // The decoder already gives the panel's pixel format, and the pictures are stored at its size:
+  // the image shows the cached pixels themselves (read-only), and holds them for as long as it
+  // lives.
   const PreviewPicture& pixels = *picture;
   const QImage image(reinterpret_cast<const uchar*>(pixels.pixels.data()), pixels.width, pixels.height,
                      pixels.width * 4, QImage::Format_RGB32,

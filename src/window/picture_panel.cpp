@@ -15,6 +15,9 @@ class PicturePanel::ImageArea : public QWidget {
   using QWidget::QWidget;
 
   QImage picture;
+  // The picture smoothly scaled to the area's device pixels, made when it is first drawn at a
+  // size other than its own (a scaled screen) and kept until the picture or that size changes.
+  QImage scaled;
   QPointer<QMenu> popupMenu;
 
  protected:
@@ -23,11 +26,17 @@ class PicturePanel::ImageArea : public QWidget {
       return;
     }
     QPainter painter(this);
-    if (picture.size() == size()) {
-      painter.drawImage(QPoint(0, 0), picture);
-    } else {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (picture.size() == pixels) {
       painter.drawImage(rect(), picture);
+      return;
     }
+    if (scaled.size() != pixels) {
+      scaled = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      scaled.setDevicePixelRatio(ratio);
+    }
+    painter.drawImage(QPoint(0, 0), scaled);
   }
 
   // The panel hears of it as of a double click on its caption.
@@ -61,6 +70,7 @@ QString PicturePanel::caption() const { return captionLabel_->text(); }
 
 void PicturePanel::setPicture(const QImage& picture, const QString& source) {
   imageArea_->picture = picture;
+  imageArea_->scaled = QImage();
   source_ = picture.isNull() ? QString() : source;
   captionLabel_->setVisible(picture.isNull());
   imageArea_->update();

@@ -25,9 +25,10 @@ class PicturePanel : public QFrame {
   void setCaption(const QString& caption);
   QString caption() const;
 
-  // Shows `picture` over the whole image area, stretched to it when its size differs
-  // (proportions are not kept). The caption is hidden behind it. `source` names where the
-  // picture came from, so that showing the same one again can be skipped.
+  // Shows `picture` over the whole image area, smoothly stretched to the area's device pixels
+  // when its size differs from them (a scaled screen; proportions are not kept). The caption is
+  // hidden behind it. `source` names where the picture came from, so that showing the same one
+  // again can be skipped.
   void setPicture(const QImage& picture, const QString& source = QString());
   // Removes the picture; the caption shows again.
   void clearPicture();

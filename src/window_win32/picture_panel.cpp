@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/main_window_layout.h"
+#include "pictures/windows/wic_scaling.h"
 #include "window_win32/control_ids.h"
 #include "window_win32/dialogs/dialog_text.h"
 #include "window_win32/dialogs/modal_dialog.h"
@@ -83,17 +84,19 @@ SIZE PicturePanel::InsideSize() const {
 void PicturePanel::ShowPicture(const std::string& name) {
   const SIZE inside = InsideSize();
   if (picture_ && name_ == name && picture_->width == inside.cx && picture_->height == inside.cy) return;
-  std::optional<PreviewPicture> decoded = LoadJpegResource(name, inside.cx, inside.cy);
-  if (!decoded) {
+  std::shared_ptr<const PreviewPicture> stored = previews_.Load(name);
+  if (!stored) {
     Clear();
     return;
   }
-  picture_ = std::move(decoded);
+  picture_ = ScaleWithWic(*stored, inside.cx, inside.cy);
+  stored_ = std::move(stored);
   name_ = name;
   ::InvalidateRect(panel_, nullptr, FALSE);
 }
 
 void PicturePanel::Clear() {
+  stored_.reset();
   picture_.reset();
   name_.clear();
   ::InvalidateRect(panel_, nullptr, FALSE);
@@ -101,10 +104,10 @@ void PicturePanel::Clear() {
 
 void PicturePanel::Place(const RECT& box) {
   ::MoveWindow(panel_, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
-  if (picture_) {
-    const std::string name = name_;
-    picture_.reset();
-    ShowPicture(name);
+  if (stored_) {
+    const SIZE inside = InsideSize();
+    picture_ = ScaleWithWic(*stored_, inside.cx, inside.cy);
+    ::InvalidateRect(panel_, nullptr, FALSE);
   }
 }
 

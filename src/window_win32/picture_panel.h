@@ -1,14 +1,16 @@
 #pragma once
-// A preview picture in a panel with a lowered one-pixel bevel: the picture, decoded at the
-// panel's own size inside the bevel (so it is sharp at every DPI), fills the inside; without
-// one the panel shows its caption "Missing image" in the middle. A double click and the
-// context menu are passed on to the parent (WM_COMMAND with kPictureDoubleClicked, and
-// WM_CONTEXTMENU).
+// A preview picture in a panel with a lowered one-pixel bevel: the picture fills the inside,
+// scaled by WIC to the panel's own size inside the bevel where that differs from the stored
+// picture's (a screen of more than 96 dpi); without one the panel shows its caption "Missing
+// image" in the middle. A double click and the context menu are passed on to the parent
+// (WM_COMMAND with kPictureDoubleClicked, and WM_CONTEXTMENU).
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "pictures/preview_cache.h"
 #include "pictures/preview_picture.h"
 
 namespace sw2::win32 {
@@ -23,7 +25,7 @@ class PicturePanel {
   void Create(HWND parent, int id, const RECT& box, HFONT font);
   HWND Handle() const { return panel_; }
 
-  // Shows the picture resource `name` (decoded anew unless it is the one shown); a name the
+  // Shows the picture resource `name` (decoded unless it is one shown lately); a name the
   // program carries no picture of clears the panel. Throws JpegError for a picture that
   // cannot be decoded.
   void ShowPicture(const std::string& name);
@@ -33,7 +35,7 @@ class PicturePanel {
   // The picture as shown, for tests: its size is the inside of the panel.
   const std::optional<PreviewPicture>& Picture() const { return picture_; }
 
-  // Places the panel at `box`; a picture shown is decoded again at the new size.
+  // Places the panel at `box`; a picture shown is scaled again to the new size.
   void Place(const RECT& box);
 
  private:
@@ -44,7 +46,9 @@ class PicturePanel {
   HWND panel_ = nullptr;
   HFONT font_ = nullptr;
   std::string name_;
-  std::optional<PreviewPicture> picture_;
+  PreviewCache previews_;
+  std::shared_ptr<const PreviewPicture> stored_;  // as decoded
+  std::optional<PreviewPicture> picture_;         // as shown: at the inside of the panel
 };
 
 }  // namespace sw2::win32

@@ -38,13 +38,13 @@ std::string numbered(const char* prefix, int number) {
     return buffer;
 }
 
-// Cars 00..52 except 39, which has no picture; cars 30 and 43 are a pixel
-// narrower than the rest. RACEnn is race nn + 1.
+// Cars 00..52 except 39, which has no picture; RACEnn is race nn + 1. Every
+// one is stored at the size the editor shows it in, 193 x 150.
 std::vector<ExpectedPicture> expectedPictures() {
     std::vector<ExpectedPicture> pictures;
     for (int car = 0; car <= 52; ++car) {
         if (car != 39) {
-            pictures.push_back({numbered("CAR", car), (car == 30 || car == 43) ? 191 : 192, 128, true});
+            pictures.push_back({numbered("CAR", car), 193, 150, true});
         }
     }
     for (int race = 0; race < 40; ++race) {

@@ -12,6 +12,7 @@
 #include "editor/restore_form.h"
 #include "modal_probe.h"
 #include "savegame/slot.h"
+#include "window/picture_panel.h"
 #include "window/qt_editor_dialogs.h"
 #include "window_test_support.h"
 
@@ -92,6 +93,42 @@ class ScaledScreenTest : public QObject {
                   DefaultAnswer::kYes);
     });
     CheckDialogFits(QStringLiteral("exit splash"), [&] { dialogs.ShowExitSplash(); });
+  }
+
+  // The pictures are stored at their 96-dpi size; on the scaled screen the window shows each
+  // smoothly scaled by Qt to the area's device pixels, not pixel-doubled.
+  void picturesAreScaledSmoothly() {
+    Installation installation;
+    ScriptedDialogs scripted;
+    installation.PointConfigAtGame();
+    WriteFile(installation.savegame(), {});
+    const std::unique_ptr<TFormMain> window = StartWindow(installation, scripted);
+    window->CarComboBox->setItemIndexQuietly(5);
+    window->editor().CarTextChanged();
+    QVERIFY(window->CarPicture->hasPicture());
+    const QImage stored = window->CarPicture->picture();
+    QCOMPARE(stored.size(), QSize(193, 150));
+
+    const QPixmap grabbed = window->CarPicture->imageArea()->grab();
+    QCOMPARE(grabbed.devicePixelRatio(), 2.0);
+    const QImage shown = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(386, 300));
+    const auto differenceTo = [&shown](const QImage& other) {
+      const QImage expected = other.convertToFormat(QImage::Format_RGB32);
+      double sum = 0;
+      for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+          const QRgb a = shown.pixel(x, y);
+          const QRgb b = expected.pixel(x, y);
+          sum += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+        }
+      }
+      return sum / (shown.width() * shown.height() * 3);
+    };
+    const double toSmooth = differenceTo(stored.scaled(386, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const double toDoubled = differenceTo(stored.scaled(386, 300, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    QVERIFY2(toSmooth < 0.5, qPrintable(QString::number(toSmooth)));
+    QVERIFY2(toDoubled > 2 * toSmooth, qPrintable(QString::number(toDoubled)));
   }
 };
 

@@ -133,7 +133,7 @@ class WidgetsTest : public QObject {
   void listProgramChangesAreQuiet();
 
   void pictureShowsCaptionUntilPictureSet();
-  void pictureStretchesOtherSizes();
+  void pictureStretchesOtherSizesSmoothly();
   void pictureAreaOpensPopupMenu();
 
   void statusPanelsHoldTextsSideBySide();
@@ -667,7 +667,7 @@ void WidgetsTest::pictureShowsCaptionUntilPictureSet() {
   QCOMPARE(panel.grab().toImage(), withCaption);
 }
 
-void WidgetsTest::pictureStretchesOtherSizes() {
+void WidgetsTest::pictureStretchesOtherSizesSmoothly() {
   sw2::PicturePanel panel;
   QImage picture(2, 2, QImage::Format_RGB32);
   picture.setPixel(0, 0, qRgb(255, 0, 0));
@@ -678,12 +678,21 @@ void WidgetsTest::pictureStretchesOtherSizes() {
 
   const QImage area = panel.imageArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(area.size(), QSize(193, 150));
-  QCOMPARE(area.pixel(0, 0), qRgb(255, 0, 0));
-  QCOMPARE(area.pixel(90, 70), qRgb(255, 0, 0));
-  QCOMPARE(area.pixel(192, 0), qRgb(0, 255, 0));
-  QCOMPARE(area.pixel(0, 149), qRgb(0, 0, 255));
-  QCOMPARE(area.pixel(100, 80), qRgb(255, 255, 255));
-  QCOMPARE(area.pixel(192, 149), qRgb(255, 255, 255));
+  // Smoothly, as the toolkit scales: each corner keeps its colour, and between them the
+  // colours blend (a plain stretch would show four blocks of one colour each).
+  const auto expectNear = [&area](QPoint at, QRgb wanted) {
+    const QRgb pixel = area.pixel(at);
+    QVERIFY2(qAbs(qRed(pixel) - qRed(wanted)) <= 8 && qAbs(qGreen(pixel) - qGreen(wanted)) <= 8 &&
+                 qAbs(qBlue(pixel) - qBlue(wanted)) <= 8,
+             qPrintable(QStringLiteral("%1,%2 is %3").arg(at.x()).arg(at.y()).arg(pixel, 8, 16)));
+  };
+  expectNear({0, 0}, qRgb(255, 0, 0));
+  expectNear({192, 0}, qRgb(0, 255, 0));
+  expectNear({0, 149}, qRgb(0, 0, 255));
+  expectNear({192, 149}, qRgb(255, 255, 255));
+  // Halfway along the top, red and green in equal parts; in the middle, all four.
+  expectNear({96, 0}, qRgb(128, 128, 0));
+  expectNear({96, 75}, qRgb(128, 128, 128));
 }
 
 void WidgetsTest::pictureAreaOpensPopupMenu() {

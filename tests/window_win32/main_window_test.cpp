@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, ShowsTheLoadedSlotInItsControls) {
   EXPECT_EQ(TextOf(Control(*window, win32::kBoughtCarCountId)), std::to_wstring(slot.BoughtCarCount()));
   EXPECT_EQ(::SendMessageW(Control(*window, win32::kMissionCheckBoxId), BM_GETCHECK, 0, 0) == BST_CHECKED,
             window->MissionTicked());
-  // Both pictures, decoded at the inside of their panels.
+  // Both pictures, at the inside of their panels: the size they are stored in.
   ASSERT_TRUE(window->RacePicture().HasPicture());
   EXPECT_EQ(window->RacePicture().Picture()->width, layout::kPreviewWidth);
   EXPECT_EQ(window->RacePicture().Picture()->height, layout::kPreviewHeight);
@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, FollowsAMoveToAScreenOfAnotherDpi) {
     const RECT arrows = ClientPlaceOf(Control(*window, win32::kArmorEditId + win32::kUpDownOffset));
     EXPECT_EQ(arrows.right, win32::ScaledRect(layout::kArmorEdit, static_cast<UINT>(dpi)).right) << "armor arrows";
     EXPECT_EQ(ClientPlaceOf(Control(*window, win32::kArmorEditId)).right, arrows.left) << "armor field";
-    // The picture is decoded anew at the panel's inside.
+    // The picture is scaled anew (by WIC) to the panel's inside.
     ASSERT_TRUE(window->RacePicture().HasPicture());
     EXPECT_EQ(window->RacePicture().Picture()->width, scaled(layout::kRacePicture.width) - 2);
   };
@@ -461,7 +461,7 @@ TEST(MainWindowAtDpi, LaysOutAt144Dpi) {
   EXPECT_EQ(values["patchTop"], at144(layout::kPatchButton.y));
   EXPECT_EQ(values["patchWidth"], at144(layout::kPatchButton.width));
   EXPECT_EQ(values["patchHeight"], at144(layout::kPatchButton.height));
-  // The pictures are decoded at the panel's inside, not stretched from their 96-dpi size.
+  // The pictures are scaled by WIC to the panel's inside, not stretched by the blit.
   EXPECT_EQ(values["racePictureWidth"], at144(layout::kRacePicture.width) - 2);
   EXPECT_EQ(values["racePictureHeight"], at144(layout::kRacePicture.height) - 2);
   // The message font grew with the screen.

@@ -642,7 +642,8 @@ void drawBackdrop(QPainter& p, QSize size, const QColor& paint, double floorY) {
 
 }  // namespace
 
-QImage paintCar(int number, QSize size) {
+QImage paintCar(int number) {
+    const QSize size((number == 30 || number == 43) ? kNarrowCarPictureWidth : kCarPictureWidth, kCarPictureHeight);
     const CarLook& look = kLooks.at(static_cast<std::size_t>(number));
     const Palette colours{QColor::fromRgb(look.paint), QColor::fromRgb(look.accent)};
 
@@ -711,7 +712,7 @@ QImage paintCar(int number, QSize size) {
     drawOutlinedText(p, fitted.lines.join(QLatin1Char(' ')), letteringFont(fitted.pixelSize), band.center(),
                      Qt::white, Qt::black, 0);
     p.end();
-    return image;
+    return image.scaled(kStoredCarWidth, kStoredCarHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace sw2::pictures

@@ -25,12 +25,6 @@ using namespace sw2::pictures;
 constexpr int kQuality = 85;
 constexpr int kCarWithoutPicture = 39;
 
-// Two cars' pictures are a pixel narrower; the editor expects them that way.
-QSize carPictureSize(int number) {
-    const int width = (number == 30 || number == 43) ? 191 : 192;
-    return {width, 128};
-}
-
 bool writeFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -84,7 +78,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             const QString name = QStringLiteral("CAR%1.jpg").arg(number, 2, 10, QLatin1Char('0'));
-            if (!save(name, paintCar(number, carPictureSize(number)))) {
+            if (!save(name, paintCar(number))) {
                 return 1;
             }
         }

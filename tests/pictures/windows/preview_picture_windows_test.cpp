@@ -1,5 +1,6 @@
 // The preview pictures decoded by Windows' own decoder (WIC): the program's pictures at the
-// preview area's size, as on Linux, and damaged data refused with the decoder's error.
+// preview area's size, as on Linux, damaged data refused with the decoder's error, and the
+// scaling by WIC for the Win32 window on screens of more than 96 dpi.
 #include "pictures/preview_picture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "editor/main_window_layout.h"
+#include "pictures/windows/wic_scaling.h"
 #include "platform/errors.h"
 #include "platform/named_resources.h"
 
@@ -47,34 +50,55 @@ std::array<double, 3> AverageColour(const PreviewPicture& picture) {
   return sum;
 }
 
-// All 92 pictures the boxes ask for, each to the preview area, and each one picture rather
-// than one colour; the average colour is that of the whole picture decoded at its own size.
-TEST(WicPreviewPicture, EveryCarriedPictureFitsThePreviewArea) {
+// All 92 pictures the boxes ask for, each at the preview area's size (the size they are
+// stored in) and each one picture rather than one colour.
+TEST(WicPreviewPicture, EveryCarriedPictureIsAtThePreviewSize) {
   std::vector<std::string> names;
   for (int car = 0; car <= 52; ++car)
     if (car != 39) names.push_back("Car" + Key(car));  // car 39 has no picture
   for (int race = 0; race < 40; ++race) names.push_back("Race" + Key(race));
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    const std::optional<PreviewPicture> picture = LoadJpegResource(name, kPreviewWidth, kPreviewHeight);
+    const std::optional<PreviewPicture> picture = LoadJpegResource(name);
     ASSERT_TRUE(picture.has_value()) << "not carried";
-    ExpectWellFormed(*picture, 193, 150);
+    ExpectWellFormed(*picture, layout::kPreviewWidth, layout::kPreviewHeight);
     EXPECT_NE(std::count(picture->pixels.begin(), picture->pixels.end(), picture->pixels.front()),
               static_cast<std::ptrdiff_t>(picture->pixels.size()))
         << "a picture of one colour";
   }
-  // A race picture is drawn at the area's size and copied out as it is, a car picture enlarged;
-  // CAR30 is one of the two 191 pixels wide. Each keeps the colours of a larger decode.
-  for (const auto& [name, width, height] : {std::tuple{"RACE05", 640, 480}, {"CAR05", 192, 128}, {"CAR30", 191, 128}}) {
-    SCOPED_TRACE(name);
-    const PreviewPicture full = DecodeJpegToArea(FindResource("JPEG", name), width, height);
-    const PreviewPicture scaled = *LoadJpegResource(name, kPreviewWidth, kPreviewHeight);
-    const auto fullAverage = AverageColour(full);
-    const auto scaledAverage = AverageColour(scaled);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(scaledAverage[c], fullAverage[c], 2.5) << "channel " << "RGB"[c];
+  EXPECT_FALSE(LoadJpegResource("Car39").has_value());
+  EXPECT_FALSE(LoadJpegResource("Race-1").has_value());
+}
+
+// The Win32 window at 144 dpi shows a picture at its panel's inside, 290 × 226, scaled by WIC:
+// every pixel opaque, the colours where they were and as much of each as before; at the
+// picture's own size it stays as it is.
+TEST(WicPreviewPicture, ScaledPictureKeepsItsColoursInPlace) {
+  PreviewPicture halves;
+  halves.width = layout::kPreviewWidth;
+  halves.height = layout::kPreviewHeight;
+  for (int y = 0; y < halves.height; ++y)
+    for (int x = 0; x < halves.width; ++x) halves.pixels.push_back(x < halves.width / 2 ? 0xFFC02010u : 0xFF1040E0u);
+  const PreviewPicture scaled = ScaleWithWic(halves, 290, 226);
+  ExpectWellFormed(scaled, 290, 226);
+  const auto expectColourAt = [&scaled](int x, int y, std::uint32_t colour) {
+    const std::uint32_t pixel = scaled.pixels[static_cast<std::size_t>(y) * 290 + static_cast<std::size_t>(x)];
+    for (const int shift : {0, 8, 16})
+      EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((colour >> shift) & 0xFF), 2)
+          << x << "," << y << " bits " << shift;
+  };
+  for (const int y : {0, 113, 225}) {
+    expectColourAt(0, y, 0xC02010u);
+    expectColourAt(100, y, 0xC02010u);
+    expectColourAt(190, y, 0x1040E0u);
+    expectColourAt(289, y, 0x1040E0u);
   }
-  EXPECT_FALSE(LoadJpegResource("Car39", kPreviewWidth, kPreviewHeight).has_value());
-  EXPECT_FALSE(LoadJpegResource("Race-1", kPreviewWidth, kPreviewHeight).has_value());
+
+  const PreviewPicture race = *LoadJpegResource("RACE05");
+  const auto raceAverage = AverageColour(race);
+  const auto scaledAverage = AverageColour(ScaleWithWic(race, 290, 226));
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(scaledAverage[c], raceAverage[c], 2.5) << "channel " << "RGB"[c];
+  EXPECT_TRUE(ScaleWithWic(race, race.width, race.height).pixels == race.pixels);
 }
 
 // Damaged data is an error with the decoder's code in its text, never a crash and never a
@@ -100,7 +124,7 @@ TEST(WicPreviewPicture, DamagedPictureRaisesJpegErrorAndTheProgramGoesOn) {
   for (const Damaged& damaged : cases) {
     SCOPED_TRACE(damaged.what);
     try {
-      DecodeJpegToArea(damaged.bytes, kPreviewWidth, kPreviewHeight);
+      DecodeJpeg(damaged.bytes);
       ADD_FAILURE() << "decoded without an error";
     } catch (const JpegError& e) {
       EXPECT_TRUE(std::regex_match(e.what(), std::regex("JPEG error #-?[1-9][0-9]*"))) << e.what();
@@ -110,22 +134,22 @@ TEST(WicPreviewPicture, DamagedPictureRaisesJpegErrorAndTheProgramGoesOn) {
       }
     }
   }
-  ExpectWellFormed(DecodeJpegToArea(original, kPreviewWidth, kPreviewHeight), 193, 150);
+  ExpectWellFormed(DecodeJpeg(original), 193, 150);
   // Zero bytes after the end marker, as some writers pad a file, are no damage.
   Bytes padded = original;
   padded.insert(padded.end(), 16, 0x00);
-  ExpectWellFormed(DecodeJpegToArea(padded, kPreviewWidth, kPreviewHeight), 193, 150);
+  ExpectWellFormed(DecodeJpeg(padded), 193, 150);
 }
 
 // COM is set up by a thread of its own: threads that decode at the same moment each get their
 // own picture, and a caller's thread is left without COM, free to set it up as its window needs.
 TEST(WicPreviewPicture, DecodesForAnyThreadWithoutSettingUpCOMOnIt) {
-  const PreviewPicture race = *LoadJpegResource("RACE05", kPreviewWidth, kPreviewHeight);
-  const PreviewPicture car = *LoadJpegResource("CAR05", kPreviewWidth, kPreviewHeight);
+  const PreviewPicture race = *LoadJpegResource("RACE05");
+  const PreviewPicture car = *LoadJpegResource("CAR05");
   std::vector<std::optional<PreviewPicture>> pictures(8);
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < pictures.size(); ++i)
-    threads.emplace_back([&pictures, i] { pictures[i] = LoadJpegResource(i % 2 ? "CAR05" : "RACE05", kPreviewWidth, kPreviewHeight); });
+    threads.emplace_back([&pictures, i] { pictures[i] = LoadJpegResource(i % 2 ? "CAR05" : "RACE05"); });
   for (std::thread& thread : threads) thread.join();
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     ASSERT_TRUE(pictures[i].has_value());
