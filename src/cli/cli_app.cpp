@@ -94,6 +94,20 @@ std::optional<std::string> CommandWord(const std::vector<std::string>& args) {
   return std::nullopt;
 }
 
+// The race of --finish-through: a race number the game has (1 to 40). A text that is no number
+// is a usage mistake; a number of no race is a value refused.
+std::int32_t FinishThrough(const std::string& text) {
+  std::int32_t race = 0;
+  try {
+    race = StrToInt(FromUtf8(text));
+  } catch (const ConversionError&) {
+    throw UsageError("--finish-through takes a race number, not '" + text + "'");
+  }
+  if (race < 1 || race > RaceCount)
+    throw Error("--finish-through takes a race number 1 to " + std::to_string(RaceCount) + ", not " + text);
+  return race;
+}
+
 void Print(std::ostream& out, const Json& json, bool asJson, const std::function<std::string(const Json&)>& text) {
   if (asJson) {
     out << json.dump(2) << "\n";
@@ -224,6 +238,10 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       throw UsageError("progress needs --finish-through RACE, --finish-all, --clear or --game-completed");
     std::optional<bool> completed;
     if (!gameCompleted.empty()) completed = OnOff(gameCompleted, "--game-completed");
+    const std::optional<std::int32_t> lastRace =
+        finishAll ? std::optional(RaceCount)
+                  : clear ? std::optional(0)
+                          : finishThrough.empty() ? std::nullopt : std::optional(FinishThrough(finishThrough));
     // Every setting is checked before any file is read or written.
     if (set->parsed()) ApplySettings(Slot{}, settings);
 
@@ -259,10 +277,6 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       session.EditSlot(slotNumber, [&](Slot slot) { return ApplySettings(slot, settings); });
     } else if (progress->parsed()) {
       const std::int32_t n = slotNumber;
-      const std::optional<std::int32_t> lastRace =
-          finishAll ? std::optional(RaceCount)
-                    : clear ? std::optional(0)
-                            : finishThrough.empty() ? std::nullopt : std::optional(StrToInt(FromUtf8(finishThrough)));
       session.EditSlot(n, [&](Slot slot) {
         if (lastRace) SetFinishedRaces(slot, RacesFinishedThrough(*lastRace));
         if (completed) slot.SetGameCompleted(*completed);

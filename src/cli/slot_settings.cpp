@@ -31,7 +31,13 @@ void SetLevelValue(Slot& slot, Level level, const std::string& value) { slot.Set
 const std::map<std::string, Setter>& Setters() {
   static const std::map<std::string, Setter> setters = {
       {"money", [](Slot& s, const std::string& v) { s.SetMoney(Number(v)); }},
-      {"difficulty", [](Slot& s, const std::string& v) { s.SetDifficulty(Number(v)); }},
+      {"difficulty",
+       [](Slot& s, const std::string& v) {
+         // The game knows three skill levels.
+         const std::int32_t difficulty = Number(v);
+         if (difficulty < 0 || difficulty > 2) throw Error("difficulty must be 0, 1 or 2, not " + v);
+         s.SetDifficulty(difficulty);
+       }},
       {"current_car",
        [](Slot& s, const std::string& v) {
          const std::int32_t car = Number(v);
@@ -95,7 +101,11 @@ Slot ApplySettings(Slot slot, const std::vector<std::string>& settings) {
     const std::string key = setting.substr(0, equals);
     const auto setter = Setters().find(key);
     if (setter == Setters().end()) throw UsageError("Unknown key '" + key + "'");
-    setter->second(slot, setting.substr(equals + 1));
+    try {
+      setter->second(slot, setting.substr(equals + 1));
+    } catch (const ConversionError& e) {
+      throw ConversionError(key + ": " + e.what());  // which of several values it was
+    }
   }
   return slot;
 }

@@ -294,7 +294,13 @@ TEST_F(CliTest, BadInputsSayWhyAndWriteNothing) {
   // Status 1: a value the editor refuses; 2: a command, key, option or slot number it cannot
   // make sense of.
   const Case cases[] = {
-      {{"set", "1", "money=12x"}, 1, "''12x'' is not a valid integer value"},
+      {{"set", "1", "money=12x"}, 1, "money: ''12x'' is not a valid integer value"},
+      {{"set", "1", "armor=1", "power=x"}, 1, "power: ''x'' is not a valid integer value"},
+      {{"set", "1", "difficulty=7"}, 1, "difficulty must be 0, 1 or 2, not 7"},
+      {{"set", "1", "difficulty=-1"}, 1, "difficulty must be 0, 1 or 2, not -1"},
+      {{"progress", "1", "--finish-through", "41"}, 1, "--finish-through takes a race number 1 to 40, not 41"},
+      {{"progress", "1", "--finish-through", "-1"}, 1, "--finish-through takes a race number 1 to 40, not -1"},
+      {{"progress", "1", "--finish-through", "abc"}, 2, "--finish-through takes a race number, not 'abc'"},
       {{"set", "1x", "money=1"}, 2, "'1x' is no slot number: N counts the slots from 1"},
       {{"show", "abc"}, 2, "'abc' is no slot number: N counts the slots from 1"},
       {{"set", "0", "money=1"}, 1, "There is no slot 0: the savegame holds 7 slots."},
