@@ -2,6 +2,7 @@
 
 #include "cli/slot_settings.h"
 #include "platform/errors.h"
+#include "platform/path_text.h"
 
 namespace sw2::cli {
 
@@ -28,6 +29,13 @@ void NamingFile(const std::string& path, const std::function<void()>& step) {
     step();
   } catch (const IoError& e) {
     const std::string message = e.what();
+    // The platform's text for a missing folder names the file only; a player needs to know
+    // which folder is not there.
+    const std::string missingFolder = "Invalid file name - ";
+    if (message.rfind(missingFolder, 0) == 0) {
+      const std::string file = message.substr(missingFolder.size());
+      throw IoError(e.code(), "The folder " + FolderOf(file) + " does not exist (for " + file + ")");
+    }
     if (message.find(path) != std::string::npos) throw;
     throw IoError(e.code(), message + ": " + path);
   }

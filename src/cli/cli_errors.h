@@ -19,7 +19,8 @@ void RequireSlot(const SavegameBytes& savegame, std::int64_t slotNumber);
 std::string NoSuchSlotText(std::int64_t slotNumber, std::int32_t slotCount);
 
 // Runs `step`; a file error it raises that does not name a file already gets `path` added:
-// "The specified file was not found: /games/carma2/data/savedgames.ars".
+// "The specified file was not found: /games/carma2/data/savedgames.ars". A missing folder is
+// said as such: "The folder /games/carma2/data/ does not exist (for .../savedgames.ars)".
 void NamingFile(const std::string& path, const std::function<void()>& step);
 
 }  // namespace sw2::cli

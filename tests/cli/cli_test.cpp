@@ -322,6 +322,8 @@ TEST_F(CliTest, BadInputsSayWhyAndWriteNothing) {
       {{"progress", "1", "--game-completed", "yes"}, 1, "--game-completed must be true or false (on or off, 1 or 0), not 'yes'"},
       {{"import", game_ / "short.sw2"}, 1, game_ / "short.sw2 is no slot file: it holds 100 bytes, a slot 808."},
       {{"import", game_ / "missing.sw2"}, 1, "The specified file was not found: " + (game_ / "missing.sw2")},
+      {{"export", "1", game_ / "no-such-folder/x.sw2"}, 1,
+       "The folder " + (game_ / "no-such-folder/") + " does not exist (for " + (game_ / "no-such-folder/x.sw2") + ")"},
       {{"set", "1", "colour=red"}, 2, "Unknown key 'colour'"},
       {{"progress", "1"}, 2, "progress needs --finish-through RACE, --finish-all, --clear or --game-completed"},
       {{"frobnicate"}, 2, "Unknown command 'frobnicate'"},

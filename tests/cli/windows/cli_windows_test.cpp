@@ -135,7 +135,8 @@ TEST_F(CliWindows, BadInputsSayWhyAndWriteNothing) {
       {{"set", "1", "player=Łukasz"}, 1, "The game cannot store the letter Ł (U+0141) in a name."},
       {{"import", dir_ / "short.sw2"}, 1, (dir_ / "short.sw2") + " is no slot file: it holds 100 bytes, a slot 808."},
       {{"import", dir_ / "missing.sw2"}, 1, "The specified file was not found: " + (dir_ / "missing.sw2")},
-      {{"import", dir_ / "Ordner\\missing.sw2"}, 1, "Invalid file name - " + (dir_ / "Ordner\\missing.sw2")},
+      {{"import", dir_ / "Ordner\\missing.sw2"}, 1,
+       "The folder " + (dir_ / "Ordner\\") + " does not exist (for " + (dir_ / "Ordner\\missing.sw2") + ")"},
       {{"set", "1", "colour=red"}, 2, "Unknown key 'colour'"},
   };
   const Bytes before = Saved();
