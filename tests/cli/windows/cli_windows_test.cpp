@@ -128,7 +128,7 @@ TEST_F(CliWindows, BadInputsSayWhyAndWriteNothing) {
     std::string error;  // the first line on stderr
   };
   const Case cases[] = {
-      {{"set", "1", "money=12x"}, 1, "''12x'' is not a valid integer value"},
+      {{"set", "1", "money=12x"}, 1, "money: ''12x'' is not a valid integer value"},
       {{"set", "0", "money=1"}, 1, "There is no slot 0: the savegame holds 7 slots."},
       {{"show", "8"}, 1, "There is no slot 8: the savegame holds 7 slots."},
       {{"set", "1", "player=Zwölf Zeichen"}, 1, "Name is too long!"},
