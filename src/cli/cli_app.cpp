@@ -275,6 +275,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       Print(out, ShowSlot(SlotAt(savegame, n), n, n == SlotCountOf(savegame), labels), asJson, ShowText);
     } else if (set->parsed()) {
       session.EditSlot(slotNumber, [&](Slot slot) { return ApplySettings(slot, settings); });
+      out << "Slot " << slotNumber << " written\n";
     } else if (progress->parsed()) {
       const std::int32_t n = slotNumber;
       session.EditSlot(n, [&](Slot slot) {
@@ -282,9 +283,11 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
         if (completed) slot.SetGameCompleted(*completed);
         return slot;
       });
+      out << "Race progress of slot " << n << " written\n";
     } else if (exportCommand->parsed()) {
       RequireSlot(session.ReadSavegame(), slotNumber);
       NamingFile(file, [&] { ExportSlot(session.store(), slotNumber - 1, file); });
+      out << "Slot " << slotNumber << " exported to " << file << "\n";
     } else if (importCommand->parsed()) {
       const FileStamp source = StampOf(file);
       if (source.exists && source.size < SlotRecordSize)

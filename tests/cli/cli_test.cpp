@@ -140,6 +140,7 @@ TEST_F(CliTest, SetWritesTheSlotOnceAfterTheAutomaticCopy) {
   const CliRun run = Cli({"set", "2", "money=0x10", "difficulty=2", "current_car=7", "current_race=4", "mission=false",
                        "armor=200", "offense_max=-1", "bought_cars=0,7,13", "player= Zed ", "game_completed=on"});
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Slot 2 written\n");
   Slot expected{std::span<const std::uint8_t>(before).subspan(808, 808)};
   expected.SetMoney(16);
   expected.SetDifficulty(2);
@@ -247,14 +248,18 @@ TEST_F(CliTest, TheGameSavingWhileChangesRunLosesNoSave) {
 }
 
 TEST_F(CliTest, ProgressAndSlotCommands) {
-  ASSERT_EQ(Cli({"progress", "1", "--finish-through", "6", "--game-completed", "on"}).status, 0);
+  const CliRun progressed = Cli({"progress", "1", "--finish-through", "6", "--game-completed", "on"});
+  ASSERT_EQ(progressed.status, 0);
+  EXPECT_EQ(progressed.out, "Race progress of slot 1 written\n");
   for (std::int32_t race = 0; race < RaceCount; ++race) EXPECT_EQ(SavedSlot(1).RaceFinished(race) != 0, race < 6) << race;
   EXPECT_EQ(SavedSlot(1).GameCompleted(), 1);
   ASSERT_EQ(Cli({"progress", "1", "--clear"}).status, 0);
   EXPECT_EQ(SavedSlot(1).RaceFinished(0), 0);
 
   const std::string exchange = game_ / "one.sw2";
-  ASSERT_EQ(Cli({"export", "3", exchange}).status, 0);
+  const CliRun exported = Cli({"export", "3", exchange});
+  ASSERT_EQ(exported.status, 0);
+  EXPECT_EQ(exported.out, "Slot 3 exported to " + exchange + "\n");
   EXPECT_EQ(Slot(test::ReadFile(exchange)), SavedSlot(3));
   const Bytes beforeImport = Saved();
   const CliRun imported = Cli({"import", exchange});
