@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 
@@ -94,6 +96,23 @@ std::optional<std::string> CommandWord(const std::vector<std::string>& args) {
   return std::nullopt;
 }
 
+// The settings in the JSON of `file` ("-": standard input), as `show --json` prints them.
+std::vector<std::string> SettingsFromJsonFile(const std::string& file) {
+  std::string text;
+  if (file == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    NamingFile(file, [&] {
+      FileHandle handle = FileHandle::OpenForReading(file);
+      const std::vector<std::uint8_t> bytes = handle.ReadAt(0, 1 << 20);  // a slot's JSON is a few KB
+      text.assign(bytes.begin(), bytes.end());
+    });
+  }
+  const Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) throw Error("The JSON to set cannot be read: " + (file == "-" ? "standard input" : file));
+  return SettingsFromJson(json);
+}
+
 // The race of --finish-through: a race number the game has (1 to 40). A text that is no number
 // is a usage mistake; a number of no race is a value refused.
 std::int32_t FinishThrough(const std::string& text) {
@@ -160,7 +179,11 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
                                                 "player at most 11 characters the game can store (Windows-1252), "
                                                 "mission and game_completed true or false (on/off, 1/0 too)");
   set->add_option("N", slotText, "Slot number")->required();
-  set->add_option("settings", settings, "key=value ...")->required();
+  std::string settingsJson;
+  set->add_option("settings", settings, "key=value ...");
+  set->add_option("--json", settingsJson,
+                  "Take the values from FILE (- for standard input) as show --json prints them; keys that cannot "
+                  "be set are passed over, and key=value settings given too are applied after them");
 
   std::string finishThrough;
   bool finishAll = false;
@@ -243,7 +266,14 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
                   : clear ? std::optional(0)
                           : finishThrough.empty() ? std::nullopt : std::optional(FinishThrough(finishThrough));
     // Every setting is checked before any file is read or written.
-    if (set->parsed()) ApplySettings(Slot{}, settings);
+    if (set->parsed()) {
+      if (!settingsJson.empty()) {
+        const std::vector<std::string> fromJson = SettingsFromJsonFile(settingsJson);
+        settings.insert(settings.begin(), fromJson.begin(), fromJson.end());
+      }
+      if (settings.empty()) throw UsageError("set needs key=value settings or --json FILE");
+      ApplySettings(Slot{}, settings);
+    }
 
     const std::string executableFolder = WithTrailingDelimiter(FolderOf(executablePath));
     const AppFolders folders = DecideAppFolders(executableFolder, ProcessEnvironment());

@@ -83,6 +83,32 @@ const std::vector<std::string>& SettingKeys() {
   return keys;
 }
 
+std::vector<std::string> SettingsFromJson(const nlohmann::ordered_json& json) {
+  if (!json.is_object()) throw Error("The JSON to set is no object of keys and values, as show --json prints");
+  std::vector<std::string> settings;
+  for (const std::string& key : SettingKeys()) {
+    if (!json.contains(key)) continue;
+    const auto& value = json[key];
+    std::string text;
+    if (value.is_boolean()) {
+      text = value.get<bool>() ? "true" : "false";
+    } else if (value.is_number_integer()) {
+      text = std::to_string(value.get<std::int64_t>());
+    } else if (value.is_string()) {
+      text = value.get<std::string>();
+    } else if (value.is_array()) {
+      for (const auto& item : value) {
+        if (!item.is_number_integer()) throw Error(key + " must be a list of whole numbers");
+        text += (text.empty() ? "" : ",") + std::to_string(item.get<std::int64_t>());
+      }
+    } else {
+      throw Error(key + " has a value of a kind set does not take: " + value.dump());
+    }
+    settings.push_back(key + "=" + text);
+  }
+  return settings;
+}
+
 bool OnOff(const std::string& value, const std::string& what) {
   // What show --json prints (true, false), and the words people type.
   for (const char* yes : {"true", "on", "1"}) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "savegame/slot.h"
 
 namespace sw2::cli {
@@ -27,6 +29,12 @@ const std::vector<std::string>& SettingKeys();
 // texts are the editor's own (savegame/slot_edits.h).
 // Raises UsageError for an unknown key or a text without "=", Error for a value refused.
 Slot ApplySettings(Slot slot, const std::vector<std::string>& settings);
+
+// The key=value settings in `json`, an object as `show --json` prints it: every key `set`
+// takes, in the order of SettingKeys(); the keys it does not take (slot, date, newest,
+// races_finished, labels, ...) are passed over, since they describe the slot rather than set it.
+// A value of the wrong kind (a text for money) is refused with an Error naming the key.
+std::vector<std::string> SettingsFromJson(const nlohmann::ordered_json& json);
 
 // true for "true", "on" or "1", false for "false", "off" or "0"; anything else is refused with
 // an Error naming `what`.

@@ -476,6 +476,25 @@ TEST_F(CliTest, WhatShowJsonPrintsSetTakesBack) {
   ASSERT_EQ(Cli(args).status, 0);
   EXPECT_EQ(Saved(), before);
 
+  // The same as one pipe: show --json's output handed to set --json as it is, with a key=value
+  // given after it winning.
+  const std::string printed = game_ / "slot7.json";
+  const std::string json = Cli({"show", "7", "--json", "--labels"}).out;
+  test::WriteFile(printed, Bytes(json.begin(), json.end()));
+  const std::u16string fourthDate = SavedSlot(4).SavedDate();
+  ASSERT_NE(fourthDate, SavedSlot(7).SavedDate());
+  const CliRun fromJson = Cli({"set", "4", "--json", printed, "money=5"});
+  ASSERT_EQ(fromJson.status, 0) << fromJson.err;
+  auto fourth = nlohmann::json::parse(Cli({"show", "4", "--json"}).out);
+  EXPECT_EQ(fourth["money"], 5);
+  fourth["money"] = seventh["money"];
+  EXPECT_EQ(settingsFrom(fourth), settingsFrom(seventh));
+  EXPECT_EQ(SavedSlot(4).SavedDate(), fourthDate) << "the date is the slot's own, not a key set takes";
+  test::WriteFile(printed, Bytes{'{', '"', 'm', 'o', 'n', 'e', 'y', '"', ':', '"', 'x', '"', '}'});
+  const CliRun refused = Cli({"set", "4", "--json", printed});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "money: ''x'' is not a valid integer value\n");
+
   // Every way of writing a truth value.
   for (const auto& [text, on] : std::vector<std::pair<std::string, bool>>{
            {"true", true}, {"false", false}, {"on", true}, {"off", false}, {"1", true}, {"0", false}}) {
