@@ -10,7 +10,7 @@
 #   - the window starts offscreen and takes the game from the config.ini beside it, keeping
 #     its files in its own folder; on an X server (Xvfb) it shows its main window and takes
 #     the game from ~/.config/slotwright2/config.ini when there is no config.ini beside it;
-#     its Wayland platform loads and looks for a compositor;
+#     on a Wayland compositor (Weston's headless one) it shows its main window too;
 #   - the menu entry scripts put a valid entry and the icon into ~/.local/share and take them
 #     out again.
 # Outside the root: the folder's layout, no library of the system's base in it, RPATHs
@@ -31,7 +31,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: running the bundle in a clean root needs root (chroot, mounts); CI runs as root."
   exit 77
 fi
-for tool in mmdebstrap patchelf unshare Xvfb xwininfo desktop-file-validate; do
+for tool in mmdebstrap patchelf unshare setpriv Xvfb xwininfo weston desktop-file-validate; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/setup installs it)."
     exit 77
@@ -40,11 +40,14 @@ done
 
 scratch="$(mktemp -d)"
 xvfb=""
+weston=""
 cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  [ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+chmod 755 "$scratch"  # Weston runs as the user 1000 with its socket in the root
 source "$source_root/tests/package/checks.sh"
 lacks() { ! grep "$@"; }  # grep's arguments: true when nothing matches
 
@@ -64,7 +67,7 @@ check "it holds one folder" test "$(tar -tzf "$tarball" | cut -d/ -f1 | sort -u)
 # --- the clean root: minbase and a desktop's base libraries, nothing of Qt or libjpeg
 base_packages=(libc6 libstdc++6 libgcc-s1 zlib1g libx11-6 libxcb1 libsm6 libice6 libgl1 libegl1 libopengl0 libdrm2
   libwayland-client0 libwayland-cursor0 libwayland-egl1 libfontconfig1 libfreetype6 libharfbuzz0b
-  libexpat1 fonts-dejavu-core libglib2.0-0 libgpg-error0)
+  libexpat1 fonts-dejavu-core xkb-data libglib2.0-0 libgpg-error0)
 suite="$(. /etc/os-release && echo "${VERSION_CODENAME:?}")"
 cache="${SW2_CLEAN_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/slotwright2/clean-roots}"
 key="$(printf '%s\n' "$suite" minbase "${base_packages[@]}" | sha256sum | cut -c1-16)"
@@ -148,7 +151,7 @@ check "the clean root's glibc ($root_glibc) is at least that" \
 # makes an empty savegame in the game folder it takes, which shows from outside which it took.
 demo_game="$build/tools/make_demo_game/sw2_make_demo_game"
 "$demo_game" "$player_home/games/demo" >/dev/null
-for game in beside-the-editor in-the-config-folder; do
+for game in beside-the-editor in-the-config-folder on-wayland; do
   "$demo_game" "$player_home/games/$game" >/dev/null
   rm "$player_home/games/$game/data/savedgames.ars"
 done
@@ -308,12 +311,53 @@ else
   [ "$failed" -ne "$failed_before" ] && sed 's/^/      window: /' "$window_log"
 fi
 
-# Wayland: without a compositor the platform cannot start, but it loads and looks for one.
-mkdir -p "$root/tmp/runtime" && chown 1000:1000 "$root/tmp/runtime" && chmod 700 "$root/tmp/runtime"
-in_root QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-compositor XDG_RUNTIME_DIR=/tmp/runtime "$bundle/slotwright2" \
-  >"$scratch/wayland.log" 2>&1
-check "the Wayland platform loads from the bundle and looks for a compositor" grep -q 'Failed to create wl_display' "$scratch/wayland.log"
-check "Qt lists the bundle's platforms" grep -qx 'Available platform plugins are: wayland-egl, offscreen, xcb, wayland.' "$scratch/wayland.log"
+# Wayland, portable again, on a compositor without a screen (Weston's headless backend) run by
+# the user 1000 with its socket in the root's /run/user/1000. The window's Wayland messages
+# (WAYLAND_DEBUG) show it: a toplevel window with the title, configured by the compositor, drawn.
+rm -rf "$player_home/.config" "$player_home/.cache"
+printf '[General]\nPath=/home/player/games/on-wayland/\n' >"$b/config.ini"
+chown 1000:1000 "$b/config.ini"
+runtime="$root/run/user/1000"
+mkdir -p "$runtime" && chown 1000:1000 "$runtime" && chmod 700 "$runtime"
+setpriv --reuid=1000 --regid=1000 --clear-groups env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+  weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 >"$scratch/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 1 300); do
+  [ -S "$runtime/wayland-test" ] && break
+  kill -0 "$weston" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -S "$runtime/wayland-test" ]; then
+  failed=$((failed + 1))
+  echo "FAIL  starting Weston"
+  cat "$scratch/weston.log"
+else
+  failed_before=$failed
+  start_window wayland WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR=/run/user/1000 QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
+  check "on Wayland the window takes the game folder config.ini beside it names" \
+    wait_for "$player_home/games/on-wayland/data/savedgames.ars"
+  shown() {  # the window's messages tell a titled toplevel, the compositor's configure and a drawn buffer
+    grep -qE "xdg_toplevel@[0-9]+\.set_title\(\"Slotwright 2 v$version\"\)" "$window_log" &&
+      grep -qE 'xdg_toplevel@[0-9]+\.configure\(' "$window_log" && grep -qE 'wl_surface@[0-9]+\.attach\(wl_buffer@' "$window_log"
+  }
+  for _ in $(seq 1 300); do
+    shown && break
+    kill -0 "$window_run" 2>/dev/null || break
+    sleep 0.1
+  done
+  check "the compositor shows its main window, titled \"Slotwright 2 v$version\", drawn" shown
+  check "it is still running then" test ! -e "$window_log.status"
+  stop_window
+  check "SIGTERM ended it" test "$(cat "$window_log.status")" = 143
+  check "Qt's Wayland platform loaded from the bundle without complaint" lacks -iE 'cannot load|could not|failed|not found' "$window_log"
+  [ "$failed" -ne "$failed_before" ] && grep -v '^\[' "$window_log" | sed 's/^/      window: /'
+fi
+rm -f "$b/config.ini"
+
+# With a platform it cannot start, Qt names the platforms it has: the bundle's.
+in_root QT_QPA_PLATFORM=none "$bundle/slotwright2" >"$scratch/platforms.log" 2>&1
+check "Qt finds the bundle's platforms, and only those" \
+  grep -qx 'Available platform plugins are: wayland-egl, offscreen, xcb, wayland.' "$scratch/platforms.log"
 
 # --- the menu entry scripts, as the user
 share="$player_home/.local/share"
