@@ -47,6 +47,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT  # ended by ctest's time limit: clean up all the same
 chmod 755 "$scratch"  # Weston runs as the user 1000 with its socket in the root
 source "$source_root/tests/package/checks.sh"
 lacks() { ! grep "$@"; }  # grep's arguments: true when nothing matches
@@ -91,7 +92,11 @@ else
 fi
 root="$scratch/root"
 mkdir "$root"
-tar -C "$root" -xf "$root_tar"
+if ! tar -C "$root" -xf "$root_tar"; then
+  rm -f "$root_tar"  # made anew next time
+  echo "FAIL  unpacking the cached clean root $root_tar"
+  exit 1
+fi
 installed_qt_or_jpeg() {  # the root's packages and files of Qt or libjpeg
   chroot "$root" dpkg-query -W -f '${Package}\n' | grep -iE '^(lib)?qt|jpeg'
   find "$root" -xdev \( -name 'libQt*' -o -name 'libjpeg*' -o -name 'qt[56]' \) -print
@@ -210,6 +215,11 @@ for format in "" --json; do
     test -n "$expected" -a "$listed" = "$expected"
 done
 
+# What Qt says when a plugin or a library it needs fails it: its warnings (qt.qpa.plugin:
+# "Could not load...", qt.qpa.wayland: "failed to create xkb context", ...), the loader's and
+# libxkbcommon's errors. (The graphics drivers' own notes are the system's business.)
+qt_complaints='^qt\.|Cannot load library|cannot open shared object|xkbcommon: ERROR'
+
 # A window run: starts the editor in the clean root (in the background) with the NAME=value
 # pairs given, under /tmp/run-until-stopped, which ends it with SIGTERM once /tmp/stop exists.
 cat >"$root/tmp/run-until-stopped" <<'EOF'
@@ -267,7 +277,7 @@ check "SIGTERM ended it and it removed its working folder" \
   sh -c "test \"\$(cat '$window_log.status')\" = 143 && ! ls -d '$b'/slotwright2-run-* 2>/dev/null"
 check "it wrote nothing into ~/.config, ~/.local or ~/.cache" \
   sh -c "! ls -d '$player_home/.config' '$player_home/.local' '$player_home/.cache' 2>/dev/null"
-check "Qt loaded its plugins from the bundle without complaint" lacks -iE 'cannot load|could not|failed|not found' "$window_log"
+check "Qt loaded its plugins from the bundle without complaint" lacks -E "$qt_complaints" "$window_log"
 [ "$failed" -ne "$failed_before" ] && sed 's/^/      window: /' "$window_log"
 
 # On an X server, installed: no config.ini beside the editor, so the game folder comes from
@@ -307,7 +317,7 @@ else
     sh -c "ls -d '$player_home'/.cache/slotwright2/slotwright2-run-* >/dev/null && ! ls -d '$b'/slotwright2-run-* 2>/dev/null"
   stop_window
   check "SIGTERM ended it" test "$(cat "$window_log.status")" = 143
-  check "Qt's X11 platform loaded from the bundle without complaint" lacks -iE 'cannot load|could not|failed|not found' "$window_log"
+  check "Qt's X11 platform loaded from the bundle without complaint" lacks -E "$qt_complaints" "$window_log"
   [ "$failed" -ne "$failed_before" ] && sed 's/^/      window: /' "$window_log"
 fi
 
@@ -349,7 +359,7 @@ else
   check "it is still running then" test ! -e "$window_log.status"
   stop_window
   check "SIGTERM ended it" test "$(cat "$window_log.status")" = 143
-  check "Qt's Wayland platform loaded from the bundle without complaint" lacks -iE 'cannot load|could not|failed|not found' "$window_log"
+  check "Qt's Wayland platform loaded from the bundle without complaint" lacks -E "$qt_complaints" "$window_log"
   [ "$failed" -ne "$failed_before" ] && grep -v '^\[' "$window_log" | sed 's/^/      window: /'
 fi
 rm -f "$b/config.ini"
