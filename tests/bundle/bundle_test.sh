@@ -112,7 +112,7 @@ b="$root$bundle"  # the bundle as this side sees it
 
 # --- its layout, outside the root
 check "the folder holds the programs, their libraries and plugins, README.txt, LICENSE and the menu scripts" \
-  test "$(ls "$b" | tr '\n' ' ')" = "LICENSE README.txt install-menu-entry lib licences plugins qt.conf remove-menu-entry share slotwright2 slotwright2-cli slotwright2.desktop "
+  test "$(ls "$b" | tr '\n' ' ')" = "LICENSE README.txt install-menu-entry lib licences plugins qt.conf remove-menu-entry share slotwright2 slotwright2-cli "
 for file in lib/libQt6Core.so.6 lib/libQt6Gui.so.6 lib/libQt6Widgets.so.6 lib/libjpeg.so.62 \
   plugins/platforms/libqxcb.so plugins/platforms/libqwayland-generic.so plugins/platforms/libqwayland-egl.so \
   plugins/wayland-shell-integration/libxdg-shell.so plugins/platforms/libqoffscreen.so; do
