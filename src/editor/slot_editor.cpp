@@ -81,7 +81,7 @@ void SlotEditor::Create() {
     applicationTitle_ = u"Slotwright 2 v" + FromUtf8(GetFileVersionString(services_.executablePath));
     view_.ShowTitle(applicationTitle_);
     SetStatus(u"Ready...");
-    view_.ShowInformationMemo(u"");
+    informationMemo_.clear();
     folders_ = DecideAppFolders(services_.executableFolder, services_.environment);
     // A folder of this run's own, never one found on the disk: closing removes it with its
     // content, and nothing the user keeps may be in it. The parent is where it may be made.

@@ -118,6 +118,10 @@ class SlotEditor {
   std::int32_t SelectedCarNumber() const { return selectedCarNumber_; }
   const std::u16string& ApplicationTitle() const { return applicationTitle_; }
   const AppFolders& Folders() const { return folders_; }
+  // The information memo: a summary of the loaded slot in eight lines ("Money   : 1000"), empty
+  // while none is loaded. No window shows it (its place lay outside the visible area); it is
+  // kept for whoever reads it.
+  const std::u16string& InformationMemo() const { return informationMemo_; }
 
   // Runs `handler`; a failure is shown in the error box and ends it there.
   void Guarded(const std::function<void()>& handler);
@@ -186,6 +190,7 @@ class SlotEditor {
   std::vector<std::u16string> carItems_;
   std::vector<std::u16string> raceItems_;
   std::vector<BoughtCar> boughtCars_;
+  std::u16string informationMemo_;
   // The record of slot CurrentSlot as it was loaded (or last written by the editor).
   std::optional<Slot> loadedSlot_;
   // What the boxes said right after the slot was loaded or patched; compared through

@@ -110,11 +110,11 @@ void SlotEditor::ShowLoadedSlot(const Slot& slot) {
   const auto pair = [this](Level value, Level max) {
     return DecimalText(view_.UpgradeLevel(value)) + u" / " + DecimalText(view_.UpgradeLevel(max));
   };
-  view_.ShowInformationMemo(u"Date    : " + date + u"\nTime    : " + time + u"\nCar     : " + view_.CarText() +
-                            u"\nRace    : " + view_.RaceText() + u"\nMoney   : " + view_.MoneyText() +
-                            u"\nArmor   : " + pair(Level::kArmor, Level::kArmorMax) +
-                            u"\nPower   : " + pair(Level::kPower, Level::kPowerMax) +
-                            u"\nOffense : " + pair(Level::kOffense, Level::kOffenseMax));
+  informationMemo_ = u"Date    : " + date + u"\nTime    : " + time + u"\nCar     : " + view_.CarText() +
+                     u"\nRace    : " + view_.RaceText() + u"\nMoney   : " + view_.MoneyText() +
+                     u"\nArmor   : " + pair(Level::kArmor, Level::kArmorMax) +
+                     u"\nPower   : " + pair(Level::kPower, Level::kPowerMax) +
+                     u"\nOffense : " + pair(Level::kOffense, Level::kOffenseMax);
 
   // Selecting items from code raised no change event, so follow up here.
   CheckSelectedRace();
@@ -138,7 +138,7 @@ void SlotEditor::ShowNoSlot() {
   view_.ShowBoughtCarCount(u"0");
   view_.ShowMissionTicked(false);
   view_.ShowCarPicture(std::nullopt);
-  view_.ShowInformationMemo(u"");
+  informationMemo_.clear();
 }
 
 void SlotEditor::ListBoughtCars(const Slot& slot) {

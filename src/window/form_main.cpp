@@ -2,8 +2,6 @@
 // menus from the command table, and the wiring of every user action to the editor.
 #include "window/form_main.h"
 
-#include "window/information_memo.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -18,7 +16,6 @@
 #include "window/centre_on_screen.h"
 #include "window/completing_combo_box.h"
 #include "window/dialogs.h"
-#include "window/information_memo.h"
 #include "window/layout.h"
 #include "window/native_path.h"
 #include "window/picture_panel.h"
@@ -205,21 +202,6 @@ void TFormMain::CreateWidgets() {
 
   StatusBar = Make<StatusPanels>(this, "StatusBar");
   StatusBar->setGeometry(layout::Rect(layout::kStatusBar));
-
-  DebugMemo = Make<InformationMemo>(this, "DebugMemo");
-  DebugMemo->setGeometry(layout::Rect(layout::kInformationMemo));
-  DebugMemo->setToolTip(QStringLiteral("Information"));
-  // The font before the text, so the text is laid out once.
-  QFont memoFont(QStringLiteral("Courier New"));
-  memoFont.setStyleHint(QFont::Monospace);
-  memoFont.setPixelSize(layout::kMemoFontPixels);
-  DebugMemo->setFont(memoFont);
-  DebugMemo->setMemoText(QStringLiteral("DebugMemo"));
-  DebugMemo->setReadOnly(true);
-  DebugMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  DebugMemo->setFocusPolicy(Qt::ClickFocus);
-  // It lies outside the window's area where nobody sees it.
-  DebugMemo->hide();
 
   // Tab visits the controls in the order of the layout.
   QWidget* previous = nullptr;

@@ -26,7 +26,6 @@ namespace sw2 {
 class ActionButton;
 class CompletingComboBox;
 class Dialogs;
-class InformationMemo;
 class PicturePanel;
 class PopupListBox;
 class QtEditorDialogs;
@@ -103,7 +102,6 @@ class TFormMain : public QWidget, public EditorView {
   ActionButton* ExportCurrentSlotBtn = nullptr;
   ActionButton* ImportSlotBtn = nullptr;
   StatusPanels* StatusBar = nullptr;
-  InformationMemo* DebugMemo = nullptr;
 
   QMenu* SlotBoxMenu = nullptr;
   QAction* RenamePlayerMenu = nullptr;
@@ -149,7 +147,6 @@ class TFormMain : public QWidget, public EditorView {
   void HideWindow() override;
   void ShowStatus(const std::u16string& text) override;
   void ShowSavegamePath(const std::u16string& text) override;
-  void ShowInformationMemo(const std::u16string& text) override;
   void EnableMenuEntry(Command command, bool enabled) override;
   void ShowSlotRows(SlotRows rows) override;
   void SelectSlotRow(int row) override;
@@ -200,15 +197,6 @@ class TFormMain : public QWidget, public EditorView {
   std::unique_ptr<QtEditorDialogs> editorDialogs_;
   std::unique_ptr<SlotEditor> editor_;
   std::map<Command, QAction*> actions_;
-  // The items last given to the car and race boxes, as given and as Qt texts: "Refresh all"
-  // gives the same lists again, and the boxes then see the very same list and keep their items.
-  struct GivenItems {
-    std::vector<std::u16string> items;
-    QStringList texts;
-  };
-  void ReplaceItems(CompletingComboBox* box, GivenItems& given, const std::vector<std::u16string>& items);
-  GivenItems carItems_;
-  GivenItems raceItems_;
   // The popup menu entries of each command, which the editor may disable on their own.
   std::multimap<Command, QAction*> menuEntries_;
   // The car and race pictures shown lately, decoded.

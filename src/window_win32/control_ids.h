@@ -25,7 +25,6 @@ enum ControlId : int {
   kOffenseMaxEditId,
   kDifficultyBoxId,
   kStatusBarId,
-  kInformationMemoId,
   kLabelId,  // every fixed label shares it
   // The up-down arrows of the upgrade edits: kArmorEditId + kUpDownOffset, and so on.
   kUpDownOffset = 50,

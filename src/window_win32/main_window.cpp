@@ -193,9 +193,7 @@ void MainWindow::CreateControls() {
                               WS_EX_CLIENTEDGE, kSavedOnFieldId, layout::kSavedOnField);
 
   MakeComboBox(moneyBox_, kMoneyBoxId, layout::kMoneyBox, L"MoneyComboBox", L"Money");
-  std::vector<std::wstring> money;
-  for (const char16_t* item : layout::kMoneyItems) money.push_back(Wide(item));
-  moneyBox_.ReplaceItems(money);
+  moneyBox_.ReplaceItems({layout::kMoneyItems.begin(), layout::kMoneyItems.end()});
   moneyBox_.SetMaxTypedLength(layout::kMoneyMaxTypedLength);
 
   struct Spin {
@@ -220,9 +218,7 @@ void MainWindow::CreateControls() {
   }
 
   MakeComboBox(difficultyBox_, kDifficultyBoxId, layout::kDifficultyBox, L"DifficultyComboBox", L"Difficulty");
-  std::vector<std::wstring> difficulties;
-  for (const char16_t* item : layout::kDifficultyItems) difficulties.push_back(Wide(item));
-  difficultyBox_.ReplaceItems(difficulties);
+  difficultyBox_.ReplaceItems({layout::kDifficultyItems.begin(), layout::kDifficultyItems.end()});
   difficultyBox_.SetMaxTypedLength(layout::kDifficultyMaxTypedLength);
 
   missionCheckBox_ = MakeControl(WC_BUTTONW, L"Mission enabled", BS_AUTOCHECKBOX | WS_TABSTOP, 0, kMissionCheckBoxId,
@@ -248,18 +244,13 @@ void MainWindow::CreateControls() {
     buttons_.emplace_back(entry.button, button);
   }
 
-  // Never focused: the pictures, the status bar, the information memo.
+  // Never focused: the pictures and the status bar.
   racePicture_.Create(window_, kRacePictureId, ScaledRect(layout::kRacePicture, dpi_), font_.get());
   AddTooltip(racePicture_.Handle(), L"Race preview");
   carPicture_.Create(window_, kCarPictureId, ScaledRect(layout::kCarPicture, dpi_), font_.get());
   AddTooltip(carPicture_.Handle(), L"Car preview");
   statusBar_.Create(window_, kStatusBarId, ScaledRect(layout::kStatusBar, dpi_), Scaled(layout::kStatusPanel0Width, dpi_),
                     font_.get());
-  // Right of the client area and hidden: never seen, but it holds the loaded slot's summary.
-  informationMemo_.Attach(MakeControl(WC_EDITW, L"", ES_MULTILINE | ES_READONLY | WS_VSCROLL, WS_EX_CLIENTEDGE,
-                                      kInformationMemoId, layout::kInformationMemo));
-  ::SendMessageW(informationMemo_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), FALSE);
-  AddTooltip(informationMemo_.Handle(), L"Information");
 }
 
 void MainWindow::CreateMenusAndKeys() {
@@ -297,7 +288,6 @@ void MainWindow::FitLabel(HWND label, const layout::Box& box) {
 void MainWindow::MakeFonts(UINT dpi) {
   font_ = OwnedFont(CreateMessageFont(dpi));
   boldFont_ = OwnedFont(CreateBoldFont(font_.get()));
-  memoFont_ = OwnedFont(CreateFixedFont(layout::kMemoFontPixels, dpi));
 }
 
 void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls) {
@@ -336,7 +326,6 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls) {
       ::MoveWindow(placed.control, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
     }
   }
-  ::SendMessageW(informationMemo_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), FALSE);
   const RECT slots = ScaledRect(layout::kSlotList, dpi);
   ::MoveWindow(slotList_.Handle(), slots.left, slots.top, slots.right - slots.left, slots.bottom - slots.top, TRUE);
   slotList_.SetFonts(font_.get(), boldFont_.get());
@@ -457,7 +446,6 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetBkColor(dc, ::GetSysColor(COLOR_3DLIGHT));
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_3DLIGHT));
       }
-      if (control == informationMemo_.Handle()) break;
       // Labels and the check box on the window's own background, in colours of one scheme.
       ::SetBkMode(dc, TRANSPARENT);
       ::SetBkColor(dc, ::GetSysColor(COLOR_APPWORKSPACE));

@@ -24,7 +24,6 @@
 #include "platform/shell_launch.h"
 #include "window_win32/completing_combo_box.h"
 #include "window_win32/dpi_layout.h"
-#include "window_win32/information_memo.h"
 #include "window_win32/picture_panel.h"
 #include "window_win32/slot_list.h"
 #include "window_win32/status_panels.h"
@@ -71,7 +70,6 @@ class MainWindow final : public EditorView {
   const PicturePanel& RacePicture() const { return racePicture_; }
   const StatusPanels& StatusBar() const { return statusBar_; }
   const SlotList& Slots() const { return slotList_; }
-  const InformationMemo& Memo() const { return informationMemo_; }
   HMENU SlotMenu() const { return slotMenu_; }
 
   // ---- EditorView ----
@@ -80,7 +78,6 @@ class MainWindow final : public EditorView {
   void HideWindow() override;
   void ShowStatus(const std::u16string& text) override;
   void ShowSavegamePath(const std::u16string& text) override;
-  void ShowInformationMemo(const std::u16string& text) override;
   void EnableMenuEntry(Command command, bool enabled) override;
   void ShowSlotRows(SlotRows rows) override;
   void SelectSlotRow(int row) override;
@@ -156,7 +153,6 @@ class MainWindow final : public EditorView {
   UINT dpi_ = kLayoutDpi;
   OwnedFont font_;
   OwnedFont boldFont_;
-  OwnedFont memoFont_;
   HWND tooltips_ = nullptr;
   std::vector<std::pair<HWND, const wchar_t*>> tooltipTools_;
   HACCEL keys_ = nullptr;
@@ -176,7 +172,6 @@ class MainWindow final : public EditorView {
   CompletingComboBox difficultyBox_;
   std::vector<std::pair<Button, HWND>> buttons_;
   StatusPanels statusBar_;
-  InformationMemo informationMemo_;
   std::vector<Placed> placed_;  // every control placed by its box, labels included
 
   HMENU slotMenu_ = nullptr;

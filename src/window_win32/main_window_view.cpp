@@ -14,13 +14,6 @@
 namespace sw2::win32 {
 namespace {
 
-std::vector<std::wstring> WideTexts(const std::vector<std::u16string>& texts) {
-  std::vector<std::wstring> wide;
-  wide.reserve(texts.size());
-  for (const std::u16string& text : texts) wide.push_back(Wide(text));
-  return wide;
-}
-
 void SetTextIfChanged(HWND control, const std::wstring& text) {
   if (WindowText(control) != text) ::SetWindowTextW(control, text.c_str());
 }
@@ -32,16 +25,6 @@ void MainWindow::ShowWindow() { ::ShowWindow(window_, SW_SHOW); }
 void MainWindow::HideWindow() { ::ShowWindow(window_, SW_HIDE); }
 void MainWindow::ShowStatus(const std::u16string& text) { statusBar_.SetPanelText(0, Wide(text)); }
 void MainWindow::ShowSavegamePath(const std::u16string& text) { statusBar_.SetPanelText(1, Wide(text)); }
-
-void MainWindow::ShowInformationMemo(const std::u16string& text) {
-  // An edit box breaks lines at "\r\n".
-  std::wstring memo;
-  for (const char16_t c : text) {
-    if (c == u'\n') memo += L'\r';
-    memo += static_cast<wchar_t>(c);
-  }
-  informationMemo_.SetText(memo);
-}
 
 void MainWindow::EnableMenuEntry(Command command, bool enabled) {
   for (HMENU menu : {slotMenu_, boughtCarMenu_, carPictureMenu_})
@@ -60,11 +43,11 @@ int MainWindow::SelectedSlotRow() const {
   return row == LB_ERR ? -1 : static_cast<int>(row);
 }
 
-void MainWindow::ShowCarItems(const std::vector<std::u16string>& items) { carBox_.ReplaceItems(WideTexts(items)); }
+void MainWindow::ShowCarItems(const std::vector<std::u16string>& items) { carBox_.ReplaceItems(items); }
 void MainWindow::SelectCarItem(int index) { carBox_.SelectItem(index); }
 int MainWindow::SelectedCarItem() const { return carBox_.CurrentItem(); }
 std::u16string MainWindow::CarText() const { return Utf16(carBox_.Text()); }
-void MainWindow::ShowRaceItems(const std::vector<std::u16string>& items) { raceBox_.ReplaceItems(WideTexts(items)); }
+void MainWindow::ShowRaceItems(const std::vector<std::u16string>& items) { raceBox_.ReplaceItems(items); }
 void MainWindow::SelectRaceItem(int index) { raceBox_.SelectItem(index); }
 int MainWindow::SelectedRaceItem() const { return raceBox_.CurrentItem(); }
 std::u16string MainWindow::RaceText() const { return Utf16(raceBox_.Text()); }

@@ -39,7 +39,6 @@ class FakeView : public EditorView {
     if (onStatus) onStatus(text);
   }
   void ShowSavegamePath(const std::u16string& text) override { savegamePath = text; }
-  void ShowInformationMemo(const std::u16string& text) override { memo = text; }
   void EnableMenuEntry(Command command, bool enabled) override { menuEnabled[command] = enabled; }
 
   void ShowSlotRows(SlotRows shown) override {
@@ -125,7 +124,6 @@ class FakeView : public EditorView {
   // Runs right after each status is shown, so a test can make a step of a command fail.
   std::function<void(const std::u16string&)> onStatus;
   std::u16string savegamePath;
-  std::u16string memo = u"DebugMemo";
   std::map<Command, bool> menuEnabled;  // the entries the editor turned on or off
   // Menu entries start enabled.
   bool MenuEntryEnabled(Command command) const {

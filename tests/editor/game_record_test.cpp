@@ -55,7 +55,7 @@ TEST(GameRecord, RefreshShowsARecordTheGameRewroteInPlace) {
   EXPECT_EQ(s.view.car.index, 5);
   EXPECT_EQ(s.view.race.index, 5);
   EXPECT_EQ(s.view.levels[Level::kArmor], 15);
-  EXPECT_TRUE(Contains(s.view.memo, u"Money   : 5000"));
+  EXPECT_TRUE(Contains(s.editor->InformationMemo(), u"Money   : 5000"));
   EXPECT_EQ(s.view.carPicture, std::optional<std::string>("Car05"));
   EXPECT_EQ(s.view.racePicture, "Race05");
 

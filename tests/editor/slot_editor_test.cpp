@@ -37,8 +37,7 @@ TEST(SlotEditorStart, ListsTheSlotsAndLoadsSlotOne) {
   EXPECT_EQ(s.view.boughtCarCount, u"3");
   EXPECT_EQ(s.view.levels[Level::kArmor], 11);
   EXPECT_EQ(s.view.levels[Level::kOffenseMax], 16);
-  EXPECT_EQ(s.view.memo.substr(0, s.view.memo.find(u"\nCar")).size() > 0, true);
-  EXPECT_NE(s.view.memo.find(u"Car     : 01 Bugga\nRace    : 02 Rocky Too\nMoney   : 1000\nArmor   : 11 / 14"),
+  EXPECT_NE(s.editor->InformationMemo().find(u"Car     : 01 Bugga\nRace    : 02 Rocky Too\nMoney   : 1000\nArmor   : 11 / 14"),
             std::u16string::npos);
   EXPECT_TRUE(s.dialogs.shown.empty());
   EXPECT_TRUE(std::filesystem::is_directory(PathFromUtf8(s.editor->TempDir())));

@@ -14,7 +14,6 @@
 
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
-#include "window/information_memo.h"
 #include "window/layout.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
@@ -126,16 +125,6 @@ void FormLayoutTest::windowAfterCreation() {
                                          window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
   for (const auto* spin : spins) QCOMPARE(spin->text(), QString("30"));
 
-  // The information memo lies right of the client area, so it is never seen; its
-  // placeholder line is gone.
-  QCOMPARE(window.DebugMemo->geometry(), QRect(624, 8, 245, 217));
-  QVERIFY(!window.rect().intersects(window.DebugMemo->geometry()));
-  QCOMPARE(window.DebugMemo->memoText(), QString());
-  QVERIFY(window.DebugMemo->isReadOnly());
-  QCOMPARE(window.DebugMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  QVERIFY(!(window.DebugMemo->focusPolicy() & Qt::TabFocus));
-  QCOMPARE(window.DebugMemo->font().pixelSize(), 11);
-
   QCOMPARE(window.font().pixelSize(), 10);
   for (const auto* spin : spins) QCOMPARE(spin->font().pixelSize(), 11);
   // The read-only date field stands out in a fixed light face with dark text, whatever the
@@ -185,7 +174,6 @@ void FormLayoutTest::controlsInPlace_data() {
   QTest::newRow("ExportCurrentSlotBtn") << "ExportCurrentSlotBtn" << "sw2::ActionButton" << Rect(kExportButton) << "";
   QTest::newRow("ImportSlotBtn") << "ImportSlotBtn" << "sw2::ActionButton" << Rect(kImportButton) << "";
   QTest::newRow("StatusBar") << "StatusBar" << "sw2::StatusPanels" << Rect(kStatusBar) << "";
-  QTest::newRow("DebugMemo") << "DebugMemo" << "sw2::InformationMemo" << Rect(kInformationMemo) << "Information";
 }
 
 void FormLayoutTest::controlsInPlace() {

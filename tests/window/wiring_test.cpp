@@ -11,7 +11,6 @@
 #include "savegame/slot.h"
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
-#include "window/information_memo.h"
 #include "window/form_exit_splash.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
@@ -59,7 +58,7 @@ class WiringTest : public QObject {
     QCOMPARE(window.OffenseMaxEdit->value(), 16);
     QCOMPARE(ListEntries(window.ListBoxBoughtCars), (QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup"}));
     QCOMPARE(window.BoughtCarsCountLabel->text(), QString("3"));
-    QVERIFY(window.DebugMemo->memoText().contains(QStringLiteral("Money   : 1000")));
+    QVERIFY(QString::fromStdU16String(window.editor().InformationMemo()).contains(QStringLiteral("Money   : 1000")));
     QCOMPARE(window.CarPicture->pictureSource(), QStringLiteral("Car01"));
     QCOMPARE(window.RacePicture->pictureSource(), QStringLiteral("Race01"));
     QVERIFY(s.dialogs.shown.empty());

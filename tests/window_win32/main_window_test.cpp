@@ -158,15 +158,9 @@ TEST_F(MainWindowTest, ShowsTheLoadedSlotInItsControls) {
       << test::Narrow(path);
   const std::wstring shownPath = window->StatusBar().ShownText(1);
   EXPECT_TRUE(shownPath.ends_with(L"savedgames.ars")) << test::Narrow(shownPath);
-  // The summary memo lies right of the client area, hidden: it holds the text without laying it
-  // out, and puts it in once it is shown.
-  const HWND memo = Control(*window, win32::kInformationMemoId);
-  EXPECT_FALSE(::IsWindowVisible(memo));
-  const std::wstring summary = window->Memo().Text();
-  EXPECT_NE(summary.find(L"Money   : " + std::to_wstring(slot.Money()) + L"\r\n"), std::wstring::npos) << test::Narrow(summary);
-  EXPECT_EQ(TextOf(memo), L"");
-  ::ShowWindow(memo, SW_SHOWNA);
-  EXPECT_EQ(TextOf(memo), summary);
+  // The loaded slot's summary is the editor's; no control holds it.
+  const std::wstring summary = win32::Wide(window->Editor().InformationMemo());
+  EXPECT_NE(summary.find(L"Money   : " + std::to_wstring(slot.Money()) + L"\n"), std::wstring::npos) << test::Narrow(summary);
   EXPECT_TRUE(ShownKinds().empty()) << ShownKinds().front() << ": " << test::Narrow(win32::Wide(shown_.front().text));
 }
 
