@@ -15,7 +15,6 @@
 #include "window/action_button.h"
 #include "window/centre_on_screen.h"
 #include "window/completing_combo_box.h"
-#include "window/dialogs.h"
 #include "window/layout.h"
 #include "window/native_path.h"
 #include "window/picture_panel.h"
@@ -69,11 +68,10 @@ QStringList Items(std::span<const char16_t* const> items) {
 
 TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
   if (!services_.dialogs) {
-    ownDialogs_ = std::make_unique<QtDialogs>();
+    ownDialogs_ = std::make_unique<QtEditorDialogs>(this);
     services_.dialogs = ownDialogs_.get();
   }
-  editorDialogs_ = std::make_unique<QtEditorDialogs>(*services_.dialogs, this);
-  editor_ = std::make_unique<SlotEditor>(*this, *editorDialogs_, services_.editor);
+  editor_ = std::make_unique<SlotEditor>(*this, *services_.dialogs, services_.editor);
 
   setObjectName(QStringLiteral("FormMain"));
   // A tool window of fixed size whose caption bar offers only the close button.

@@ -25,7 +25,6 @@ namespace sw2 {
 
 class ActionButton;
 class CompletingComboBox;
-class Dialogs;
 class PicturePanel;
 class PopupListBox;
 class QtEditorDialogs;
@@ -38,7 +37,9 @@ using ShellLauncher = std::function<int(const ProgramStart& start)>;
 
 // What the window needs from outside, so that tests can stand in for each.
 struct FormServices {
-  Dialogs* dialogs = nullptr;  // not owned; must outlive the window
+  // Every modal interaction; not owned, must outlive the window. None: the Qt dialogs
+  // (qt_editor_dialogs.h).
+  EditorDialogs* dialogs = nullptr;
   // The clock, the executable's path and folder, the environment (HOME, the XDG folders,
   // WINEPREFIX and PATH), the game search and the program start, each with its default
   // (slot_editor.h).
@@ -193,8 +194,7 @@ class TFormMain : public QWidget, public EditorView {
   CompletingComboBox* ComboBoxOf(EditorBox box) const;
 
   FormServices services_;
-  std::unique_ptr<Dialogs> ownDialogs_;
-  std::unique_ptr<QtEditorDialogs> editorDialogs_;
+  std::unique_ptr<QtEditorDialogs> ownDialogs_;
   std::unique_ptr<SlotEditor> editor_;
   std::map<Command, QAction*> actions_;
   // The popup menu entries of each command, which the editor may disable on their own.

@@ -20,7 +20,7 @@
 
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
-#include "window/dialogs.h"
+#include "window/qt_editor_dialogs.h"
 #include "window/form_exit_splash.h"
 #include "window/popup_list_box.h"
 #include "window/restore_dialog.h"
@@ -182,7 +182,7 @@ struct RealSession {
   std::string exchange() const { return installation.exeFolder() + "exchange"; }
 
   Installation installation;
-  QtDialogs dialogs;
+  QtEditorDialogs dialogs;
   ModalScript script;
   std::unique_ptr<TFormMain> window;
 };
