@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control_table.h"
 #include "editor/editor_view.h"
 #include "editor/slot_editor.h"
 #include "pictures/preview_cache.h"
@@ -66,34 +68,20 @@ class TFormMain : public QWidget, public EditorView {
   QString GetCarLabel(std::int32_t aCarIndex) const;
 
   // ---- controls ----
-  QLabel* SlotsLabel = nullptr;
+  // The upgrade spin edit of `level`.
+  UpgradeSpinEdit* UpgradeField(Level level) const { return upgradeFields_[UpgradeFieldIndex(level)]; }
   SlotList* SlotListBox = nullptr;
-  QLabel* CurrentRaceLabel = nullptr;
   QCheckBox* MissionEnabledCheckBox = nullptr;
   CompletingComboBox* RacesComboBox = nullptr;
   PicturePanel* RacePicture = nullptr;
   QWidget* RaceImage = nullptr;
-  QLabel* BoughtCarsLabel = nullptr;
   QLabel* BoughtCarsCountLabel = nullptr;
   PopupListBox* ListBoxBoughtCars = nullptr;
-  QLabel* CurrentCarLabel = nullptr;
   CompletingComboBox* CarComboBox = nullptr;
   PicturePanel* CarPicture = nullptr;
   QWidget* CarDisplayer = nullptr;
-  QLabel* SavedOnLabel = nullptr;
   QLineEdit* EditDateTimeGameSaved = nullptr;
-  QLabel* MoneyLabel = nullptr;
   CompletingComboBox* MoneyComboBox = nullptr;
-  QLabel* ArmorLabel = nullptr;
-  UpgradeSpinEdit* ArmorEdit = nullptr;
-  UpgradeSpinEdit* ArmorMaxEdit = nullptr;
-  QLabel* PowerLabel = nullptr;
-  UpgradeSpinEdit* PowerEdit = nullptr;
-  UpgradeSpinEdit* PowerMaxEdit = nullptr;
-  QLabel* OffenseLabel = nullptr;
-  UpgradeSpinEdit* OffenseEdit = nullptr;
-  UpgradeSpinEdit* OffenseMaxEdit = nullptr;
-  QLabel* DifficultyLabel = nullptr;
   CompletingComboBox* DifficultyComboBox = nullptr;
   ActionButton* BackupButton = nullptr;
   ActionButton* RefreshBtn = nullptr;
@@ -187,16 +175,19 @@ class TFormMain : public QWidget, public EditorView {
   void CreateWidgets();
   void CreateActionsAndMenus();
   void CreateKeys();
-  ActionButton* ButtonOf(Button button) const;
+  ActionButton* ButtonOf(Button button) const { return buttons_[static_cast<std::size_t>(button)]; }
+  // Not for the bought-car list, which is no combo box.
+  CompletingComboBox* ComboBox(EditorBox box) const { return comboBoxes_[ComboBoxIndex(box)]; }
   void ConnectWidgets();
   void SetPicture(PicturePanel* panel, const std::string& name);
-  UpgradeSpinEdit* SpinEditOf(Level level) const;
-  CompletingComboBox* ComboBoxOf(EditorBox box) const;
 
   FormServices services_;
   std::unique_ptr<QtEditorDialogs> ownDialogs_;
   std::unique_ptr<SlotEditor> editor_;
   std::map<Command, QAction*> actions_;
+  std::array<CompletingComboBox*, kComboBoxes.size()> comboBoxes_{};  // in kComboBoxes order
+  std::array<UpgradeSpinEdit*, kUpgradeFields.size()> upgradeFields_{};  // in kUpgradeFields order
+  std::array<ActionButton*, kButtons.size()> buttons_{};  // in kButtons order
   // The popup menu entries of each command, which the editor may disable on their own.
   std::multimap<Command, QAction*> menuEntries_;
   // The car and race pictures shown lately, decoded.

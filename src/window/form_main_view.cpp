@@ -92,21 +92,9 @@ void TFormMain::SelectDifficultyItem(int index) { DifficultyComboBox->setItemInd
 std::u16string TFormMain::DifficultyText() const { return DifficultyComboBox->currentText().toStdU16String(); }
 void TFormMain::ShowSavedOn(const std::u16string& text) { SetTextIfChanged(EditDateTimeGameSaved, Text(text)); }
 
-UpgradeSpinEdit* TFormMain::SpinEditOf(Level level) const {
-  switch (level) {
-    case Level::kArmor: return ArmorEdit;
-    case Level::kPower: return PowerEdit;
-    case Level::kOffense: return OffenseEdit;
-    case Level::kArmorMax: return ArmorMaxEdit;
-    case Level::kPowerMax: return PowerMaxEdit;
-    case Level::kOffenseMax: return OffenseMaxEdit;
-  }
-  return ArmorEdit;
-}
-
-void TFormMain::ShowUpgradeLevel(Level level, int value) { SpinEditOf(level)->setValue(value); }
-int TFormMain::UpgradeLevel(Level level) const { return SpinEditOf(level)->value(); }
-void TFormMain::ShowNoUpgradeLevel(Level level) { SpinEditOf(level)->clearValue(); }
+void TFormMain::ShowUpgradeLevel(Level level, int value) { UpgradeField(level)->setValue(value); }
+int TFormMain::UpgradeLevel(Level level) const { return UpgradeField(level)->value(); }
+void TFormMain::ShowNoUpgradeLevel(Level level) { UpgradeField(level)->clearValue(); }
 
 void TFormMain::ShowBoughtCars(const std::vector<std::u16string>& entries) {
   ListBoxBoughtCars->clear();
@@ -128,22 +116,11 @@ void TFormMain::ShowBoughtCarCount(const std::u16string& text) {
   BoughtCarsCountLabel->adjustSize();
 }
 
-CompletingComboBox* TFormMain::ComboBoxOf(EditorBox box) const {
-  switch (box) {
-    case EditorBox::kMoney: return MoneyComboBox;
-    case EditorBox::kCar: return CarComboBox;
-    case EditorBox::kRace: return RacesComboBox;
-    case EditorBox::kDifficulty: return DifficultyComboBox;
-    case EditorBox::kBoughtCars: break;
-  }
-  return nullptr;
-}
-
 void TFormMain::FocusBox(EditorBox box) {
   if (box == EditorBox::kBoughtCars) {
     ListBoxBoughtCars->setFocus();
   } else {
-    ComboBoxOf(box)->setFocus();
+    ComboBox(box)->setFocus();
   }
 }
 
@@ -153,7 +130,7 @@ void TFormMain::PointAtBox(EditorBox box, int row) {
     ListBoxBoughtCars->setCurrentRow(row);
     return;
   }
-  CompletingComboBox* combo = ComboBoxOf(box);
+  CompletingComboBox* combo = ComboBox(box);
   combo->setFocus(Qt::OtherFocusReason);
   combo->lineEdit()->selectAll();
 }

@@ -43,14 +43,14 @@ int MainWindow::SelectedSlotRow() const {
   return row == LB_ERR ? -1 : static_cast<int>(row);
 }
 
-void MainWindow::ShowCarItems(const std::vector<std::u16string>& items) { carBox_.ReplaceItems(items); }
-void MainWindow::SelectCarItem(int index) { carBox_.SelectItem(index); }
-int MainWindow::SelectedCarItem() const { return carBox_.CurrentItem(); }
-std::u16string MainWindow::CarText() const { return Utf16(carBox_.Text()); }
-void MainWindow::ShowRaceItems(const std::vector<std::u16string>& items) { raceBox_.ReplaceItems(items); }
-void MainWindow::SelectRaceItem(int index) { raceBox_.SelectItem(index); }
-int MainWindow::SelectedRaceItem() const { return raceBox_.CurrentItem(); }
-std::u16string MainWindow::RaceText() const { return Utf16(raceBox_.Text()); }
+void MainWindow::ShowCarItems(const std::vector<std::u16string>& items) { ComboBox(EditorBox::kCar).ReplaceItems(items); }
+void MainWindow::SelectCarItem(int index) { ComboBox(EditorBox::kCar).SelectItem(index); }
+int MainWindow::SelectedCarItem() const { return ComboBox(EditorBox::kCar).CurrentItem(); }
+std::u16string MainWindow::CarText() const { return Utf16(ComboBox(EditorBox::kCar).Text()); }
+void MainWindow::ShowRaceItems(const std::vector<std::u16string>& items) { ComboBox(EditorBox::kRace).ReplaceItems(items); }
+void MainWindow::SelectRaceItem(int index) { ComboBox(EditorBox::kRace).SelectItem(index); }
+int MainWindow::SelectedRaceItem() const { return ComboBox(EditorBox::kRace).CurrentItem(); }
+std::u16string MainWindow::RaceText() const { return Utf16(ComboBox(EditorBox::kRace).Text()); }
 
 void MainWindow::ShowCarPicture(const std::optional<std::string>& name) {
   if (name) {
@@ -70,14 +70,14 @@ bool MainWindow::MissionTicked() const {
   return ::SendMessageW(missionCheckBox_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void MainWindow::ShowMoneyText(const std::u16string& text) { moneyBox_.SetText(Wide(text)); }
-std::u16string MainWindow::MoneyText() const { return Utf16(moneyBox_.Text()); }
-void MainWindow::SelectDifficultyItem(int index) { difficultyBox_.SelectItem(index); }
-std::u16string MainWindow::DifficultyText() const { return Utf16(difficultyBox_.Text()); }
+void MainWindow::ShowMoneyText(const std::u16string& text) { ComboBox(EditorBox::kMoney).SetText(Wide(text)); }
+std::u16string MainWindow::MoneyText() const { return Utf16(ComboBox(EditorBox::kMoney).Text()); }
+void MainWindow::SelectDifficultyItem(int index) { ComboBox(EditorBox::kDifficulty).SelectItem(index); }
+std::u16string MainWindow::DifficultyText() const { return Utf16(ComboBox(EditorBox::kDifficulty).Text()); }
 void MainWindow::ShowSavedOn(const std::u16string& text) { SetTextIfChanged(savedOnField_, Wide(text)); }
-void MainWindow::ShowUpgradeLevel(Level level, int value) { SpinEditOf(level).SetValue(value); }
-void MainWindow::ShowNoUpgradeLevel(Level level) { SpinEditOf(level).ShowNoValue(); }
-int MainWindow::UpgradeLevel(Level level) const { return SpinEditOf(level).Value(); }
+void MainWindow::ShowUpgradeLevel(Level level, int value) { UpgradeField(level).SetValue(value); }
+void MainWindow::ShowNoUpgradeLevel(Level level) { UpgradeField(level).ShowNoValue(); }
+int MainWindow::UpgradeLevel(Level level) const { return UpgradeField(level).Value(); }
 
 void MainWindow::ShowBoughtCars(const std::vector<std::u16string>& entries) {
   ::SendMessageW(boughtCarList_, WM_SETREDRAW, FALSE, 0);
@@ -109,7 +109,7 @@ void MainWindow::ShowBoughtCarCount(const std::u16string& text) {
 }
 
 void MainWindow::FocusBox(EditorBox box) {
-  const HWND control = box == EditorBox::kBoughtCars ? boughtCarList_ : ComboBoxOf(box)->Handle();
+  const HWND control = box == EditorBox::kBoughtCars ? boughtCarList_ : ComboBox(box).Handle();
   // A box that gains the focus marks its whole text: one the user is typing in keeps its caret.
   const HWND focused = ::GetFocus();
   if (focused == control || ::IsChild(control, focused)) return;
@@ -122,9 +122,9 @@ void MainWindow::PointAtBox(EditorBox box, int row) {
     ::SendMessageW(boughtCarList_, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     return;
   }
-  CompletingComboBox* combo = ComboBoxOf(box);
-  ::SetFocus(combo->Handle());
-  combo->SelectAllText();
+  CompletingComboBox& combo = ComboBox(box);
+  ::SetFocus(combo.Handle());
+  combo.SelectAllText();
 }
 
 }  // namespace sw2::win32

@@ -21,6 +21,7 @@
 #include "window/upgrade_spin_edit.h"
 #include "window_test_support.h"
 
+using sw2::Level;
 using sw2::TFormMain;
 using sw2::test::Installation;
 using sw2::test::ScriptedDialogs;
@@ -121,8 +122,8 @@ void FormLayoutTest::windowAfterCreation() {
   QCOMPARE(window.RacePicture->caption(), QString("Missing image"));
   QVERIFY(!window.CarPicture->hasPicture());
   QVERIFY(!window.RacePicture->hasPicture());
-  const sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
-                                         window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  const sw2::UpgradeSpinEdit* spins[] = {window.UpgradeField(Level::kArmor),    window.UpgradeField(Level::kArmorMax), window.UpgradeField(Level::kPower),
+                                         window.UpgradeField(Level::kPowerMax), window.UpgradeField(Level::kOffense),  window.UpgradeField(Level::kOffenseMax)};
   for (const auto* spin : spins) QCOMPARE(spin->text(), QString("30"));
 
   QCOMPARE(window.font().pixelSize(), 10);
@@ -425,8 +426,8 @@ void FormLayoutTest::upgradeLevelsShowThreeDigits() {
   NewWindow w;
   TFormMain& window = *w.window;
   QVERIFY(w.startAndActivate());
-  sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
-                                   window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  sw2::UpgradeSpinEdit* spins[] = {window.UpgradeField(Level::kArmor),    window.UpgradeField(Level::kArmorMax), window.UpgradeField(Level::kPower),
+                                   window.UpgradeField(Level::kPowerMax), window.UpgradeField(Level::kOffense),  window.UpgradeField(Level::kOffenseMax)};
   for (sw2::UpgradeSpinEdit* spin : spins) {
     QLineEdit* field = spin->findChild<QLineEdit*>();
     QVERIFY(field);
@@ -444,19 +445,19 @@ void FormLayoutTest::upgradeLevelsShowThreeDigits() {
     }
   }
   // Each keeps its place and size, and its arrows still step.
-  QCOMPARE(window.ArmorEdit->geometry(), QRect(460, 92, 36, 22));
-  QCOMPARE(window.OffenseMaxEdit->geometry(), QRect(495, 148, 36, 22));
-  window.ArmorEdit->setValue(255);
+  QCOMPARE(window.UpgradeField(Level::kArmor)->geometry(), QRect(460, 92, 36, 22));
+  QCOMPARE(window.UpgradeField(Level::kOffenseMax)->geometry(), QRect(495, 148, 36, 22));
+  window.UpgradeField(Level::kArmor)->setValue(255);
   QStyleOptionSpinBox option;
-  option.initFrom(window.ArmorEdit);
-  option.rect = window.ArmorEdit->rect();
+  option.initFrom(window.UpgradeField(Level::kArmor));
+  option.rect = window.UpgradeField(Level::kArmor)->rect();
   option.subControls = QStyle::SC_All;
   option.frame = true;
   option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-  const QRect up = window.ArmorEdit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, window.ArmorEdit);
+  const QRect up = window.UpgradeField(Level::kArmor)->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, window.UpgradeField(Level::kArmor));
   QVERIFY(up.isValid());
-  QTest::mouseClick(window.ArmorEdit, Qt::LeftButton, {}, up.center());
-  QCOMPARE(window.ArmorEdit->text(), QString("256"));
+  QTest::mouseClick(window.UpgradeField(Level::kArmor), Qt::LeftButton, {}, up.center());
+  QCOMPARE(window.UpgradeField(Level::kArmor)->text(), QString("256"));
 }
 
 SW2_WINDOW_TEST_MAIN(FormLayoutTest)

@@ -142,8 +142,8 @@ class ReadableWindowTest : public QObject {
                                static_cast<QWidget*>(window->RacesComboBox), static_cast<QWidget*>(window->DifficultyComboBox)})
       QCOMPARE(box->findChild<QLineEdit*>()->text(), QString());
     QCOMPARE(window->EditDateTimeGameSaved->text(), QString());
-    for (const UpgradeSpinEdit* edit : {window->ArmorEdit, window->ArmorMaxEdit, window->PowerEdit, window->PowerMaxEdit,
-                                        window->OffenseEdit, window->OffenseMaxEdit})
+    for (const UpgradeSpinEdit* edit : {window->UpgradeField(Level::kArmor), window->UpgradeField(Level::kArmorMax), window->UpgradeField(Level::kPower), window->UpgradeField(Level::kPowerMax),
+                                        window->UpgradeField(Level::kOffense), window->UpgradeField(Level::kOffenseMax)})
       QCOMPARE(edit->text(), QString());
   }
 };

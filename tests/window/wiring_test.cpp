@@ -54,8 +54,8 @@ class WiringTest : public QObject {
     QCOMPARE(window.CarComboBox->currentText(), QString("01 Bugga"));
     QCOMPARE(window.RacesComboBox->currentText(), QString("02 Rocky Too"));
     QCOMPARE(window.DifficultyComboBox->currentText(), QString("1 - Normal"));
-    QCOMPARE(window.ArmorEdit->value(), 11);
-    QCOMPARE(window.OffenseMaxEdit->value(), 16);
+    QCOMPARE(window.UpgradeField(Level::kArmor)->value(), 11);
+    QCOMPARE(window.UpgradeField(Level::kOffenseMax)->value(), 16);
     QCOMPARE(ListEntries(window.ListBoxBoughtCars), (QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup"}));
     QCOMPARE(window.BoughtCarsCountLabel->text(), QString("3"));
     QVERIFY(QString::fromStdU16String(window.editor().InformationMemo()).contains(QStringLiteral("Money   : 1000")));
@@ -77,8 +77,8 @@ class WiringTest : public QObject {
     TypeOver(window.DifficultyComboBox, "0");
     PickFromList(window.RacesComboBox, "12 Mission : Outbreak!");
     QVERIFY(window.MissionEnabledCheckBox->isChecked());
-    TypeOver(window.ArmorEdit, "9");
-    TypeOver(window.OffenseMaxEdit, "7");
+    TypeOver(window.UpgradeField(Level::kArmor), "9");
+    TypeOver(window.UpgradeField(Level::kOffenseMax), "7");
     window.ResetToEagleOnlyMenu->trigger();
     PickFromList(window.CarComboBox, "05 Lamb O'Genie");
     window.AddCurrentCarToOwnedMenu->trigger();
