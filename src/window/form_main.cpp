@@ -307,10 +307,4 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   }
 }
 
-QString TFormMain::GetSavegamePath() const { return PathText(editor_->GetSavegamePath()); }
-
-QString TFormMain::GetCarLabel(std::int32_t aCarIndex) const {
-  return QString::fromStdU16String(editor_->GetCarLabel(aCarIndex));
-}
-
 }  // namespace sw2

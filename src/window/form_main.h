@@ -64,8 +64,6 @@ class TFormMain : public QWidget, public EditorView {
   bool HasGameFolder() const { return editor_->HasGameFolder(); }
   const std::string& TempDir() const { return editor_->TempDir(); }
   QString ApplicationTitle() const { return QString::fromStdU16String(editor_->ApplicationTitle()); }
-  QString GetSavegamePath() const;
-  QString GetCarLabel(std::int32_t aCarIndex) const;
 
   // ---- controls ----
   // The upgrade spin edit of `level`.

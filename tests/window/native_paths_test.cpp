@@ -115,8 +115,6 @@ class NativePathsTest : public QObject {
              QByteArray::fromStdString("[General]\nPath=" + game + "\n"));
     QCOMPARE(ListEntries(window->SlotListBox), (QStringList{"Slot 1 > Alice", "Slot 2 > Bob"}));
     QCOMPARE(window->StatusBar->panelText(1), QFile::decodeName(QByteArray::fromStdString(game + "data/savedgames.ars")));
-    QCOMPARE(QByteArray::fromStdString(PathBytes(window->GetSavegamePath())),
-             QByteArray::fromStdString(game + "data/savedgames.ars"));
 
     // Patch, export into the editor's exchange folder, import back, start the game.
     window->MoneyComboBox->setEditText(QStringLiteral("4242"));

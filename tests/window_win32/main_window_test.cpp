@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 
+#include "catalogue/catalogue.h"
 #include "editor/command_table.h"
 #include "editor/main_window_layout.h"
 #include "savegame/slot.h"
@@ -127,7 +128,7 @@ TEST_F(MainWindowTest, ShowsTheLoadedSlotInItsControls) {
   const std::vector<Slot> slots = SlotsIn(installation_.savegame());
   ASSERT_GE(slots.size(), 2u);
   const Slot& slot = slots.front();
-  const std::vector<std::u16string>& cars = window->Editor().CarItems();
+  const std::vector<std::u16string> cars = LoadCatalogue("Cars");
 
   EXPECT_EQ(::SendMessageW(Control(*window, win32::kSlotListId), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(slots.size()));
   EXPECT_EQ(::SendMessageW(Control(*window, win32::kSlotListId), LB_GETCURSEL, 0, 0), 0);

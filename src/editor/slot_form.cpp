@@ -1,11 +1,9 @@
-// The slot list and the slot editor: listing the slots, loading one into the boxes and
-// patching the boxes back into it.
-#include <algorithm>
+#include "editor/slot_form.h"
+
 #include <stdexcept>
 
 #include "catalogue/catalogue.h"
 #include "editor/display_text.h"
-#include "editor/slot_editor.h"
 #include "platform/errors.h"
 #include "savegame/slot_change.h"
 #include "savegame/slot_edits.h"
@@ -14,83 +12,55 @@
 
 namespace sw2 {
 
-std::string SlotEditor::GetSavegamePath() { return fields_.GetSavegamePath(); }
+SlotForm::SlotForm(EditorView& view, EditorDialogs& dialogs, const std::u16string& title, SavegameStore& store,
+                   std::function<void()> beforeChange)
+    : view_(view), dialogs_(dialogs), title_(title), store_(store), beforeChange_(std::move(beforeChange)) {}
 
-// ---- the slot list ----
+// ---- the car and race boxes ----
 
-bool SlotEditor::RefreshSlots() { return RefreshSlotsSelecting(1); }
-
-bool SlotEditor::RefreshSlotsSelecting(std::int32_t slotNumber) {
-  loadedSlot_.reset();
-  // Without a game folder the path would lead to wherever the editor was started.
-  if (!HasGameFolder()) {
-    listedSlots_ = 0;
-    view_.ShowSlotRows(SlotRows{});
-    return false;
+bool SlotForm::ShowCatalogue(Catalogue catalogue, bool evenIfHeld) {
+  // Read once: every load gives the same items.
+  static const std::vector<std::u16string> cars = LoadCatalogue("Cars");
+  static const std::vector<std::u16string> races = LoadCatalogue("Races");
+  const bool isCars = catalogue == Catalogue::kCars;
+  std::vector<std::u16string>& held = isCars ? carItems_ : raceItems_;
+  const std::vector<std::u16string>& list = isCars ? cars : races;
+  if (held == list && !evenIfHeld) return false;
+  held = list;
+  if (isCars) {
+    view_.ShowCarItems(held);
+  } else {
+    view_.ShowRaceItems(held);
   }
-  SavegameBytes savegame;
-  try {
-    if (store_.CreateIfMissing()) {
-      SetStatus(u"No savegame found");
-      view_.EnableMenuEntry(Command::kExportSlot, false);
-      view_.EnableMenuEntry(Command::kDeleteSlot, false);
-    }
-    savegame = store_.ReadAll();
-  } catch (...) {
-    listedSlots_ = 0;
-    view_.ShowSlotRows(SlotRows{});  // no rows of a savegame that could not be read
-    throw;
-  }
-  const std::int32_t count = SlotCountOf(savegame);
-  const std::int32_t selected = std::max(1, std::min(slotNumber, count));
-  // The slot is loaded from the same read as the list, not from a second one.
-  const std::optional<Slot> first = count >= 1 ? std::optional(SlotAt(savegame, selected)) : std::nullopt;
-  listedSlots_ = count;
-  view_.ShowSlotRows(SlotRows(std::move(savegame)));
-  if (first) {
-    // A refresh that found no savegame greyed these out; they serve again as soon as there
-    // are slots to export or delete.
-    view_.EnableMenuEntry(Command::kExportSlot, true);
-    view_.EnableMenuEntry(Command::kDeleteSlot, true);
-    currentSlot_ = selected;
-    view_.SelectSlotRow(selected - 1);
-    ShowLoadedSlot(*first);
-    SetStatus(u"Ready...");
-  }
-  return count >= 1;
+  return true;
 }
 
-void SlotEditor::SlotPicked() {
-  Guarded([this] {
-    const std::int32_t picked = view_.SelectedSlotRow() + 1;
-    if (loadedSlot_ && HasUnpatchedChanges()) {
-      // Loading the slot being edited anew would drop its edits; picking it again keeps them.
-      if (picked == currentSlot_) return;
-      bool goOn = false;
-      try {
-        goOn = SettleUnpatchedChanges();
-      } catch (...) {
-        view_.SelectSlotRow(currentSlot_ - 1);  // the patch failed: stay with the edits
-        throw;
-      }
-      if (!goOn) {
-        view_.SelectSlotRow(currentSlot_ - 1);
-        return;
-      }
-    }
-    currentSlot_ = picked;
-    LoadSlot(currentSlot_);
-  });
+void SlotForm::FollowCar() {
+  const auto followUp = FollowSelectedCar(view_.CarText(), view_.SelectedCarItem());
+  if (!followUp) return;
+  selectedCarNumber_ = followUp->number;
+  view_.ShowCarPicture(followUp->pictureName);
 }
 
-// ---- loading a slot ----
-
-void SlotEditor::LoadSlot(std::int32_t aSlotIndex) {
-  loadedSlot_.reset();  // a slot that cannot be read leaves none loaded
-  ShowLoadedSlot(store_.ReadSlot(aSlotIndex));
+void SlotForm::FollowRace() {
+  const auto followUp = FollowSelectedRace(view_.RaceText());
+  if (!followUp) return;
+  // A race that is no mission never unticks the box.
+  if (followUp->tickMission) view_.ShowMissionTicked(true);
+  view_.ShowRacePicture(followUp->pictureName);
 }
 
-void SlotEditor::ShowLoadedSlot(const Slot& slot) {
+void SlotForm::ShowPickedBoughtCar() {
+  view_.SelectCarItem(boughtCars_.SelectedKeyNumber());
+  FollowCar();
+  view_.FocusBox(EditorBox::kCar);
+  view_.FocusBox(EditorBox::kBoughtCars);
+}
+
+// ---- the loaded slot ----
+
+void SlotForm::ShowLoaded(std::int32_t slotNumber, const Slot& slot) {
+  currentSlot_ = slotNumber;
   loadedSlot_.reset();
   shownControls_.reset();
   // Fields the editor shows by their first byte: a stored 308 shows as car 52.
@@ -100,9 +70,8 @@ void SlotEditor::ShowLoadedSlot(const Slot& slot) {
   for (const Level level : kAllLevels) view_.ShowUpgradeLevel(level, slot.FirstByte(LevelOffset(level)));
   const std::u16string date = slot.SavedDate();
   const std::u16string time = slot.SavedTime();
-  view_.ShowBoughtCarCount(DecimalText(slot.BoughtCarCount()));
   view_.ShowMissionTicked(slot.MissionEnabled());
-  ListBoughtCars(slot);
+  boughtCars_.ShowFromSlot(slot, carItems_);
   view_.SelectDifficultyItem(slot.Difficulty());
   loadedSlot_ = slot;
 
@@ -117,43 +86,45 @@ void SlotEditor::ShowLoadedSlot(const Slot& slot) {
                      u"\nOffense : " + pair(Level::kOffense, Level::kOffenseMax);
 
   // Selecting items from code raised no change event, so follow up here.
-  CheckSelectedRace();
-  CheckSelectedCar();
+  FollowRace();
+  FollowCar();
   // Taken after the follow-ups: a mission race ticks "Mission enabled", and that is no edit.
   shownControls_ = ReadControlsQuietly();
 }
 
-void SlotEditor::ShowNoSlot() {
-  // Nothing can be loaded: empty boxes, not the controls' own names or values of no slot.
+void SlotForm::ShowNoSlot() {
   loadedSlot_.reset();
   shownControls_.reset();
-  boughtCars_.clear();
   view_.ShowMoneyText(u"");
   view_.SelectCarItem(-1);
   view_.SelectRaceItem(-1);
   view_.SelectDifficultyItem(-1);
   for (const Level level : kAllLevels) view_.ShowNoUpgradeLevel(level);
   view_.ShowSavedOn(u"");
-  view_.ShowBoughtCars({});
-  view_.ShowBoughtCarCount(u"0");
+  boughtCars_.ShowNone();
   view_.ShowMissionTicked(false);
   view_.ShowCarPicture(std::nullopt);
   informationMemo_.clear();
 }
 
-void SlotEditor::ListBoughtCars(const Slot& slot) {
-  boughtCars_.clear();
-  std::vector<std::u16string> entries;
-  for (const std::int32_t number : slot.ListedBoughtCars()) {
-    boughtCars_.push_back({sw2::GetCarLabel(carItems_, number), number});
-    entries.push_back(boughtCars_.back().text);
-  }
-  view_.ShowBoughtCars(entries);
+void SlotForm::MaximizeApo() {
+  for (const Level level :
+       {Level::kArmor, Level::kArmorMax, Level::kPower, Level::kPowerMax, Level::kOffense, Level::kOffenseMax})
+    view_.ShowUpgradeLevel(level, 30);
 }
 
-// ---- patching ----
+// ---- reading the boxes ----
 
-SlotEditor::ControlValues SlotEditor::ReadControls() {
+std::int32_t SlotForm::ConvertedFrom(const std::function<std::int32_t()>& convert, EditorBox box, int row) {
+  try {
+    return convert();
+  } catch (const ConversionError&) {
+    pointAfterError_ = std::pair(box, row);
+    throw;
+  }
+}
+
+SlotForm::ControlValues SlotForm::ReadControls() {
   const auto convert = [](const std::u16string& text) { return StrToInt(text); };
   ControlValues values;
   // An empty difficulty, car or race box means "not chosen" (a stored value outside the box's
@@ -165,11 +136,11 @@ SlotEditor::ControlValues SlotEditor::ReadControls() {
   if (const std::u16string text = view_.CarText(); !text.empty()) {
     values.car = ConvertedFrom([&] { return CatalogueKeyNumber(text); }, EditorBox::kCar);
   }
-  for (std::size_t row = 0; row < boughtCars_.size(); ++row) {
-    const BoughtCar& entry = boughtCars_[row];
-    values.boughtCars.push_back(entry.loadedNumber ? *entry.loadedNumber
-                                                   : ConvertedFrom([&] { return CatalogueKeyNumber(entry.text); },
-                                                                   EditorBox::kBoughtCars, static_cast<int>(row)));
+  for (std::size_t row = 0; row < boughtCars_.Count(); ++row) {
+    const std::optional<std::int32_t> loaded = boughtCars_.LoadedNumber(row);
+    values.boughtCars.push_back(loaded ? *loaded
+                                       : ConvertedFrom([&] { return CatalogueKeyNumber(boughtCars_.Text(row)); },
+                                                       EditorBox::kBoughtCars, static_cast<int>(row)));
   }
   if (const std::u16string text = view_.RaceText(); !text.empty()) {
     values.race = ConvertedFrom([&] { return CatalogueKeyNumber(text) - 1; }, EditorBox::kRace);
@@ -179,7 +150,7 @@ SlotEditor::ControlValues SlotEditor::ReadControls() {
   return values;
 }
 
-std::optional<SlotEditor::ControlValues> SlotEditor::ReadControlsQuietly() {
+std::optional<SlotForm::ControlValues> SlotForm::ReadControlsQuietly() {
   try {
     return ReadControls();
   } catch (const ConversionError&) {
@@ -188,7 +159,7 @@ std::optional<SlotEditor::ControlValues> SlotEditor::ReadControlsQuietly() {
   }
 }
 
-Slot SlotEditor::WithControls(Slot slot, const ControlValues& values) {
+Slot SlotForm::WithControls(Slot slot, const ControlValues& values) {
   if (values.difficulty) slot.SetDifficulty(*values.difficulty);
   slot.SetMoney(values.money);
   if (values.car) slot.SetCurrentCar(*values.car);
@@ -199,23 +170,18 @@ Slot SlotEditor::WithControls(Slot slot, const ControlValues& values) {
   return slot;
 }
 
-void SlotEditor::ChangeLoadedOrOtherSlot(std::int32_t slotNumber, const Slot& expected,
-                                         const std::function<Slot(Slot)>& edit) {
-  const Slot written = ChangeSlot(store_, slotNumber, expected, edit, [this] { BeforeChange(); });
+// ---- the patch and the edits not patched ----
+
+void SlotForm::ChangeSlot(std::int32_t slotNumber, const Slot& expected, const std::function<Slot(Slot)>& edit) {
+  const Slot written = sw2::ChangeSlot(store_, slotNumber, expected, edit, beforeChange_);
   if (loadedSlot_ && slotNumber == currentSlot_) loadedSlot_ = written;
 }
 
-void SlotEditor::Patch() {
-  Guarded([this] {
-    if (PatchCurrentSlot()) SetStatus(u"Slot " + DecimalText(currentSlot_) + u" patched");
-  });
-}
-
-bool SlotEditor::RefusedValues(const ControlValues& values) {
+bool SlotForm::RefusedValues(const ControlValues& values) {
   // The game knows cars 0 to 52 and races 1 to 40. A value the slot was loaded with is kept as
   // it is (an empty box, an "Unknown car <..>" entry); one the player typed or picked is checked.
   const auto refuse = [this](const std::string& refusal, EditorBox box, int row) {
-    dialogs_.ShowMessage(applicationTitle_, FromUtf8(refusal));
+    dialogs_.ShowMessage(title_, FromUtf8(refusal));
     view_.PointAtBox(box, row);
     return true;
   };
@@ -224,8 +190,8 @@ bool SlotEditor::RefusedValues(const ControlValues& values) {
   }
   if (const auto refusal = BoughtCarsRefusal(values.boughtCars.size()))
     return refuse(*refusal, EditorBox::kBoughtCars, -1);
-  for (std::size_t row = 0; row < boughtCars_.size(); ++row) {
-    if (boughtCars_[row].loadedNumber) continue;
+  for (std::size_t row = 0; row < boughtCars_.Count(); ++row) {
+    if (boughtCars_.LoadedNumber(row)) continue;
     if (const auto refusal = CarNumberRefusal(values.boughtCars[row]))
       return refuse(*refusal, EditorBox::kBoughtCars, static_cast<int>(row));
   }
@@ -236,25 +202,22 @@ bool SlotEditor::RefusedValues(const ControlValues& values) {
   return false;
 }
 
-bool SlotEditor::PatchCurrentSlot() {
-  if (!HasGameFolder()) return false;
+bool SlotForm::Patch() {
   // Every value is converted before anything is written: a text that is no number stops the
   // patch with nothing written.
   const ControlValues values = ReadControls();
   if (RefusedValues(values)) return false;
   // Slot 0 (nothing loaded) or a slot that is gone fails here with the file's own texts.
   const Slot expected = loadedSlot_ ? *loadedSlot_ : store_.ReadSlot(currentSlot_);
-  ChangeLoadedOrOtherSlot(currentSlot_, expected, [&](Slot record) { return WithControls(record, values); });
+  ChangeSlot(currentSlot_, expected, [&](Slot record) { return WithControls(record, values); });
 
-  CheckSelectedCar();
-  CheckSelectedRace();
+  FollowCar();
+  FollowRace();
   if (loadedSlot_) shownControls_ = ReadControlsQuietly();
   return true;
 }
 
-// ---- edits that were not patched ----
-
-bool SlotEditor::HasUnpatchedChanges() {
+bool SlotForm::HasUnpatchedChanges() {
   if (!loadedSlot_) return false;
   const std::optional<ControlValues> now = ReadControlsQuietly();
   if (!now) return true;
@@ -266,26 +229,18 @@ bool SlotEditor::HasUnpatchedChanges() {
   }
 }
 
-bool SlotEditor::SettleUnpatchedChanges() {
+bool SlotForm::SettleUnpatchedChanges() {
   if (!HasUnpatchedChanges()) return true;
   switch (dialogs_.AskPatchDiscardCancel(
-      applicationTitle_, u"Slot " + DecimalText(currentSlot_) + u" has changes that are not patched yet.")) {
+      title_, u"Slot " + DecimalText(currentSlot_) + u" has changes that are not patched yet.")) {
     case UnpatchedAnswer::kPatch:
-      return PatchCurrentSlot();
+      return Patch();
     case UnpatchedAnswer::kDiscard:
       return true;
     case UnpatchedAnswer::kCancel:
       break;
   }
   return false;
-}
-
-void SlotEditor::MaximizeApo() {
-  Guarded([this] {
-    for (const Level level : {Level::kArmor, Level::kArmorMax, Level::kPower, Level::kPowerMax, Level::kOffense,
-                              Level::kOffenseMax})
-      view_.ShowUpgradeLevel(level, 30);
-  });
 }
 
 }  // namespace sw2
