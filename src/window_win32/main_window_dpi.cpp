@@ -10,13 +10,7 @@
 namespace sw2::win32 {
 
 void MainWindow::FitLabel(HWND label, const layout::Box& box) {
-  const std::wstring text = WindowText(label);
-  const HDC dc = ::GetDC(label);
-  const HGDIOBJ before = ::SelectObject(dc, font_.get());
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  ::SelectObject(dc, before);
-  ::ReleaseDC(label, dc);
+  const SIZE size = LabelSize(WindowText(label));
   ::MoveWindow(label, Scaled(box.x, dpi_), Scaled(box.y, dpi_), size.cx, size.cy, TRUE);
 }
 

@@ -11,12 +11,11 @@
 namespace sw2::test {
 namespace {
 
-Bytes ThreeSlots() { return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob"), SlotRecordFixture(3, "Carol")}); }
 
 std::u16string U(const std::string& text) { return FromUtf8(text); }
 
 TEST(SlotEditorStart, ListsTheSlotsAndLoadsSlotOne) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   EXPECT_EQ(s.view.title.substr(0, 14), u"Slotwright 2 v");
   EXPECT_TRUE(s.view.visible);
   EXPECT_EQ(s.view.statuses, (std::vector<std::u16string>{u"Ready...", u"Refreshing...", u"Ready..."}));
@@ -44,7 +43,7 @@ TEST(SlotEditorStart, ListsTheSlotsAndLoadsSlotOne) {
 }
 
 TEST(SlotEditorPatch, WritesTheBoxesIntoTheLoadedSlotOnly) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   s.Pick(1);
   ASSERT_EQ(s.editor->CurrentSlot(), 2);
   s.view.money = u"4242";
@@ -56,7 +55,7 @@ TEST(SlotEditorPatch, WritesTheBoxesIntoTheLoadedSlotOnly) {
   s.editor->Patch();
   EXPECT_TRUE(s.dialogs.shown.empty());
 
-  Slot expected{std::span<const std::uint8_t>(RecordOf(ThreeSlots(), 2))};
+  Slot expected{std::span<const std::uint8_t>(RecordOf(PlayerSavegame(3), 2))};
   expected.SetMoney(4242);
   expected.SetDifficulty(2);
   expected.SetCurrentCar(2);
@@ -66,14 +65,14 @@ TEST(SlotEditorPatch, WritesTheBoxesIntoTheLoadedSlotOnly) {
   for (int i = 0; i < 6; ++i) expected.SetLevel(kAllLevels[i], 12 + i);
   expected.SetLevel(Level::kPower, 25);
   const Bytes saved = s.Saved();
-  EXPECT_EQ(RecordOf(saved, 1), RecordOf(ThreeSlots(), 1));
+  EXPECT_EQ(RecordOf(saved, 1), RecordOf(PlayerSavegame(3), 1));
   EXPECT_EQ(RecordOf(saved, 2), Bytes(expected.bytes().begin(), expected.bytes().end()));
-  EXPECT_EQ(RecordOf(saved, 3), RecordOf(ThreeSlots(), 3));
+  EXPECT_EQ(RecordOf(saved, 3), RecordOf(PlayerSavegame(3), 3));
 }
 
 TEST(SlotEditorPatch, RefusedWhenTheGameRewroteTheSlotMeanwhile) {
-  EditorSession s(ThreeSlots());
-  Bytes rewritten = ThreeSlots();
+  EditorSession s(PlayerSavegame(3));
+  Bytes rewritten = PlayerSavegame(3);
   rewritten[100] ^= 0xFF;  // slot 1, in place: same size
   WriteFile(s.installation.savegame(), rewritten);
   s.view.money = u"5";
@@ -107,7 +106,7 @@ namespace {
 // editor is the one place that skips it) unless no slot gets loaded: then the boxes end as a
 // refresh leaves them, their texts kept and no item selected.
 TEST(SlotEditorCatalogue, TheSameListIsGivenAgainOnlyWhenNoSlotIsLoaded) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   EXPECT_EQ(s.view.car.items.size(), 53u);
   EXPECT_EQ(s.view.race.items.size(), 40u);
   EXPECT_EQ(s.view.itemListsShown, 2);

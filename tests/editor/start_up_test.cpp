@@ -9,12 +9,6 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol", "Dave"};
-Bytes FourSlots() {
-  return JoinBytes({SlotRecordFixture(1, kNames[0]), SlotRecordFixture(2, kNames[1]), SlotRecordFixture(3, kNames[2]),
-                    SlotRecordFixture(4, kNames[3])});
-}
-
 std::u16string U(const std::string& text) { return FromUtf8(text); }
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 std::string ConfigPath(const Installation& installation) { return installation.exeFolder() + "config.ini"; }
@@ -29,7 +23,7 @@ bool IsRunFolderIn(const std::string& folder, const std::string& parent) {
 }
 
 TEST(StartUp, WithTheGameFolderInConfigIniAsksNothingAndWritesNothing) {
-  EditorSession s(FourSlots());
+  EditorSession s(PlayerSavegame(4));
   EXPECT_TRUE(s.dialogs.shown.empty());
   EXPECT_EQ(Text(ReadFile(ConfigPath(s.installation))), "[General]\r\nPath=" + s.installation.gameFolder() + "\r\n");
   EXPECT_EQ(s.editor->GamePath(), s.installation.gameFolder());
@@ -38,7 +32,7 @@ TEST(StartUp, WithTheGameFolderInConfigIniAsksNothingAndWritesNothing) {
   EXPECT_EQ(s.view.status, u"Ready...");
   EXPECT_EQ(s.view.savegamePath, U(s.installation.savegame()));
   EXPECT_TRUE(IsRunFolderIn(s.editor->TempDir(), s.installation.exeFolder())) << s.editor->TempDir();
-  EXPECT_EQ(s.Saved(), FourSlots());
+  EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 }
 
 TEST(StartUp, AFileOfTheGameFolderChosenIsWrittenToConfigIni) {
@@ -57,7 +51,7 @@ TEST(StartUp, AFileOfTheGameFolderChosenIsWrittenToConfigIni) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = std::make_unique<EditorSession>(FourSlots(), false);
+    auto s = std::make_unique<EditorSession>(PlayerSavegame(4), false);
     // The first start found no game; the test sets the place up and starts again.
     Installation& installation = s->installation;
     if (c.config) installation.WriteConfig(*c.config);
@@ -89,7 +83,7 @@ TEST(StartUp, AFileOfTheGameFolderChosenIsWrittenToConfigIni) {
 TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
   for (const bool configElsewhere : {false, true}) {  // true: config.ini names a folder without the game
     SCOPED_TRACE(configElsewhere);
-    EditorSession s(FourSlots(), false);
+    EditorSession s(PlayerSavegame(4), false);
     // A folder without the game, but with a data folder where a savegame could be created.
     const std::string elsewhere = s.installation.root / "elsewhere";
     Installation::MakeFolder(elsewhere + Installation::Delimiter() + "data");
@@ -133,7 +127,7 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
     if (hadConfig) {
       EXPECT_EQ(ReadFile(ConfigPath(s.installation)), configBefore);
     }
-    EXPECT_EQ(s.Saved(), FourSlots());
+    EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 
     // "Refresh all" asks again; cancelled, nothing changes.
     s.dialogs = ScriptedDialogs{};
@@ -152,7 +146,7 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
     EXPECT_EQ(s.view.rows.Count(), 4);
     EXPECT_EQ(s.editor->CurrentSlot(), 1);
     EXPECT_EQ(s.view.status, u"Ready...");
-    EXPECT_EQ(s.Saved(), FourSlots());
+    EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 
     // From now on "Refresh all" no longer asks.
     s.dialogs.shown.clear();
@@ -164,7 +158,7 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
 // A relative game folder in config.ini is taken from the folder config.ini is in, whatever
 // the current folder is; the game starts there too.
 TEST(StartUp, ARelativeGameFolderIsTakenFromConfigIniFolder) {
-  EditorSession s(FourSlots(), false);
+  EditorSession s(PlayerSavegame(4), false);
   s.installation.WriteConfig("[General]\nPath=../game\n");
   s.view = FakeView{};
   s.dialogs = ScriptedDialogs{};
@@ -182,7 +176,7 @@ TEST(StartUp, ARelativeGameFolderIsTakenFromConfigIniFolder) {
 TEST(StartUp, EachRunHasAWorkingFolderOfItsOwn) {
   Installation installation;
   installation.PointConfigAtGame();
-  WriteFile(installation.savegame(), FourSlots());
+  WriteFile(installation.savegame(), PlayerSavegame(4));
   const std::string exe = installation.exeFolder();
   const std::string d = Installation::Delimiter();
   // A temp folder of the user's and a folder left by a run that was killed.
@@ -231,7 +225,7 @@ TEST(StartUp, EachRunHasAWorkingFolderOfItsOwn) {
 // Closing hides the window and removes the run folder with everything in it before the splash
 // comes up; the game's files and config.ini are left alone.
 TEST(Closing, HidesTheWindowAndRemovesTheRunFolderBeforeTheSplash) {
-  EditorSession s(FourSlots());
+  EditorSession s(PlayerSavegame(4));
   const std::string temp = s.editor->TempDir();
   const std::string d = Installation::Delimiter();
   Installation::MakeFolder(temp + "slot" + d + "inner");
@@ -250,7 +244,7 @@ TEST(Closing, HidesTheWindowAndRemovesTheRunFolderBeforeTheSplash) {
   EXPECT_FALSE(visibleThen);
   EXPECT_FALSE(tempThereThen);
   EXPECT_FALSE(s.view.visible);
-  EXPECT_EQ(s.Saved(), FourSlots());
+  EXPECT_EQ(s.Saved(), PlayerSavegame(4));
   EXPECT_TRUE(FileExists(ConfigPath(s.installation)));
 }
 

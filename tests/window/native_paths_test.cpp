@@ -20,9 +20,6 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol", "Dave", "Eve"};
-Bytes Record(int slotNumber) { return SlotRecordFixture(slotNumber, kNames[slotNumber - 1]); }
-Bytes TwoSlots() { return JoinBytes({Record(1), Record(2)}); }
 
 // The file: URL a desktop's own file dialog gives for `path`, every byte outside the plain
 // characters percent-encoded.
@@ -90,7 +87,7 @@ class NativePathsTest : public QObject {
       QVERIFY2(::mkdir(folder.c_str(), 0777) == 0, folder.c_str());
     }
     WriteFile(game + "carma2.exe", {});
-    WriteFile(game + "data/savedgames.ars", TwoSlots());
+    WriteFile(game + "data/savedgames.ars", PlayerSavegame(2));
 
     QList<QByteArray> launched;
     ScriptedDialogs dialogs;
@@ -131,14 +128,14 @@ class NativePathsTest : public QObject {
     dialogs.fileAnswers.push_back(dialogs.shown[0].folder + QStringLiteral("/Slot-2.sw2"));
     QTest::mouseClick(window->ExportCurrentSlotBtn, Qt::LeftButton);
     QCOMPARE(dialogs.Errors(), QStringList());
-    QCOMPARE(ByteDifference(ReadFile(exe + "exchange/Slot-2.sw2"), Record(2)), QString());
+    QCOMPARE(ByteDifference(ReadFile(exe + "exchange/Slot-2.sw2"), PlayerRecord(2)), QString());
 
     dialogs.fileAnswers.push_back(dialogs.shown[0].folder + QStringLiteral("/Slot-2.sw2"));
     QTest::mouseClick(window->ImportSlotBtn, Qt::LeftButton);
     QCOMPARE(dialogs.Errors(), QStringList());
     QCOMPARE(window->SlotListBox->count(), 3);
     const Bytes saved = ReadFile(game + "data/savedgames.ars");
-    QCOMPARE(ByteDifference(Bytes(saved.begin() + 2 * SlotRecordSize, saved.end()), Record(2)), QString());
+    QCOMPARE(ByteDifference(Bytes(saved.begin() + 2 * SlotRecordSize, saved.end()), PlayerRecord(2)), QString());
 
     QTest::mouseClick(window->StartCarmageddonBtn, Qt::LeftButton);
     QCOMPARE(dialogs.Errors(), QStringList());

@@ -21,11 +21,7 @@
 namespace sw2::test {
 namespace {
 
-Bytes TwoSlots() { return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob")}); }
 
-Slot SlotOf(const Bytes& savegame, int n) {
-  return Slot{std::span<const std::uint8_t>(savegame).subspan(static_cast<std::size_t>(n - 1) * SlotRecordSize, SlotRecordSize)};
-}
 
 // Types `keys` over the whole text of a box or spin edit.
 void TypeOver(QWidget* widget, const QString& keys) {
@@ -42,7 +38,7 @@ class WiringTest : public QObject {
  private Q_SLOTS:
   // The start-up tick runs the editor's start; its slot list and slot 1 fill the widgets.
   void startUpFillsTheWidgets() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     QVERIFY(window.isVisible());
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("Slotwright 2 v")));
@@ -67,7 +63,7 @@ class WiringTest : public QObject {
   // A click on a row loads that slot; what the user types and picks reaches the file by the
   // patch button.
   void editsInTheWidgetsArePatched() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     ClickListRow(window.SlotListBox, 1);
     QCOMPARE(window.CurrentSlot(), 2);
@@ -103,7 +99,7 @@ class WiringTest : public QObject {
 
   // A conversion error names the bought-car entry: the list selects it and takes the focus.
   void theEntryAConversionErrorIsAboutIsSelected() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -120,13 +116,13 @@ class WiringTest : public QObject {
     QTRY_VERIFY(window.ListBoxBoughtCars->hasFocus());
     QCOMPARE(window.ListBoxBoughtCars->selectedIndex(), 3);
     QCOMPARE(window.ListBoxBoughtCars->item(3)->text(), QString("zz"));
-    QCOMPARE(ByteDifference(s.Saved(), TwoSlots()), QString());
+    QCOMPARE(ByteDifference(s.Saved(), PlayerSavegame(2)), QString());
   }
 
   // The editor turns off the slot menu's export and delete entries only: the actions and the
   // buttons that carry them stay on.
   void aMenuEntryTurnedOffLeavesItsButtonOn() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     std::filesystem::remove(s.installation.savegame());
     QTest::mouseClick(window.RefreshBtn, Qt::LeftButton);
@@ -161,7 +157,7 @@ class WiringTest : public QObject {
   void slotCommandsReachTheEditor() {
     QFETCH(QString, widget);
     QFETCH(QString, dialog);
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     if (auto* action = window.findChild<QAction*>(widget)) {
       action->trigger();
@@ -193,7 +189,7 @@ class WiringTest : public QObject {
   }
   void boughtCarCommandsReachTheEditor() {
     QFETCH(QString, entry);
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     ClickListRow(window.ListBoxBoughtCars, 1);
     window.findChild<QAction*>(entry)->trigger();
@@ -205,7 +201,7 @@ class WiringTest : public QObject {
 
   // A click on a bought car shows that car in the car box and its picture.
   void aClickOnABoughtCarShowsIt() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     window.GiveAllCarsMenu->trigger();
     QCOMPARE(window.ListBoxBoughtCars->count(), 53);
@@ -224,7 +220,7 @@ class WiringTest : public QObject {
     std::vector<ProgramStart> launched;
     Installation installation;
     installation.PointConfigAtGame();
-    WriteFile(installation.savegame(), TwoSlots());
+    WriteFile(installation.savegame(), PlayerSavegame(2));
     ScriptedDialogs dialogs;
     auto window = StartWindow(installation, dialogs, [&launched](const ProgramStart& start) {
       launched.push_back(start);
@@ -243,7 +239,7 @@ class WiringTest : public QObject {
   // Closing the window asks the editor: the window is hidden and the run folder gone before
   // the splash comes up.
   void closingHidesTheWindowBeforeTheSplash() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     const std::string temp = window.TempDir();
     QVERIFY(std::filesystem::is_directory(temp));
