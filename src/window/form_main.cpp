@@ -213,21 +213,6 @@ void TFormMain::CreateKeys() {
 }
 
 void TFormMain::CreateActionsAndMenus() {
-  const std::map<Command, QAction**> named = {
-      {Command::kAddCurrentCarToOwned, &ActionCarsAddCurrentToOwned},
-      {Command::kGiveAllCars, &ActionGiveAllCars},
-      {Command::kResetToEagleOnly, &ActionResetToEagleOnly},
-      {Command::kSortCars, &ActionSortCars},
-      {Command::kRemoveCurrentCar, &ActionRemoveCurrentCar},
-      {Command::kRenamePlayer, &ActionRenamePlayer},
-      {Command::kDeleteSlot, &ActionDeleteSlot},
-      {Command::kExportSlot, &ActionExportSlot},
-      {Command::kImportSlot, &ActionImportSlot},
-      {Command::kRefreshAll, &ActionRefreshAll},
-      {Command::kBackupSavegame, &ActionBackupARSFile},
-      {Command::kRaceProgress, &ActionRaceProgress},
-      {Command::kRestoreEarlierCopy, &ActionRestoreEarlierCopy},
-  };
   for (const CommandEntry& entry : kCommands) {
     auto* action = new QAction(Text(entry.caption), this);
     action->setObjectName(QString::fromLatin1(entry.name));
@@ -236,7 +221,6 @@ void TFormMain::CreateActionsAndMenus() {
     connect(action, &QAction::triggered, this, [this, command = entry.command] { editor_->Run(command); });
     MainActionList.append(action);
     actions_[entry.command] = action;
-    *named.at(entry.command) = action;
   }
 
   // A menu entry bound to an action shows its caption and runs it, but can be disabled on
@@ -294,7 +278,8 @@ void TFormMain::ConnectWidgets() {
   connect(RacesComboBox, &CompletingComboBox::userChanged, this, [&editor] { editor.RaceTextChanged(); });
   connect(MaximizeAPOBtn, &ActionButton::clicked, this, [&editor] { editor.MaximizeApo(); });
   // The race picture opens the race progress of the slot, as the slot list's menu does.
-  connect(RacePicture, &PicturePanel::doubleClicked, ActionRaceProgress, [this] { ActionRaceProgress->trigger(); });
+  QAction* raceProgress = Action(Command::kRaceProgress);
+  connect(RacePicture, &PicturePanel::doubleClicked, raceProgress, [raceProgress] { raceProgress->trigger(); });
   connect(PatchBtn, &ActionButton::clicked, this, [&editor] { editor.Patch(); });
   connect(StartCarmageddonBtn, &ActionButton::clicked, this, [&editor] { editor.StartGame(); });
 }

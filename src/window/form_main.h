@@ -112,19 +112,8 @@ class TFormMain : public QWidget, public EditorView {
   // The action list: one action per command of the command table; they stay enabled for the
   // whole run.
   QList<QAction*> MainActionList;
-  QAction* ActionCarsAddCurrentToOwned = nullptr;
-  QAction* ActionGiveAllCars = nullptr;
-  QAction* ActionResetToEagleOnly = nullptr;
-  QAction* ActionSortCars = nullptr;
-  QAction* ActionRemoveCurrentCar = nullptr;
-  QAction* ActionRenamePlayer = nullptr;
-  QAction* ActionDeleteSlot = nullptr;
-  QAction* ActionExportSlot = nullptr;
-  QAction* ActionImportSlot = nullptr;
-  QAction* ActionRefreshAll = nullptr;
-  QAction* ActionBackupARSFile = nullptr;
-  QAction* ActionRaceProgress = nullptr;
-  QAction* ActionRestoreEarlierCopy = nullptr;
+  // The action of `command`, named as the command table names it.
+  QAction* Action(Command command) const { return actions_.at(command); }
 
   QTimer* StartTimer = nullptr;
 

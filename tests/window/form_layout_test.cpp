@@ -260,25 +260,11 @@ void FormLayoutTest::actionListHoldsTheCommands() {
                                 "Slots: Refresh all", "Slots: Backup save game", "Slots: Race progress...",
                                 "Slots: Restore an earlier copy..."}));
 
-  // Each is reachable by its name and is the one the window holds in its member.
-  const QList<QPair<const char*, QAction*>> named = {
-      {"ActionCarsAddCurrentToOwned", window.ActionCarsAddCurrentToOwned},
-      {"ActionGiveAllCars", window.ActionGiveAllCars},
-      {"ActionResetToEagleOnly", window.ActionResetToEagleOnly},
-      {"ActionSortCars", window.ActionSortCars},
-      {"ActionRemoveCurrentCar", window.ActionRemoveCurrentCar},
-      {"ActionRenamePlayer", window.ActionRenamePlayer},
-      {"ActionDeleteSlot", window.ActionDeleteSlot},
-      {"ActionExportSlot", window.ActionExportSlot},
-      {"ActionImportSlot", window.ActionImportSlot},
-      {"ActionRefreshAll", window.ActionRefreshAll},
-      {"ActionBackupARSFile", window.ActionBackupARSFile},
-      {"ActionRaceProgress", window.ActionRaceProgress},
-      {"ActionRestoreEarlierCopy", window.ActionRestoreEarlierCopy},
-  };
-  for (qsizetype i = 0; i < named.size(); ++i) {
-    QCOMPARE(window.findChild<QAction*>(named[i].first), named[i].second);
-    QCOMPARE(window.MainActionList[i], named[i].second);
+  // Each is reachable by the name the command table gives it, in the table's order.
+  for (std::size_t i = 0; i < sw2::kCommands.size(); ++i) {
+    QAction* action = window.Action(sw2::kCommands[i].command);
+    QCOMPARE(window.findChild<QAction*>(QString::fromLatin1(sw2::kCommands[i].name)), action);
+    QCOMPARE(window.MainActionList[static_cast<qsizetype>(i)], action);
   }
 }
 
@@ -323,10 +309,10 @@ void FormLayoutTest::buttonsShowCaptionsAndTakeTheFocusByTabOnly() {
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->focusPolicy(), Qt::TabFocus);
   }
-  QCOMPARE(window.BackupButton->boundAction(), window.ActionBackupARSFile);
-  QCOMPARE(window.RefreshBtn->boundAction(), window.ActionRefreshAll);
-  QCOMPARE(window.ExportCurrentSlotBtn->boundAction(), window.ActionExportSlot);
-  QCOMPARE(window.ImportSlotBtn->boundAction(), window.ActionImportSlot);
+  QCOMPARE(window.BackupButton->boundAction(), window.Action(sw2::Command::kBackupSavegame));
+  QCOMPARE(window.RefreshBtn->boundAction(), window.Action(sw2::Command::kRefreshAll));
+  QCOMPARE(window.ExportCurrentSlotBtn->boundAction(), window.Action(sw2::Command::kExportSlot));
+  QCOMPARE(window.ImportSlotBtn->boundAction(), window.Action(sw2::Command::kImportSlot));
 
   // A click leaves the keyboard focus where it was.
   QVERIFY(w.startAndActivate());
@@ -385,8 +371,8 @@ void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {
   window.DeleteMenu->setEnabled(false);
   QVERIFY(!window.ExportMenu->isEnabled());
   QVERIFY(!window.DeleteMenu->isEnabled());
-  QVERIFY(window.ActionExportSlot->isEnabled());
-  QVERIFY(window.ActionDeleteSlot->isEnabled());
+  QVERIFY(window.Action(sw2::Command::kExportSlot)->isEnabled());
+  QVERIFY(window.Action(sw2::Command::kDeleteSlot)->isEnabled());
   QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
   QVERIFY(window.ImportMenu->isEnabled());
 
@@ -396,7 +382,7 @@ void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {
   QCOMPARE(w.dialogs.Texts("message"), QStringList{"Select a slot first."});
 
   // And the entry follows a new caption of its action while it stays disabled.
-  window.ActionExportSlot->setText("Export");
+  window.Action(sw2::Command::kExportSlot)->setText("Export");
   QCOMPARE(window.ExportMenu->text(), QString("Export"));
   QVERIFY(!window.ExportMenu->isEnabled());
 }

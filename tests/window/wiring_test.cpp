@@ -131,8 +131,8 @@ class WiringTest : public QObject {
     QVERIFY(!window.DeleteMenu->isEnabled());
     QVERIFY(window.ImportMenu->isEnabled());
     QVERIFY(window.RenamePlayerMenu->isEnabled());
-    QVERIFY(window.ActionExportSlot->isEnabled());
-    QVERIFY(window.ActionDeleteSlot->isEnabled());
+    QVERIFY(window.Action(sw2::Command::kExportSlot)->isEnabled());
+    QVERIFY(window.Action(sw2::Command::kDeleteSlot)->isEnabled());
     QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
     QCOMPARE(s.dialogs.Errors(), QStringList());
   }
