@@ -5,6 +5,8 @@
 #include <array>
 #include <span>
 
+#include "editor/main_window_layout.h"
+
 namespace sw2 {
 
 enum class Command {
@@ -85,13 +87,14 @@ inline constexpr std::array<MenuItem, 1> kCarPictureMenu{{
     {"CarPictureAddCurrentCarMenu", Command::kAddCurrentCarToOwned},
 }};
 
-// The window's buttons. A button bound to a command shows the command's caption and runs it;
-// the others show their own caption and run their own entry point.
+// The window's buttons, in the order of the layout. A button bound to a command shows the
+// command's caption and runs it; the others show their own caption and run their own entry point.
 enum class Button { kBackup, kRefresh, kMaximizeApo, kPatch, kStartGame, kExport, kImport };
 
 struct ButtonEntry {
   Button button;
   const char* name;
+  layout::Box box;
   const char16_t* caption;  // for a button bound to no command; lines apart by "\n"
   const char16_t* tooltip;  // empty: none
   bool boundToCommand;
@@ -99,13 +102,16 @@ struct ButtonEntry {
 };
 
 inline constexpr std::array<ButtonEntry, 7> kButtons{{
-    {Button::kBackup, "BackupButton", u"", u"", true, Command::kBackupSavegame},
-    {Button::kRefresh, "RefreshBtn", u"", u"", true, Command::kRefreshAll},
-    {Button::kMaximizeApo, "MaximizeAPOBtn", u"Maximize\nAPO", u"Maximize APO", false, Command::kRefreshAll},
-    {Button::kPatch, "PatchBtn", u"Let's\nPatch\nThis", u"Apply Changes", false, Command::kRefreshAll},
-    {Button::kStartGame, "StartCarmageddonBtn", u"Start\nGame", u"", false, Command::kRefreshAll},
-    {Button::kExport, "ExportCurrentSlotBtn", u"", u"", true, Command::kExportSlot},
-    {Button::kImport, "ImportSlotBtn", u"", u"", true, Command::kImportSlot},
+    {Button::kBackup, "BackupButton", layout::kBackupButton, u"", u"", true, Command::kBackupSavegame},
+    {Button::kRefresh, "RefreshBtn", layout::kRefreshButton, u"", u"", true, Command::kRefreshAll},
+    {Button::kMaximizeApo, "MaximizeAPOBtn", layout::kMaximizeApoButton, u"Maximize\nAPO", u"Maximize APO", false,
+     Command::kRefreshAll},
+    {Button::kPatch, "PatchBtn", layout::kPatchButton, u"Let's\nPatch\nThis", u"Apply Changes", false,
+     Command::kRefreshAll},
+    {Button::kStartGame, "StartCarmageddonBtn", layout::kStartGameButton, u"Start\nGame", u"", false,
+     Command::kRefreshAll},
+    {Button::kExport, "ExportCurrentSlotBtn", layout::kExportButton, u"", u"", true, Command::kExportSlot},
+    {Button::kImport, "ImportSlotBtn", layout::kImportButton, u"", u"", true, Command::kImportSlot},
 }};
 
 // ---- keys ----

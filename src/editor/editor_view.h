@@ -26,8 +26,6 @@ class EditorView {
   // The status bar's first panel (state and progress) and second panel (the savegame path).
   virtual void ShowStatus(const std::u16string& text) = 0;
   virtual void ShowSavegamePath(const std::u16string& text) = 0;
-  // The information memo, a summary of the loaded slot (placed outside the visible area).
-  virtual void ShowInformationMemo(const std::u16string& text) = 0;
   // A popup menu entry of `command`; the command itself and its buttons stay enabled.
   virtual void EnableMenuEntry(Command command, bool enabled) = 0;
 

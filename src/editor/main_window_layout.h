@@ -19,7 +19,6 @@ inline constexpr int kClientWidth = 579;
 inline constexpr int kClientHeight = 439;
 inline constexpr int kFontPixels = 10;         // Verdana 10 px, the window's font
 inline constexpr int kSpinFontPixels = 11;     // the upgrade spin edits
-inline constexpr int kMemoFontPixels = 11;     // Courier New, the information memo
 inline constexpr int kStatusPanel0Width = 150;
 // The second panel takes the rest of the bar; a text too long for a panel is shortened in the
 // middle, so that its end (a file name, "(Steam)") stays in view, and shown whole as a tooltip.
@@ -61,7 +60,6 @@ inline constexpr Box kStartGameButton{496, 312, 80, 50};
 inline constexpr Box kExportButton{410, 365, 80, 50};
 inline constexpr Box kImportButton{496, 364, 80, 50};
 inline constexpr Box kStatusBar{0, 420, 579, 19};
-inline constexpr Box kInformationMemo{624, 8, 245, 217};  // right of the client area: never seen
 
 // The preview pictures fill their panel inside its one-pixel bevel.
 inline constexpr int kPreviewWidth = 193;

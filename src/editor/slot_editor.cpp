@@ -1,25 +1,18 @@
-// Creating the editor, guarding its entry points, the game folder, starting the game, closing.
+// Creating the editor, guarding its entry points, the start and "Refresh all", the slot list,
+// the slot form's and the bought-car list's entry points, starting the game, closing.
 #include "editor/slot_editor.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <utility>
 
 #include "editor/display_text.h"
-#include "install/game_folder_setting.h"
 #include "install/game_launch_plan.h"
 #include "platform/errors.h"
 #include "platform/executable_path.h"
-#include "platform/ini_file.h"
-#include "platform/path_case.h"
-#include "platform/path_text.h"
 #include "platform/version_info.h"
+#include "savegame/slot_record.h"
 
 namespace sw2 {
-namespace {
-
-constexpr const char* kGameExecutable = "carma2.exe";
-
-}  // namespace
 
 SlotEditor::SlotEditor(EditorView& view, EditorDialogs& dialogs, EditorServices services)
     : view_(view), dialogs_(dialogs), services_(std::move(services)) {
@@ -48,7 +41,7 @@ SlotEditor::~SlotEditor() = default;
 
 void SlotEditor::Guarded(const std::function<void()>& handler) {
   std::string message;
-  pointAfterError_.reset();
+  form_.TakeBoxToPointAt();
   try {
     handler();
     return;
@@ -57,45 +50,29 @@ void SlotEditor::Guarded(const std::function<void()>& handler) {
   } catch (...) {
     message = "Unexpected failure";
   }
-  const auto pointAt = std::exchange(pointAfterError_, std::nullopt);
+  const auto pointAt = form_.TakeBoxToPointAt();
   dialogs_.ShowError(applicationTitle_, FromUtf8(FormatErrorBoxMessage(message)));
   if (pointAt) view_.PointAtBox(pointAt->first, pointAt->second);
 }
 
-std::int32_t SlotEditor::ConvertedFrom(const std::function<std::int32_t()>& convert, EditorBox box, int row) {
-  try {
-    return convert();
-  } catch (const ConversionError&) {
-    pointAfterError_ = std::pair(box, row);
-    throw;
-  }
-}
-
 void SlotEditor::SetStatus(const std::u16string& text) { view_.ShowStatus(text); }
+
+void SlotEditor::BeforeChange() { autoBackup_->BeforeChange(fields_.GetSavegamePath()); }
+
+// ---- start and refresh ----
 
 void SlotEditor::Create() {
   Guarded([this] {
     applicationTitle_ = FromUtf8(ProgramTitle());
     view_.ShowTitle(applicationTitle_);
     SetStatus(u"Ready...");
-    view_.ShowInformationMemo(u"");
-    folders_ = DecideAppFolders(services_.executableFolder, services_.environment);
+    setup_.DecideFolders();
   });
 }
 
 void SlotEditor::Start() {
   Guarded([this] {
-    const std::string gamePath = ReadGameFolderSetting(folders_.configFile);
-    std::error_code ignored;
-    std::u16string found;
-    if (!gamePath.empty() &&
-        std::filesystem::exists(PathFromUtf8(ResolveCaseInsensitive(gamePath, kGameExecutable)), ignored)) {
-      fields_.SetGamePath(gamePath);
-    } else {
-      // Not found, it leaves no game folder: the root folder or a folder without the game would
-      // get a savegame created in it by the first refresh.
-      found = LocateGame();
-    }
+    const std::u16string found = setup_.TakeConfiguredOrLocate();
     // Said once the slots are listed, so neither "Refreshing..." nor "Ready..." hides it; a
     // status that something is missing ("No savegame found") stays.
     if (RefreshEverything() && !found.empty()) SetStatus(found);
@@ -103,53 +80,10 @@ void SlotEditor::Start() {
   });
 }
 
-std::u16string SlotEditor::LocateGame() {
-  const std::vector<GameInstall> installs = services_.findGameInstalls();
-  if (installs.size() == 1) {
-    TakeGameFolder(installs.front().folder);
-    return u"Game found: " + PathForDisplay(installs.front().folder) + u" (" +
-           PathForDisplay(installs.front().source) + u")";
-  }
-  if (installs.size() > 1) {
-    std::vector<GameChoice> choices;
-    for (const GameInstall& install : installs)
-      choices.push_back({PathForDisplay(install.folder), PathForDisplay(install.source)});
-    const std::optional<int> chosen = dialogs_.ChooseGame(
-        u"Choose your Carma2.exe", u"Carmageddon 2 is installed in more than one place. Which one do you play?",
-        choices);
-    if (!chosen) return {};
-    if (*chosen >= 0 && static_cast<std::size_t>(*chosen) < installs.size()) {
-      TakeGameFolder(installs[static_cast<std::size_t>(*chosen)].folder);
-      return {};
-    }
-  }
-  ChooseGameFolder();
-  return {};
-}
-
-bool SlotEditor::ChooseGameFolder() {
-  FileDialogSettings settings;
-  settings.title = u"Path to your Carma2.exe";
-  settings.filter = u"Executable|*.exe";
-  const std::optional<std::string> chosen = dialogs_.OpenFile(settings);
-  if (!chosen) return false;
-  // Any file accepted in the dialog sets the folder; its own name is not looked at.
-  const std::string folder = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(*chosen)).parent_path());
-  TakeGameFolder(WithTrailingDelimiter(folder));
-  return true;
-}
-
-void SlotEditor::TakeGameFolder(const std::string& folder) {
-  fields_.SetGamePath(folder);
-  // The system's folder may not exist yet; a portable editor's folder is there already.
-  if (!folders_.portable) CreatePrivateFolders(FolderOf(folders_.configFile));
-  WriteIniValue(folders_.configFile, "General", "Path", folder);
-}
-
 void SlotEditor::RefreshAll() {
   Guarded([this] {
-    if (!SettleUnpatchedChanges()) return;  // the refresh loads slot 1 anew
-    const std::u16string found = HasGameFolder() ? std::u16string() : LocateGame();
+    if (!form_.SettleUnpatchedChanges()) return;  // the refresh loads slot 1 anew
+    const std::u16string found = HasGameFolder() ? std::u16string() : setup_.LocateGame();
     if (RefreshEverything() && !found.empty()) SetStatus(found);
   });
 }
@@ -160,21 +94,21 @@ bool SlotEditor::RefreshEverything() {
   // slot loaded below selects its car and race anew: laying both boxes out twice for nothing
   // is most of what a refresh costs beyond reading the file. When no slot gets loaded, the
   // lists are shown after all, so the boxes end as a refresh always leaves them.
-  const bool carsHeld = !ShowCatalogueList(u"cars", false);
-  const bool racesHeld = !ShowCatalogueList(u"races", false);
+  const bool carsHeld = !form_.ShowCatalogue(Catalogue::kCars, false);
+  const bool racesHeld = !form_.ShowCatalogue(Catalogue::kRaces, false);
   if (!HasGameFolder()) {
-    ShowNoSlot();
+    form_.ShowNoSlot();
     SetStatus(u"No game folder chosen");
     return false;
   }
   const auto showHeldListsUnlessLoaded = [&] {
-    if (loadedSlot_) return;
-    if (carsHeld) RefreshCombo(u"cars");
-    if (racesHeld) RefreshCombo(u"races");
+    if (form_.IsLoaded()) return;
+    if (carsHeld) form_.ShowCatalogue(Catalogue::kCars, true);
+    if (racesHeld) form_.ShowCatalogue(Catalogue::kRaces, true);
   };
   bool listed = false;
   try {
-    listed = RefreshSlots();
+    listed = ListSlots(1);
   } catch (...) {
     showHeldListsUnlessLoaded();
     throw;
@@ -183,17 +117,135 @@ bool SlotEditor::RefreshEverything() {
   return listed;
 }
 
-void SlotEditor::StartGame() {
+// ---- the slot list ----
+
+bool SlotEditor::ListSlots(std::int32_t slotNumber) {
+  form_.Forget();
+  // Without a game folder the path would lead to wherever the editor was started.
+  if (!HasGameFolder()) {
+    listedSlots_ = 0;
+    view_.ShowSlotRows(SlotRows{});
+    return false;
+  }
+  SavegameBytes savegame;
+  try {
+    if (store_.CreateIfMissing()) {
+      SetStatus(u"No savegame found");
+      view_.EnableMenuEntry(Command::kExportSlot, false);
+      view_.EnableMenuEntry(Command::kDeleteSlot, false);
+    }
+    savegame = store_.ReadAll();
+  } catch (...) {
+    listedSlots_ = 0;
+    view_.ShowSlotRows(SlotRows{});  // no rows of a savegame that could not be read
+    throw;
+  }
+  const std::int32_t count = SlotCountOf(savegame);
+  const std::int32_t selected = std::max(1, std::min(slotNumber, count));
+  // The slot is loaded from the same read as the list, not from a second one.
+  const std::optional<Slot> first = count >= 1 ? std::optional(SlotAt(savegame, selected)) : std::nullopt;
+  listedSlots_ = count;
+  view_.ShowSlotRows(SlotRows(std::move(savegame)));
+  if (first) {
+    // A refresh that found no savegame greyed these out; they serve again as soon as there
+    // are slots to export or delete.
+    view_.EnableMenuEntry(Command::kExportSlot, true);
+    view_.EnableMenuEntry(Command::kDeleteSlot, true);
+    form_.SetCurrentSlot(selected);
+    view_.SelectSlotRow(selected - 1);
+    form_.ShowLoaded(selected, *first);
+    SetStatus(u"Ready...");
+  }
+  return count >= 1;
+}
+
+void SlotEditor::SlotPicked() {
   Guarded([this] {
-    if (!HasGameFolder()) throw Error("No game folder chosen");
-    services_.startGame(GamePath());
+    const std::int32_t picked = view_.SelectedSlotRow() + 1;
+    const std::int32_t current = form_.CurrentSlot();
+    if (form_.HasUnpatchedChanges()) {
+      // Loading the slot being edited anew would drop its edits; picking it again keeps them.
+      if (picked == current) return;
+      bool goOn = false;
+      try {
+        goOn = form_.SettleUnpatchedChanges();
+      } catch (...) {
+        view_.SelectSlotRow(current - 1);  // the patch failed: stay with the edits
+        throw;
+      }
+      if (!goOn) {
+        view_.SelectSlotRow(current - 1);
+        return;
+      }
+    }
+    form_.SetCurrentSlot(picked);
+    form_.Forget();  // a slot that cannot be read leaves none loaded
+    form_.ShowLoaded(picked, store_.ReadSlot(picked));
   });
+}
+
+// ---- the slot form ----
+
+void SlotEditor::Patch() {
+  Guarded([this] {
+    if (HasGameFolder() && form_.Patch()) SetStatus(u"Slot " + DecimalText(form_.CurrentSlot()) + u" patched");
+  });
+}
+
+void SlotEditor::MaximizeApo() {
+  Guarded([this] { form_.MaximizeApo(); });
+}
+
+void SlotEditor::CarTextChanged() {
+  Guarded([this] {
+    form_.FollowCar();
+    view_.FocusBox(EditorBox::kCar);
+  });
+}
+
+void SlotEditor::RaceTextChanged() {
+  Guarded([this] { form_.FollowRace(); });
+}
+
+// ---- the bought-car list ----
+
+void SlotEditor::BoughtCarPicked() {
+  Guarded([this] { form_.ShowPickedBoughtCar(); });
+}
+
+void SlotEditor::AddCurrentCarToOwned() {
+  Guarded([this] { form_.BoughtCars().Add(view_.CarText()); });
+}
+
+void SlotEditor::GiveAllCars() {
+  Guarded([this] { form_.BoughtCars().Replace(form_.CarItems()); });
+}
+
+void SlotEditor::ResetToEagleOnly() {
+  Guarded([this] {
+    const std::vector<std::u16string>& cars = form_.CarItems();
+    form_.BoughtCars().Replace({cars.empty() ? std::u16string() : cars.front()});
+  });
+}
+
+void SlotEditor::RemoveCurrentCar() {
+  Guarded([this] { form_.BoughtCars().RemoveSelected(); });
+}
+
+void SlotEditor::SortCars() {
+  Guarded([this] { form_.BoughtCars().Sort(); });
+}
+
+// ---- the game and the window ----
+
+void SlotEditor::StartGame() {
+  Guarded([this] { setup_.StartGame(); });
 }
 
 bool SlotEditor::MayClose() {
   // Edits that were not patched would go with the window: the player decides first.
   bool close = false;
-  Guarded([&] { close = SettleUnpatchedChanges(); });
+  Guarded([&] { close = form_.SettleUnpatchedChanges(); });
   if (!close) return false;
   view_.HideWindow();
   dialogs_.ShowExitSplash();
@@ -217,7 +269,5 @@ void SlotEditor::Run(Command command) {
     case Command::kRestoreEarlierCopy: return RestoreEarlierCopy();
   }
 }
-
-void SlotEditor::BeforeChange() { autoBackup_->BeforeChange(fields_.GetSavegamePath()); }
 
 }  // namespace sw2

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <limits>
 
+#include "editor/typed_completion.h"
+
 namespace sw2 {
 
 // The field of the box. It knows whether the edit in progress comes from characters the
@@ -152,13 +154,8 @@ void CompletingComboBox::setMaxTypedLength(int length) { edit_->setMaxTypedLengt
 
 void CompletingComboBox::replaceItems(const QStringList& items) {
   const QString text = edit_->text();
-  // "Refresh all" refills the boxes with the same lists; rebuilding them would cost more
-  // than the whole savegame's list.
-  if (count() != items.size() || items != replacedItems_) {
-    clear();
-    addItems(items);
-    replacedItems_ = items;
-  }
+  clear();
+  addItems(items);
   setCurrentIndex(-1);
   edit_->setText(text);
 }
@@ -177,24 +174,29 @@ void CompletingComboBox::setItemIndexQuietly(int index) {
 }
 
 void CompletingComboBox::onTextEdited(bool inserted) {
-  if (inserted) {
-    const QString typed = edit_->text().left(edit_->cursorPosition());
-    for (int index = 0; !typed.isEmpty() && index < count(); ++index) {
-      const QString item = itemText(index);
-      if (item.startsWith(typed, Qt::CaseInsensitive)) {
-        edit_->setText(item);
-        const int shown = static_cast<int>(edit_->text().size());
-        edit_->setSelection(static_cast<int>(typed.size()), shown - static_cast<int>(typed.size()));
-        break;
-      }
-    }
+  const std::optional<Completion> completion =
+      inserted ? CompleteTyped(itemTexts(), edit_->text().toStdU16String(),
+                               static_cast<std::size_t>(edit_->cursorPosition()))
+               : std::nullopt;
+  if (completion) {
+    const QString shown = QString::fromStdU16String(completion->text);
+    const int marked = static_cast<int>(completion->markedFrom);
+    edit_->setText(shown);
+    edit_->setSelection(marked, static_cast<int>(shown.size()) - marked);
   }
   followTextWithIndex();
   Q_EMIT userChanged();
 }
 
 void CompletingComboBox::followTextWithIndex() {
-  setIndexKeepingField(findText(edit_->text(), Qt::MatchFixedString));
+  setIndexKeepingField(ItemMatching(itemTexts(), edit_->text().toStdU16String()));
+}
+
+std::vector<std::u16string> CompletingComboBox::itemTexts() const {
+  std::vector<std::u16string> items;
+  items.reserve(static_cast<std::size_t>(count()));
+  for (int index = 0; index < count(); ++index) items.push_back(itemText(index).toStdU16String());
+  return items;
 }
 
 void CompletingComboBox::setIndexKeepingField(int index) {

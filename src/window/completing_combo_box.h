@@ -1,14 +1,11 @@
 #pragma once
 // An editable drop-down box that completes what the user types from its own items and
-// reports only the user's own changes.
-//
-// Completion: after each typed character, when the text before the cursor begins an item
-// (letter case ignored), the field shows the first such item's text exactly, with the part
-// the user did not type selected so that the next key replaces it. Text that begins no
-// item stays as typed. Deleting never completes. After every user edit the current item
-// is the first one the field's text equals (letter case ignored), or none (-1).
+// reports only the user's own changes. Completion and the current item after an edit follow
+// the editor's rules (editor/typed_completion.h).
 #include <QComboBox>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 namespace sw2 {
 
@@ -23,8 +20,8 @@ class CompletingComboBox : public QComboBox {
   // and the user can always shorten them.
   void setMaxTypedLength(int length);
 
-  // Replaces the items. The field keeps its text exactly and no item is selected
-  // (currentIndex() == -1). Emits nothing.
+  // Replaces the items (the editor gives a list only when it differs from the one shown). The
+  // field keeps its text exactly and no item is selected (currentIndex() == -1). Emits nothing.
   void replaceItems(const QStringList& items);
 
   // Selects item `index` and shows its text; an index outside the list leaves no item
@@ -45,18 +42,16 @@ class CompletingComboBox : public QComboBox {
   // edit added characters (only then the text is completed).
   void onTextEdited(bool inserted);
 
-  // Makes the item whose text equals the field (letter case ignored) the current item, or
-  // none, without touching the text, the cursor or the selection.
+  // Makes the item the field's text stands for the current item, or none, without touching
+  // the text, the cursor or the selection.
   void followTextWithIndex();
+  std::vector<std::u16string> itemTexts() const;
 
   // Makes `index` current (or none for -1) and puts the field back as it was: Qt would show
   // the item's text instead.
   void setIndexKeepingField(int index);
 
   CompletingLineEdit* edit_;
-  // The list last given to replaceItems: the same list again leaves the items alone. Items
-  // are changed through replaceItems only.
-  QStringList replacedItems_;
 };
 
 }  // namespace sw2

@@ -2,22 +2,20 @@
 // menus from the command table, and the wiring of every user action to the editor.
 #include "window/form_main.h"
 
-#include "window/information_memo.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeySequence>
 #include <QPalette>
 #include <QShortcut>
+#include <string_view>
 #include <utility>
 
 #include "editor/command_table.h"
+#include "editor/control_table.h"
 #include "window/action_button.h"
 #include "window/centre_on_screen.h"
 #include "window/completing_combo_box.h"
-#include "window/dialogs.h"
-#include "window/information_memo.h"
 #include "window/layout.h"
 #include "window/native_path.h"
 #include "window/picture_panel.h"
@@ -57,21 +55,14 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, con
   return label;
 }
 
-QStringList Items(std::span<const char16_t* const> items) {
-  QStringList list;
-  for (const char16_t* item : items) list.append(Text(item));
-  return list;
-}
-
 }  // namespace
 
 TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
   if (!services_.dialogs) {
-    ownDialogs_ = std::make_unique<QtDialogs>();
+    ownDialogs_ = std::make_unique<QtEditorDialogs>(this);
     services_.dialogs = ownDialogs_.get();
   }
-  editorDialogs_ = std::make_unique<QtEditorDialogs>(*services_.dialogs, this);
-  editor_ = std::make_unique<SlotEditor>(*this, *editorDialogs_, services_.editor);
+  editor_ = std::make_unique<SlotEditor>(*this, *services_.dialogs, services_.editor);
 
   setObjectName(QStringLiteral("FormMain"));
   // A tool window of fixed size whose caption bar offers only the close button.
@@ -101,120 +92,85 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
 TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateWidgets() {
-  SlotsLabel = MakeLabel(this, "SlotsLabel", QStringLiteral("Slots"), layout::kSlotsLabel);
-  SlotListBox = Make<SlotList>(this, "SlotListBox");
-  SlotListBox->setGeometry(layout::Rect(layout::kSlotList));
-  SlotListBox->setToolTip(QStringLiteral("Slots"));
+  for (const LabelEntry& entry : kLabels) {
+    QLabel* label = MakeLabel(this, entry.name, Text(entry.caption), entry.box);
+    if (std::string_view(entry.name) == "BoughtCarsCountLabel") BoughtCarsCountLabel = label;
+  }
 
-  CurrentRaceLabel = MakeLabel(this, "CurrentRaceLabel", QStringLiteral("Current race"), layout::kCurrentRaceLabel);
-  MissionEnabledCheckBox = Make<QCheckBox>(this, "MissionEnabledCheckBox");
-  MissionEnabledCheckBox->setText(QStringLiteral("Mission enabled"));
-  MissionEnabledCheckBox->setGeometry(layout::Rect(layout::kMissionEnabledCheckBox));
-  RacesComboBox = Make<CompletingComboBox>(this, "RacesComboBox");
-  RacesComboBox->setGeometry(layout::Rect(layout::kRaceBox));
-  RacesComboBox->setToolTip(QStringLiteral("Race"));
-  RacesComboBox->setEditText(QStringLiteral("RacesComboBox"));
-  RacePicture = Make<PicturePanel>(this, "RacePicture");
-  RacePicture->setGeometry(layout::Rect(layout::kRacePicture));
-  RacePicture->setCaption(Text(layout::kMissingImageCaption));
-  RaceImage = RacePicture->imageArea();
-  RaceImage->setObjectName(QStringLiteral("RaceImage"));
-  RaceImage->setToolTip(QStringLiteral("Race preview"));
-
-  BoughtCarsLabel = MakeLabel(this, "BoughtCarsLabel", QStringLiteral("Bought cars : "), layout::kBoughtCarsLabel);
-  BoughtCarsCountLabel = MakeLabel(this, "BoughtCarsCountLabel", QStringLiteral("0"), layout::kBoughtCarsCountLabel);
-  ListBoxBoughtCars = Make<PopupListBox>(this, "ListBoxBoughtCars");
-  ListBoxBoughtCars->setGeometry(layout::Rect(layout::kBoughtCarList));
-  CurrentCarLabel = MakeLabel(this, "CurrentCarLabel", QStringLiteral("Current car"), layout::kCurrentCarLabel);
-  CarComboBox = Make<CompletingComboBox>(this, "CarComboBox");
-  CarComboBox->setGeometry(layout::Rect(layout::kCarBox));
-  CarComboBox->setToolTip(QStringLiteral("Car"));
-  CarComboBox->setEditText(QStringLiteral("CarComboBox"));
-  CarPicture = Make<PicturePanel>(this, "CarPicture");
-  CarPicture->setGeometry(layout::Rect(layout::kCarPicture));
-  CarPicture->setCaption(Text(layout::kMissingImageCaption));
-  CarDisplayer = CarPicture->imageArea();
-  CarDisplayer->setObjectName(QStringLiteral("CarDisplayer"));
-  CarDisplayer->setToolTip(QStringLiteral("Car preview"));
-
-  SavedOnLabel = MakeLabel(this, "SavedOnLabel", QStringLiteral("Game saved on"), layout::kSavedOnLabel);
-  EditDateTimeGameSaved = Make<QLineEdit>(this, "EditDateTimeGameSaved");
-  EditDateTimeGameSaved->setGeometry(layout::Rect(layout::kSavedOnField));
-  EditDateTimeGameSaved->setText(QStringLiteral("EditDateTimeGameSaved"));
+  SlotListBox = Make<SlotList>(this, kSlotListControl.name);
+  SlotListBox->setGeometry(layout::Rect(kSlotListControl.box));
+  SlotListBox->setToolTip(Text(kSlotListControl.tooltip));
+  MissionEnabledCheckBox = Make<QCheckBox>(this, kMissionCheckBoxControl.name);
+  MissionEnabledCheckBox->setText(Text(kMissionCheckBoxControl.text));
+  MissionEnabledCheckBox->setGeometry(layout::Rect(kMissionCheckBoxControl.box));
+  ListBoxBoughtCars = Make<PopupListBox>(this, kBoughtCarListControl.name);
+  ListBoxBoughtCars->setGeometry(layout::Rect(kBoughtCarListControl.box));
+  EditDateTimeGameSaved = Make<QLineEdit>(this, kSavedOnFieldControl.name);
+  EditDateTimeGameSaved->setGeometry(layout::Rect(kSavedOnFieldControl.box));
+  EditDateTimeGameSaved->setText(Text(kSavedOnFieldControl.text));
   EditDateTimeGameSaved->setReadOnly(true);
   UseLightFace(*EditDateTimeGameSaved);
 
-  MoneyLabel = MakeLabel(this, "MoneyLabel", QStringLiteral("Money"), layout::kMoneyLabel);
-  MoneyComboBox = Make<CompletingComboBox>(this, "MoneyComboBox");
-  MoneyComboBox->setGeometry(layout::Rect(layout::kMoneyBox));
-  MoneyComboBox->setToolTip(QStringLiteral("Money"));
-  MoneyComboBox->replaceItems(Items(layout::kMoneyItems));
-  MoneyComboBox->setEditText(QStringLiteral("MoneyComboBox"));
-  MoneyComboBox->setMaxTypedLength(layout::kMoneyMaxTypedLength);
-
-  struct Spin { UpgradeSpinEdit** edit; const char* name; layout::Box box; const char* tooltip; };
-  const Spin spins[] = {
-      {&ArmorEdit, "ArmorEdit", layout::kArmorEdit, "Armor"},
-      {&ArmorMaxEdit, "ArmorMaxEdit", layout::kArmorMaxEdit, "Max Armor"},
-      {&PowerEdit, "PowerEdit", layout::kPowerEdit, "Power"},
-      {&PowerMaxEdit, "PowerMaxEdit", layout::kPowerMaxEdit, "Max Power"},
-      {&OffenseEdit, "OffenseEdit", layout::kOffenseEdit, "Offense"},
-      {&OffenseMaxEdit, "OffenseMaxEdit", layout::kOffenseMaxEdit, "Max Offense"},
+  // The picture panels show their caption until a picture is set; the picture inside them is
+  // the control the table names.
+  const auto makePicture = [this](const char* panelName, const ControlEntry& entry) {
+    auto* panel = Make<PicturePanel>(this, panelName);
+    panel->setGeometry(layout::Rect(entry.box));
+    panel->setCaption(Text(entry.text));
+    panel->imageArea()->setObjectName(QString::fromLatin1(entry.name));
+    panel->imageArea()->setToolTip(Text(entry.tooltip));
+    return panel;
   };
-  ArmorLabel = MakeLabel(this, "ArmorLabel", QStringLiteral("Armor"), layout::kArmorLabel);
-  PowerLabel = MakeLabel(this, "PowerLabel", QStringLiteral("Power"), layout::kPowerLabel);
-  OffenseLabel = MakeLabel(this, "OffenseLabel", QStringLiteral("Offense"), layout::kOffenseLabel);
-  for (const Spin& spin : spins) {
-    *spin.edit = Make<UpgradeSpinEdit>(this, spin.name);
-    (*spin.edit)->setGeometry(layout::Rect(spin.box));
-    (*spin.edit)->setToolTip(QString::fromLatin1(spin.tooltip));
-    (*spin.edit)->setFont(VerdanaFont(layout::kSpinFontPixels));
-    (*spin.edit)->setValue(layout::kInitialUpgradeLevel);
+  RacePicture = makePicture("RacePicture", kRacePictureControl);
+  RaceImage = RacePicture->imageArea();
+  CarPicture = makePicture("CarPicture", kCarPictureControl);
+  CarDisplayer = CarPicture->imageArea();
+
+  for (std::size_t i = 0; i < kComboBoxes.size(); ++i) {
+    const ComboBoxEntry& entry = kComboBoxes[i];
+    auto* box = Make<CompletingComboBox>(this, entry.name);
+    box->setGeometry(layout::Rect(entry.place));
+    box->setToolTip(Text(entry.tooltip));
+    QStringList items;
+    for (const char16_t* item : entry.fixedItems)
+      if (item) items.append(Text(item));
+    if (!items.isEmpty()) box->replaceItems(items);
+    // Before a slot is loaded the box shows its own name.
+    box->setEditText(QString::fromLatin1(entry.name));
+    if (entry.maxTypedLength >= 0) box->setMaxTypedLength(entry.maxTypedLength);
+    comboBoxes_[i] = box;
+  }
+  MoneyComboBox = ComboBox(EditorBox::kMoney);
+  DifficultyComboBox = ComboBox(EditorBox::kDifficulty);
+  RacesComboBox = ComboBox(EditorBox::kRace);
+  CarComboBox = ComboBox(EditorBox::kCar);
+
+  for (std::size_t i = 0; i < kUpgradeFields.size(); ++i) {
+    auto* field = Make<UpgradeSpinEdit>(this, kUpgradeFields[i].name);
+    field->setGeometry(layout::Rect(kUpgradeFields[i].box));
+    field->setToolTip(Text(kUpgradeFields[i].tooltip));
+    field->setFont(VerdanaFont(layout::kSpinFontPixels));
+    field->setValue(layout::kInitialUpgradeLevel);
+    upgradeFields_[i] = field;
   }
 
-  DifficultyLabel = MakeLabel(this, "DifficultyLabel", QStringLiteral("Difficulty"), layout::kDifficultyLabel);
-  DifficultyComboBox = Make<CompletingComboBox>(this, "DifficultyComboBox");
-  DifficultyComboBox->setGeometry(layout::Rect(layout::kDifficultyBox));
-  DifficultyComboBox->setToolTip(QStringLiteral("Difficulty"));
-  DifficultyComboBox->replaceItems(Items(layout::kDifficultyItems));
-  // Before a slot is loaded the box shows its own name, like the other boxes.
-  DifficultyComboBox->setEditText(QStringLiteral("DifficultyComboBox"));
-  DifficultyComboBox->setMaxTypedLength(layout::kDifficultyMaxTypedLength);
-
-  const std::map<Button, std::pair<ActionButton**, layout::Box>> buttons = {
-      {Button::kBackup, {&BackupButton, layout::kBackupButton}},
-      {Button::kRefresh, {&RefreshBtn, layout::kRefreshButton}},
-      {Button::kMaximizeApo, {&MaximizeAPOBtn, layout::kMaximizeApoButton}},
-      {Button::kPatch, {&PatchBtn, layout::kPatchButton}},
-      {Button::kStartGame, {&StartCarmageddonBtn, layout::kStartGameButton}},
-      {Button::kExport, {&ExportCurrentSlotBtn, layout::kExportButton}},
-      {Button::kImport, {&ImportSlotBtn, layout::kImportButton}},
-  };
   for (const ButtonEntry& entry : kButtons) {
-    const auto& [button, box] = buttons.at(entry.button);
-    *button = Make<ActionButton>(this, entry.name);
-    (*button)->setGeometry(layout::Rect(box));
-    (*button)->setText(Text(entry.caption));
-    if (*entry.tooltip) (*button)->setToolTip(Text(entry.tooltip));
+    auto* button = Make<ActionButton>(this, entry.name);
+    button->setGeometry(layout::Rect(entry.box));
+    button->setText(Text(entry.caption));
+    if (*entry.tooltip) button->setToolTip(Text(entry.tooltip));
+    buttons_[static_cast<std::size_t>(entry.button)] = button;
   }
+  BackupButton = ButtonOf(Button::kBackup);
+  RefreshBtn = ButtonOf(Button::kRefresh);
+  MaximizeAPOBtn = ButtonOf(Button::kMaximizeApo);
+  PatchBtn = ButtonOf(Button::kPatch);
+  StartCarmageddonBtn = ButtonOf(Button::kStartGame);
+  ExportCurrentSlotBtn = ButtonOf(Button::kExport);
+  ImportSlotBtn = ButtonOf(Button::kImport);
 
-  StatusBar = Make<StatusPanels>(this, "StatusBar");
-  StatusBar->setGeometry(layout::Rect(layout::kStatusBar));
-
-  DebugMemo = Make<InformationMemo>(this, "DebugMemo");
-  DebugMemo->setGeometry(layout::Rect(layout::kInformationMemo));
-  DebugMemo->setToolTip(QStringLiteral("Information"));
-  // The font before the text, so the text is laid out once.
-  QFont memoFont(QStringLiteral("Courier New"));
-  memoFont.setStyleHint(QFont::Monospace);
-  memoFont.setPixelSize(layout::kMemoFontPixels);
-  DebugMemo->setFont(memoFont);
-  DebugMemo->setMemoText(QStringLiteral("DebugMemo"));
-  DebugMemo->setReadOnly(true);
-  DebugMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  DebugMemo->setFocusPolicy(Qt::ClickFocus);
-  // It lies outside the window's area where nobody sees it.
-  DebugMemo->hide();
+  StatusBar = Make<StatusPanels>(this, kStatusBarControl.name);
+  StatusBar->setGeometry(layout::Rect(kStatusBarControl.box));
 
   // Tab visits the controls in the order of the layout.
   QWidget* previous = nullptr;
@@ -251,35 +207,7 @@ void TFormMain::CreateKeys() {
   }
 }
 
-ActionButton* TFormMain::ButtonOf(Button button) const {
-  switch (button) {
-    case Button::kBackup: return BackupButton;
-    case Button::kRefresh: return RefreshBtn;
-    case Button::kMaximizeApo: return MaximizeAPOBtn;
-    case Button::kPatch: return PatchBtn;
-    case Button::kStartGame: return StartCarmageddonBtn;
-    case Button::kExport: return ExportCurrentSlotBtn;
-    case Button::kImport: return ImportSlotBtn;
-  }
-  return PatchBtn;
-}
-
 void TFormMain::CreateActionsAndMenus() {
-  const std::map<Command, QAction**> named = {
-      {Command::kAddCurrentCarToOwned, &ActionCarsAddCurrentToOwned},
-      {Command::kGiveAllCars, &ActionGiveAllCars},
-      {Command::kResetToEagleOnly, &ActionResetToEagleOnly},
-      {Command::kSortCars, &ActionSortCars},
-      {Command::kRemoveCurrentCar, &ActionRemoveCurrentCar},
-      {Command::kRenamePlayer, &ActionRenamePlayer},
-      {Command::kDeleteSlot, &ActionDeleteSlot},
-      {Command::kExportSlot, &ActionExportSlot},
-      {Command::kImportSlot, &ActionImportSlot},
-      {Command::kRefreshAll, &ActionRefreshAll},
-      {Command::kBackupSavegame, &ActionBackupARSFile},
-      {Command::kRaceProgress, &ActionRaceProgress},
-      {Command::kRestoreEarlierCopy, &ActionRestoreEarlierCopy},
-  };
   for (const CommandEntry& entry : kCommands) {
     auto* action = new QAction(Text(entry.caption), this);
     action->setObjectName(QString::fromLatin1(entry.name));
@@ -288,7 +216,6 @@ void TFormMain::CreateActionsAndMenus() {
     connect(action, &QAction::triggered, this, [this, command = entry.command] { editor_->Run(command); });
     MainActionList.append(action);
     actions_[entry.command] = action;
-    *named.at(entry.command) = action;
   }
 
   // A menu entry bound to an action shows its caption and runs it, but can be disabled on
@@ -334,11 +261,8 @@ void TFormMain::CreateActionsAndMenus() {
   CarPictureAddCurrentCarMenu = fill(CarDisplayerPopupMenu, kCarPictureMenu).front();
   CarPicture->setPopupMenu(CarDisplayerPopupMenu);
 
-  const std::map<Button, ActionButton*> buttons = {
-      {Button::kBackup, BackupButton}, {Button::kRefresh, RefreshBtn}, {Button::kExport, ExportCurrentSlotBtn},
-      {Button::kImport, ImportSlotBtn}};
   for (const ButtonEntry& entry : kButtons)
-    if (entry.boundToCommand) buttons.at(entry.button)->bindAction(actions_.at(entry.command));
+    if (entry.boundToCommand) ButtonOf(entry.button)->bindAction(actions_.at(entry.command));
 }
 
 void TFormMain::ConnectWidgets() {
@@ -349,7 +273,8 @@ void TFormMain::ConnectWidgets() {
   connect(RacesComboBox, &CompletingComboBox::userChanged, this, [&editor] { editor.RaceTextChanged(); });
   connect(MaximizeAPOBtn, &ActionButton::clicked, this, [&editor] { editor.MaximizeApo(); });
   // The race picture opens the race progress of the slot, as the slot list's menu does.
-  connect(RacePicture, &PicturePanel::doubleClicked, ActionRaceProgress, [this] { ActionRaceProgress->trigger(); });
+  QAction* raceProgress = Action(Command::kRaceProgress);
+  connect(RacePicture, &PicturePanel::doubleClicked, raceProgress, [raceProgress] { raceProgress->trigger(); });
   connect(PatchBtn, &ActionButton::clicked, this, [&editor] { editor.Patch(); });
   connect(StartCarmageddonBtn, &ActionButton::clicked, this, [&editor] { editor.StartGame(); });
 }
@@ -360,12 +285,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
-}
-
-QString TFormMain::GetSavegamePath() const { return PathText(editor_->GetSavegamePath()); }
-
-QString TFormMain::GetCarLabel(std::int32_t aCarIndex) const {
-  return QString::fromStdU16String(editor_->GetCarLabel(aCarIndex));
 }
 
 }  // namespace sw2

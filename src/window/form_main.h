@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control_table.h"
 #include "editor/editor_view.h"
 #include "editor/slot_editor.h"
 #include "pictures/preview_cache.h"
@@ -25,8 +27,6 @@ namespace sw2 {
 
 class ActionButton;
 class CompletingComboBox;
-class Dialogs;
-class InformationMemo;
 class PicturePanel;
 class PopupListBox;
 class QtEditorDialogs;
@@ -39,7 +39,9 @@ using ShellLauncher = std::function<int(const ProgramStart& start)>;
 
 // What the window needs from outside, so that tests can stand in for each.
 struct FormServices {
-  Dialogs* dialogs = nullptr;  // not owned; must outlive the window
+  // Every modal interaction; not owned, must outlive the window. None: the Qt dialogs
+  // (qt_editor_dialogs.h).
+  EditorDialogs* dialogs = nullptr;
   // The clock, the executable's path and folder, the environment (HOME, the XDG folders,
   // WINEPREFIX and PATH), the game search and the program start, each with its default
   // (slot_editor.h).
@@ -61,38 +63,22 @@ class TFormMain : public QWidget, public EditorView {
   const std::string& GamePath() const { return editor_->GamePath(); }
   bool HasGameFolder() const { return editor_->HasGameFolder(); }
   QString ApplicationTitle() const { return QString::fromStdU16String(editor_->ApplicationTitle()); }
-  QString GetSavegamePath() const;
-  QString GetCarLabel(std::int32_t aCarIndex) const;
 
   // ---- controls ----
-  QLabel* SlotsLabel = nullptr;
+  // The upgrade spin edit of `level`.
+  UpgradeSpinEdit* UpgradeField(Level level) const { return upgradeFields_[UpgradeFieldIndex(level)]; }
   SlotList* SlotListBox = nullptr;
-  QLabel* CurrentRaceLabel = nullptr;
   QCheckBox* MissionEnabledCheckBox = nullptr;
   CompletingComboBox* RacesComboBox = nullptr;
   PicturePanel* RacePicture = nullptr;
   QWidget* RaceImage = nullptr;
-  QLabel* BoughtCarsLabel = nullptr;
   QLabel* BoughtCarsCountLabel = nullptr;
   PopupListBox* ListBoxBoughtCars = nullptr;
-  QLabel* CurrentCarLabel = nullptr;
   CompletingComboBox* CarComboBox = nullptr;
   PicturePanel* CarPicture = nullptr;
   QWidget* CarDisplayer = nullptr;
-  QLabel* SavedOnLabel = nullptr;
   QLineEdit* EditDateTimeGameSaved = nullptr;
-  QLabel* MoneyLabel = nullptr;
   CompletingComboBox* MoneyComboBox = nullptr;
-  QLabel* ArmorLabel = nullptr;
-  UpgradeSpinEdit* ArmorEdit = nullptr;
-  UpgradeSpinEdit* ArmorMaxEdit = nullptr;
-  QLabel* PowerLabel = nullptr;
-  UpgradeSpinEdit* PowerEdit = nullptr;
-  UpgradeSpinEdit* PowerMaxEdit = nullptr;
-  QLabel* OffenseLabel = nullptr;
-  UpgradeSpinEdit* OffenseEdit = nullptr;
-  UpgradeSpinEdit* OffenseMaxEdit = nullptr;
-  QLabel* DifficultyLabel = nullptr;
   CompletingComboBox* DifficultyComboBox = nullptr;
   ActionButton* BackupButton = nullptr;
   ActionButton* RefreshBtn = nullptr;
@@ -102,7 +88,6 @@ class TFormMain : public QWidget, public EditorView {
   ActionButton* ExportCurrentSlotBtn = nullptr;
   ActionButton* ImportSlotBtn = nullptr;
   StatusPanels* StatusBar = nullptr;
-  InformationMemo* DebugMemo = nullptr;
 
   QMenu* SlotBoxMenu = nullptr;
   QAction* RenamePlayerMenu = nullptr;
@@ -126,19 +111,8 @@ class TFormMain : public QWidget, public EditorView {
   // The action list: one action per command of the command table; they stay enabled for the
   // whole run.
   QList<QAction*> MainActionList;
-  QAction* ActionCarsAddCurrentToOwned = nullptr;
-  QAction* ActionGiveAllCars = nullptr;
-  QAction* ActionResetToEagleOnly = nullptr;
-  QAction* ActionSortCars = nullptr;
-  QAction* ActionRemoveCurrentCar = nullptr;
-  QAction* ActionRenamePlayer = nullptr;
-  QAction* ActionDeleteSlot = nullptr;
-  QAction* ActionExportSlot = nullptr;
-  QAction* ActionImportSlot = nullptr;
-  QAction* ActionRefreshAll = nullptr;
-  QAction* ActionBackupARSFile = nullptr;
-  QAction* ActionRaceProgress = nullptr;
-  QAction* ActionRestoreEarlierCopy = nullptr;
+  // The action of `command`, named as the command table names it.
+  QAction* Action(Command command) const { return actions_.at(command); }
 
   QTimer* StartTimer = nullptr;
 
@@ -148,7 +122,6 @@ class TFormMain : public QWidget, public EditorView {
   void HideWindow() override;
   void ShowStatus(const std::u16string& text) override;
   void ShowSavegamePath(const std::u16string& text) override;
-  void ShowInformationMemo(const std::u16string& text) override;
   void EnableMenuEntry(Command command, bool enabled) override;
   void ShowSlotRows(SlotRows rows) override;
   void SelectSlotRow(int row) override;
@@ -188,26 +161,19 @@ class TFormMain : public QWidget, public EditorView {
   void CreateWidgets();
   void CreateActionsAndMenus();
   void CreateKeys();
-  ActionButton* ButtonOf(Button button) const;
+  ActionButton* ButtonOf(Button button) const { return buttons_[static_cast<std::size_t>(button)]; }
+  // Not for the bought-car list, which is no combo box.
+  CompletingComboBox* ComboBox(EditorBox box) const { return comboBoxes_[ComboBoxIndex(box)]; }
   void ConnectWidgets();
   void SetPicture(PicturePanel* panel, const std::string& name);
-  UpgradeSpinEdit* SpinEditOf(Level level) const;
-  CompletingComboBox* ComboBoxOf(EditorBox box) const;
 
   FormServices services_;
-  std::unique_ptr<Dialogs> ownDialogs_;
-  std::unique_ptr<QtEditorDialogs> editorDialogs_;
+  std::unique_ptr<QtEditorDialogs> ownDialogs_;
   std::unique_ptr<SlotEditor> editor_;
   std::map<Command, QAction*> actions_;
-  // The items last given to the car and race boxes, as given and as Qt texts: "Refresh all"
-  // gives the same lists again, and the boxes then see the very same list and keep their items.
-  struct GivenItems {
-    std::vector<std::u16string> items;
-    QStringList texts;
-  };
-  void ReplaceItems(CompletingComboBox* box, GivenItems& given, const std::vector<std::u16string>& items);
-  GivenItems carItems_;
-  GivenItems raceItems_;
+  std::array<CompletingComboBox*, kComboBoxes.size()> comboBoxes_{};  // in kComboBoxes order
+  std::array<UpgradeSpinEdit*, kUpgradeFields.size()> upgradeFields_{};  // in kUpgradeFields order
+  std::array<ActionButton*, kButtons.size()> buttons_{};  // in kButtons order
   // The popup menu entries of each command, which the editor may disable on their own.
   std::multimap<Command, QAction*> menuEntries_;
   // The car and race pictures shown lately, decoded.

@@ -5,7 +5,6 @@
 #include "pictures/preview_picture.h"
 #include "window/completing_combo_box.h"
 #include "window/form_main.h"
-#include "window/information_memo.h"
 #include "window/layout.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
@@ -38,8 +37,6 @@ void TFormMain::HideWindow() { hide(); }
 void TFormMain::ShowStatus(const std::u16string& text) { StatusBar->setPanelText(0, Text(text)); }
 void TFormMain::ShowSavegamePath(const std::u16string& text) { StatusBar->setPanelText(1, Text(text)); }
 
-void TFormMain::ShowInformationMemo(const std::u16string& text) { DebugMemo->setMemoText(Text(text)); }
-
 void TFormMain::EnableMenuEntry(Command command, bool enabled) {
   const auto [first, last] = menuEntries_.equal_range(command);
   for (auto entry = first; entry != last; ++entry) entry->second->setEnabled(enabled);
@@ -49,19 +46,11 @@ void TFormMain::ShowSlotRows(SlotRows rows) { SlotListBox->showSlots(std::move(r
 void TFormMain::SelectSlotRow(int row) { SlotListBox->setCurrentRow(row); }
 int TFormMain::SelectedSlotRow() const { return SlotListBox->selectedIndex(); }
 
-void TFormMain::ReplaceItems(CompletingComboBox* box, GivenItems& given, const std::vector<std::u16string>& items) {
-  if (given.items != items || given.texts.size() != static_cast<qsizetype>(items.size())) {
-    given.items = items;
-    given.texts = TextList(items);
-  }
-  box->replaceItems(given.texts);
-}
-
-void TFormMain::ShowCarItems(const std::vector<std::u16string>& items) { ReplaceItems(CarComboBox, carItems_, items); }
+void TFormMain::ShowCarItems(const std::vector<std::u16string>& items) { CarComboBox->replaceItems(TextList(items)); }
 void TFormMain::SelectCarItem(int index) { CarComboBox->setItemIndexQuietly(index); }
 int TFormMain::SelectedCarItem() const { return CarComboBox->currentIndex(); }
 std::u16string TFormMain::CarText() const { return CarComboBox->currentText().toStdU16String(); }
-void TFormMain::ShowRaceItems(const std::vector<std::u16string>& items) { ReplaceItems(RacesComboBox, raceItems_, items); }
+void TFormMain::ShowRaceItems(const std::vector<std::u16string>& items) { RacesComboBox->replaceItems(TextList(items)); }
 void TFormMain::SelectRaceItem(int index) { RacesComboBox->setItemIndexQuietly(index); }
 int TFormMain::SelectedRaceItem() const { return RacesComboBox->currentIndex(); }
 std::u16string TFormMain::RaceText() const { return RacesComboBox->currentText().toStdU16String(); }
@@ -104,21 +93,9 @@ void TFormMain::SelectDifficultyItem(int index) { DifficultyComboBox->setItemInd
 std::u16string TFormMain::DifficultyText() const { return DifficultyComboBox->currentText().toStdU16String(); }
 void TFormMain::ShowSavedOn(const std::u16string& text) { SetTextIfChanged(EditDateTimeGameSaved, Text(text)); }
 
-UpgradeSpinEdit* TFormMain::SpinEditOf(Level level) const {
-  switch (level) {
-    case Level::kArmor: return ArmorEdit;
-    case Level::kPower: return PowerEdit;
-    case Level::kOffense: return OffenseEdit;
-    case Level::kArmorMax: return ArmorMaxEdit;
-    case Level::kPowerMax: return PowerMaxEdit;
-    case Level::kOffenseMax: return OffenseMaxEdit;
-  }
-  return ArmorEdit;
-}
-
-void TFormMain::ShowUpgradeLevel(Level level, int value) { SpinEditOf(level)->setValue(value); }
-int TFormMain::UpgradeLevel(Level level) const { return SpinEditOf(level)->value(); }
-void TFormMain::ShowNoUpgradeLevel(Level level) { SpinEditOf(level)->clearValue(); }
+void TFormMain::ShowUpgradeLevel(Level level, int value) { UpgradeField(level)->setValue(value); }
+int TFormMain::UpgradeLevel(Level level) const { return UpgradeField(level)->value(); }
+void TFormMain::ShowNoUpgradeLevel(Level level) { UpgradeField(level)->clearValue(); }
 
 void TFormMain::ShowBoughtCars(const std::vector<std::u16string>& entries) {
   ListBoxBoughtCars->clear();
@@ -140,22 +117,11 @@ void TFormMain::ShowBoughtCarCount(const std::u16string& text) {
   BoughtCarsCountLabel->adjustSize();
 }
 
-CompletingComboBox* TFormMain::ComboBoxOf(EditorBox box) const {
-  switch (box) {
-    case EditorBox::kMoney: return MoneyComboBox;
-    case EditorBox::kCar: return CarComboBox;
-    case EditorBox::kRace: return RacesComboBox;
-    case EditorBox::kDifficulty: return DifficultyComboBox;
-    case EditorBox::kBoughtCars: break;
-  }
-  return nullptr;
-}
-
 void TFormMain::FocusBox(EditorBox box) {
   if (box == EditorBox::kBoughtCars) {
     ListBoxBoughtCars->setFocus();
   } else {
-    ComboBoxOf(box)->setFocus();
+    ComboBox(box)->setFocus();
   }
 }
 
@@ -165,7 +131,7 @@ void TFormMain::PointAtBox(EditorBox box, int row) {
     ListBoxBoughtCars->setCurrentRow(row);
     return;
   }
-  CompletingComboBox* combo = ComboBoxOf(box);
+  CompletingComboBox* combo = ComboBox(box);
   combo->setFocus(Qt::OtherFocusReason);
   combo->lineEdit()->selectAll();
 }

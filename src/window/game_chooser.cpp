@@ -11,7 +11,7 @@
 namespace sw2 {
 
 GameChooser::GameChooser(QWidget* owner, const QString& title, const QString& prompt,
-                         const std::vector<QtGameChoice>& choices)
+                         const std::vector<GameChoice>& choices)
     : QDialog(owner) {
   setObjectName(QStringLiteral("GameChooser"));
   setWindowTitle(title);
@@ -23,8 +23,8 @@ GameChooser::GameChooser(QWidget* owner, const QString& title, const QString& pr
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("GameList"));
-  for (const QtGameChoice& choice : choices)
-    list_->addItem(choice.folder + QStringLiteral("  (") + choice.source + QLatin1Char(')'));
+  for (const GameChoice& choice : choices)
+    list_->addItem(QString::fromStdU16String(choice.folder + u"  (" + choice.source + u")"));
   // Long folders stay readable in full: the list is as wide as its longest entry allows, within
   // the screen (beyond it the list scrolls).
   const QScreen* screen = ScreenOf(*this);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "window/dialogs.h"
+#include "editor/editor_dialogs.h"
 
 class QListWidget;
 class QPushButton;
@@ -17,7 +17,7 @@ class GameChooser : public QDialog {
 
  public:
   // Lists `choices` in their order, the first one selected.
-  GameChooser(QWidget* owner, const QString& title, const QString& prompt, const std::vector<QtGameChoice>& choices);
+  GameChooser(QWidget* owner, const QString& title, const QString& prompt, const std::vector<GameChoice>& choices);
 
   // Once closed: the index of the install picked (OK, Enter, or a double click on it),
   // kChooseOther for "Other...", or no value when cancelled (Cancel, Escape, the close button).

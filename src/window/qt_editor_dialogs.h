@@ -1,20 +1,20 @@
 #pragma once
-// The editor's dialogs (editor/editor_dialogs.h) as the Qt window shows them: texts and paths
-// turned into Qt's, every dialog shown through the window's Dialogs seam, and the race
-// progress, restore and exit splash dialogs built over the editor's forms.
+// The editor's dialogs (editor/editor_dialogs.h) as the Qt window shows them: Qt's message boxes,
+// input box and widget file dialogs, the game chooser, and the race progress, restore and exit
+// splash dialogs built over the editor's forms. Each fits the screen it opens on.
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "editor/editor_dialogs.h"
 
 namespace sw2 {
 
-class Dialogs;
-
 class QtEditorDialogs : public EditorDialogs {
  public:
-  // `dialogs` must outlive this; `owner` parents the race progress and restore dialogs.
-  QtEditorDialogs(Dialogs& dialogs, QWidget* owner) : dialogs_(dialogs), owner_(owner) {}
+  // `owner` parents the race progress and restore dialogs; the message boxes and file dialogs
+  // belong to the window active when they open.
+  explicit QtEditorDialogs(QWidget* owner = nullptr) : owner_(owner) {}
 
   void ShowError(const std::u16string& title, const std::u16string& message) override;
   void ShowMessage(const std::u16string& title, const std::u16string& message) override;
@@ -23,6 +23,8 @@ class QtEditorDialogs : public EditorDialogs {
   UnpatchedAnswer AskPatchDiscardCancel(const std::u16string& title, const std::u16string& question) override;
   std::optional<std::u16string> InputBox(const std::u16string& caption, const std::u16string& prompt,
                                          const std::u16string& initial) override;
+  // A name typed with a wildcard (* or ?) in the widget dialog's name field filters the files
+  // shown ("saves/*.bak" goes to that folder first) and keeps the dialog open.
   std::optional<std::string> OpenFile(const FileDialogSettings& settings) override;
   std::optional<std::string> SaveFile(const FileDialogSettings& settings) override;
   std::optional<int> ChooseGame(const std::u16string& title, const std::u16string& prompt,
@@ -32,8 +34,11 @@ class QtEditorDialogs : public EditorDialogs {
   void ShowExitSplash() override;
 
  private:
-  Dialogs& dialogs_;
   QPointer<QWidget> owner_;
 };
+
+// "Description|pattern" as Qt writes a filter: "Description (pattern)", the pattern added
+// only when the description does not already show it.
+QString ToQtFilter(const QString& filter);
 
 }  // namespace sw2

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include "editor/middle_shortening.h"
 #include "platform/errors.h"
 
 namespace sw2 {
@@ -48,10 +49,7 @@ void StatusPanels::resizeEvent(QResizeEvent* event) {
 void StatusPanels::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
-    for (int panel = 0; panel < kPanelCount; ++panel) {
-      shortened_[static_cast<std::size_t>(panel)].clear();
-      showText(panel);
-    }
+    for (int panel = 0; panel < kPanelCount; ++panel) showText(panel);
   }
 }
 
@@ -67,24 +65,18 @@ void StatusPanels::placePanels() {
   const int secondLeft = inside.left() + kFirstPanelWidth + kPanelGap;
   panels_[0]->setGeometry(inside.left(), inside.top(), kFirstPanelWidth, inside.height());
   panels_[1]->setGeometry(secondLeft, inside.top(), std::max(0, inside.right() + 1 - secondLeft), inside.height());
-  for (int panel = 0; panel < kPanelCount; ++panel) {
-    shortened_[static_cast<std::size_t>(panel)].clear();
-    showText(panel);
-  }
+  for (int panel = 0; panel < kPanelCount; ++panel) showText(panel);
 }
 
 void StatusPanels::showText(int panel) {
   QLabel* label = panels_[static_cast<std::size_t>(panel)];
   const QString& text = texts_[static_cast<std::size_t>(panel)];
-  QHash<QString, QString>& shortened = shortened_[static_cast<std::size_t>(panel)];
-  auto known = shortened.constFind(text);
-  if (known == shortened.constEnd()) {
-    // The room inside the frame, less the indent on both sides.
-    const int room = label->contentsRect().width() - 2 * label->indent();
-    if (shortened.size() >= kShortenedKept) shortened.clear();
-    known = shortened.insert(text, QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, std::max(0, room)));
-  }
-  const QString& shown = *known;
+  // The room inside the frame, less the indent on both sides.
+  const int room = label->contentsRect().width() - 2 * label->indent();
+  const QFontMetrics metrics(label->font());
+  const QString shown = QString::fromStdU16String(ShortenInMiddle(
+      text.toStdU16String(), std::max(0, room),
+      [&metrics](const std::u16string& part) { return metrics.horizontalAdvance(QString::fromStdU16String(part)); }));
   if (label->text() != shown) label->setText(shown);
   label->setToolTip(shown == text ? QString() : text);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The status bar along the bottom edge of the window: two sunken text panels side by side, the
 // first 150 pixels wide, the second taking the rest of the bar. A text longer than its panel is
-// shortened in the middle ("Game found: /home/…/Carmageddon2 (Steam)"), so its end stays in view,
-// and the panel then shows the whole text as its tooltip. There is no size grip.
+// shortened in the middle (editor/middle_shortening.h), so its end stays in view, and the panel
+// then shows the whole text as its tooltip. There is no size grip.
 #include <QFrame>
-#include <QHash>
 #include <QString>
 #include <array>
 
@@ -49,11 +48,6 @@ class StatusPanels : public QFrame {
 
   std::array<QLabel*, kPanelCount> panels_{};
   std::array<QString, kPanelCount> texts_{};
-  // Each panel's texts as shortened for its present width and font. Shortening shapes the whole
-  // text, which cost more than the rest of a refresh's widget work, and a refresh shows the
-  // same few texts every time ("Refreshing...", "Ready...").
-  static constexpr int kShortenedKept = 16;
-  std::array<QHash<QString, QString>, kPanelCount> shortened_{};
 };
 
 }  // namespace sw2

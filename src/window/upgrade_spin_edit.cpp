@@ -12,10 +12,10 @@
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
 #include <algorithm>
-#include <limits>
 #include <string>
 
-#include "util/integer_conversion.h"
+#include "editor/main_window_layout.h"
+#include "editor/upgrade_field.h"
 
 namespace sw2 {
 namespace {
@@ -60,14 +60,11 @@ UpgradeSpinEdit::UpgradeSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   // sees the text from before it.
   connect(lineEdit(), &QLineEdit::textChanged, this,
           [this](const QString& text) { previousText_ = text; });
-  setValue(kInitialValue);
+  setValue(layout::kInitialUpgradeLevel);
 }
 
 int UpgradeSpinEdit::value() const {
-  const QString shown = text();
-  const std::u16string text16(reinterpret_cast<const char16_t*>(shown.utf16()),
-                              static_cast<std::size_t>(shown.size()));
-  return TryStrToInt(text16).value_or(0);
+  return UpgradeLevelOf(text().toStdU16String());
 }
 
 void UpgradeSpinEdit::setValue(int value) {
@@ -87,31 +84,19 @@ void UpgradeSpinEdit::clearValue() {
 }
 
 void UpgradeSpinEdit::stepBy(int steps) {
-  const long long stepped = static_cast<long long>(value()) + steps;
-  constexpr long long kLowest = std::numeric_limits<int>::min();
-  constexpr long long kHighest = std::numeric_limits<int>::max();
-  setValue(static_cast<int>(stepped < kLowest ? kLowest : stepped > kHighest ? kHighest : stepped));
+  setValue(SteppedUpgradeLevel(value(), steps));
   // As in every spin box: the next key the user types replaces the stepped value.
   selectAll();
 }
 
 QValidator::State UpgradeSpinEdit::validate(QString& input, int& /*position*/) const {
-  if (settingText_) {
-    return QValidator::Acceptable;
-  }
-  const QString decimalSeparator = locale().decimalPoint();
-  for (const QChar character : input) {
-    const bool allowed = (character >= u'0' && character <= u'9') || character == u'+' ||
-                         character == u'-' || decimalSeparator.contains(character);
-    if (!allowed) {
-      return QValidator::Invalid;
-    }
-  }
-  const bool isEdit = input != previousText_;
-  if (isEdit && input.size() > kMaxTypedLength && input.size() >= previousText_.size()) {
-    return QValidator::Invalid;
-  }
-  return QValidator::Acceptable;
+  // The program's own texts, and a text the edit left as it was, need no check.
+  if (settingText_ || input == previousText_) return QValidator::Acceptable;
+  const QString separator = locale().decimalPoint();
+  const char16_t decimalSeparator = separator.isEmpty() ? u'.' : separator.front().unicode();
+  return UpgradeEditAllowed(previousText_.toStdU16String(), input.toStdU16String(), decimalSeparator)
+             ? QValidator::Acceptable
+             : QValidator::Invalid;
 }
 
 QAbstractSpinBox::StepEnabled UpgradeSpinEdit::stepEnabled() const {

@@ -1,7 +1,6 @@
 #pragma once
-// A number field with small up and down arrows, for values the user tunes one step at a
-// time. It has no range: the arrows go on in either direction and nothing ever corrects
-// the value, so what the user sees is what will be written.
+// A number field with small up and down arrows for an upgrade level, following the editor's
+// rules for typing, reading and stepping (editor/upgrade_field.h).
 //
 // The field is narrow (36 pixels in the window), yet every level a slot can hold, 0 to 255,
 // is shown whole: the arrows are narrower than the style's own, and the digits are drawn in
@@ -16,16 +15,12 @@ class UpgradeSpinEdit : public QAbstractSpinBox {
   Q_OBJECT
 
  public:
-  // The most characters the user can type; the program and the arrows may show more.
-  static constexpr int kMaxTypedLength = 2;
-  static constexpr int kInitialValue = 30;
   // The width of the up and down arrows, in pixels.
   static constexpr int kArrowWidth = 9;
 
   explicit UpgradeSpinEdit(QWidget* parent = nullptr);
 
-  // The text read as an integer; a text that is empty or no integer (such as "-" or "1.5")
-  // reads as 0.
+  // The level the text reads as.
   int value() const;
 
   // Shows `value` in decimal, however long.
@@ -33,12 +28,10 @@ class UpgradeSpinEdit : public QAbstractSpinBox {
   // Shows no number (the field is empty; it reads as 0).
   void clearValue();
 
-  // Steps the value by `steps` (negative steps down). Stops at the ends of int instead of
-  // wrapping around.
+  // Steps the value by `steps` (negative steps down).
   void stepBy(int steps) override;
 
-  // Only digits, "+", "-" and the decimal separator of the locale can be typed, and an edit
-  // may leave more than kMaxTypedLength characters only by making the text shorter.
+  // Refuses an edit of the user's that the typing rules do not allow.
   QValidator::State validate(QString& input, int& position) const override;
 
  protected:

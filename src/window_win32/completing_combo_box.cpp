@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "editor/typed_completion.h"
 #include "window_win32/dialogs/dialog_text.h"
 #include "window_win32/dialogs/modal_dialog.h"
 
@@ -61,20 +62,17 @@ LRESULT CALLBACK CompletingComboBox::FieldProcedure(HWND field, UINT message, WP
 
 void CompletingComboBox::SetMaxTypedLength(int length) { ::SendMessageW(box_, CB_LIMITTEXT, length, 0); }
 
-void CompletingComboBox::ReplaceItems(const std::vector<std::wstring>& items) {
-  if (items == items_) {
-    current_ = -1;
-    return;
-  }
+void CompletingComboBox::ReplaceItems(const std::vector<std::u16string>& items) {
   Quiet quiet(quiet_);
   const std::wstring text = Text();
   ::SendMessageW(box_, WM_SETREDRAW, FALSE, 0);
   // Emptying the list empties the field too: its text is put back below.
   ::SendMessageW(box_, CB_RESETCONTENT, 0, 0);
   std::size_t characters = 0;
-  for (const std::wstring& item : items) characters += item.size() + 1;
+  for (const std::u16string& item : items) characters += item.size() + 1;
   ::SendMessageW(box_, CB_INITSTORAGE, items.size(), characters * sizeof(wchar_t));
-  for (const std::wstring& item : items) ::SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  for (const std::u16string& item : items)
+    ::SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
   ::SendMessageW(box_, WM_SETREDRAW, TRUE, 0);
   items_ = items;
   current_ = -1;
@@ -124,7 +122,7 @@ bool CompletingComboBox::UserChanged(WORD notification) {
     if (picked < 0 || static_cast<std::size_t>(picked) >= items_.size()) return false;
     // The field may still show the text before the pick: show the picked item's now.
     Quiet quiet(quiet_);
-    ::SetWindowTextW(box_, items_[static_cast<std::size_t>(picked)].c_str());
+    ::SetWindowTextW(box_, Wide(items_[static_cast<std::size_t>(picked)]).c_str());
     SelectAllText();
     current_ = picked;
     return true;
@@ -139,27 +137,18 @@ bool CompletingComboBox::UserChanged(WORD notification) {
 }
 
 void CompletingComboBox::Complete() {
-  const std::wstring typed = Text();
-  if (typed.empty()) return;
   DWORD start = 0;
   DWORD end = 0;
   ::SendMessageW(box_, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  if (start != typed.size() || end != typed.size()) return;  // typed in the middle
-  const LRESULT found = ::SendMessageW(box_, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
-  if (found == CB_ERR || static_cast<std::size_t>(found) >= items_.size()) return;
-  const std::wstring& item = items_[static_cast<std::size_t>(found)];
-  // CB_FINDSTRING matches the beginning regardless of letter case, as completion does.
+  // A marked part left after the character went in is no caret: nothing is completed then.
+  const std::size_t caret = start == end ? start : std::u16string::npos;
+  const std::optional<Completion> completion = CompleteTyped(items_, Utf16(Text()), caret);
+  if (!completion) return;
   Quiet quiet(quiet_);
-  ::SetWindowTextW(box_, item.c_str());
-  ::SendMessageW(box_, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
+  ::SetWindowTextW(box_, Wide(completion->text).c_str());
+  ::SendMessageW(box_, CB_SETEDITSEL, 0, MAKELPARAM(completion->markedFrom, -1));
 }
 
-void CompletingComboBox::FollowTextWithItem() {
-  const std::wstring text = Text();
-  current_ = -1;
-  if (text.empty()) return;
-  const LRESULT found = ::SendMessageW(box_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-  if (found != CB_ERR) current_ = static_cast<int>(found);
-}
+void CompletingComboBox::FollowTextWithItem() { current_ = ItemMatching(items_, Utf16(Text())); }
 
 }  // namespace sw2::win32

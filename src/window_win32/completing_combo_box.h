@@ -1,13 +1,8 @@
 #pragma once
 // An editable drop-down box (CBS_DROPDOWN) that completes what the user types from its own
-// items and tells the user's own changes apart from the program's.
-//
-// Completion: after a typed character, when the caret is at the end and the text begins an
-// item (letter case ignored), the field shows the first such item's text exactly, with the
-// part the user did not type selected so that the next key replaces it. Text that begins no
-// item stays as typed; deleting never completes. After every user edit the current item is
-// the first one the field's text equals (letter case ignored), or none (-1); a pick from the
-// list makes the picked item current and shows its text.
+// items and tells the user's own changes apart from the program's. Completion and the current
+// item after an edit follow the editor's rules (editor/typed_completion.h); a pick from the list
+// makes the picked item current and shows its text.
 #include <windows.h>
 
 #include <string>
@@ -34,9 +29,9 @@ class CompletingComboBox {
 
   // The user can type at most `length` characters (texts the program shows are never cut).
   void SetMaxTypedLength(int length);
-  // Replaces the items; the field keeps its text and no item is current. The same list again
-  // leaves the box alone.
-  void ReplaceItems(const std::vector<std::wstring>& items);
+  // Replaces the items (the editor gives a list only when it differs from the one shown); the
+  // field keeps its text and no item is current.
+  void ReplaceItems(const std::vector<std::u16string>& items);
   // Makes item `index` current and shows its text; outside the list: none and an empty field.
   void SelectItem(int index);
   int CurrentItem() const { return current_; }
@@ -60,7 +55,7 @@ class CompletingComboBox {
 
   HWND box_ = nullptr;
   HWND field_ = nullptr;
-  std::vector<std::wstring> items_;
+  std::vector<std::u16string> items_;
   int current_ = -1;
   int typing_ = 0;  // > 0 while the field handles a typed character
   int quiet_ = 0;   // > 0 while the program changes the box

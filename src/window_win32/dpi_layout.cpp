@@ -9,13 +9,4 @@ HFONT CreateBoldFont(HFONT font) {
   return ::CreateFontIndirectW(&bold);
 }
 
-HFONT CreateFixedFont(int pixels, UINT dpi) {
-  LOGFONTW font{};
-  font.lfHeight = -Scaled(pixels, dpi);
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  lstrcpynW(font.lfFaceName, L"Courier New", LF_FACESIZE);
-  return ::CreateFontIndirectW(&font);
-}
-
 }  // namespace sw2::win32

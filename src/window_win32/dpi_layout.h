@@ -49,7 +49,4 @@ class OwnedFont {
 // `font` in bold; the caller deletes it.
 HFONT CreateBoldFont(HFONT font);
 
-// A fixed-pitch font of `pixels` character height at 96 dpi, at `dpi`.
-HFONT CreateFixedFont(int pixels, UINT dpi);
-
 }  // namespace sw2::win32

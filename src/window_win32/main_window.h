@@ -11,20 +11,22 @@
 // editor's question).
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "editor/editor_dialogs.h"
+#include "editor/control_table.h"
 #include "editor/editor_view.h"
 #include "editor/slot_editor.h"
 #include "platform/shell_launch.h"
 #include "window_win32/completing_combo_box.h"
 #include "window_win32/dpi_layout.h"
-#include "window_win32/information_memo.h"
 #include "window_win32/picture_panel.h"
 #include "window_win32/slot_list.h"
 #include "window_win32/status_panels.h"
@@ -71,7 +73,6 @@ class MainWindow final : public EditorView {
   const PicturePanel& RacePicture() const { return racePicture_; }
   const StatusPanels& StatusBar() const { return statusBar_; }
   const SlotList& Slots() const { return slotList_; }
-  const InformationMemo& Memo() const { return informationMemo_; }
   HMENU SlotMenu() const { return slotMenu_; }
 
   // ---- EditorView ----
@@ -80,7 +81,6 @@ class MainWindow final : public EditorView {
   void HideWindow() override;
   void ShowStatus(const std::u16string& text) override;
   void ShowSavegamePath(const std::u16string& text) override;
-  void ShowInformationMemo(const std::u16string& text) override;
   void EnableMenuEntry(Command command, bool enabled) override;
   void ShowSlotRows(SlotRows rows) override;
   void SelectSlotRow(int row) override;
@@ -120,43 +120,58 @@ class MainWindow final : public EditorView {
     layout::Box box;
   };
 
+  // A fixed window: a caption with the system menu and its close button, no resizing.
+  static constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  static constexpr DWORD kWindowExtendedStyle = WS_EX_CONTROLPARENT;
+  // At 96 dpi: how far below a combo box its list reaches, the slot tooltips' width, the
+  // upgrade fields' arrows.
+  static constexpr int kDropDownHeight = 200;
+  static constexpr int kSlotTooltipWidth = 400;
+  static constexpr int kSpinArrowsWidth = 11;
+
+  // ---- the window and its messages (main_window.cpp) ----
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void MakeFonts(UINT dpi);
+
+  // ---- making the controls (main_window_controls.cpp) ----
   // Makes the controls at their places for the window's DPI; the focusable ones in the order
   // Tab visits them.
   void CreateControls();
+  // Makes the focusable control named `name` in the control or command table.
+  void MakeFocusable(std::string_view name);
   void CreateMenusAndKeys();
   SIZE LabelSize(const std::wstring& text) const;
   HWND MakeControl(const wchar_t* className, const std::wstring& text, DWORD style, DWORD extendedStyle, int id,
                    const layout::Box& box);
-  HWND MakeLabel(const std::wstring& caption, const layout::Box& box, int id = 0);
-  // `box` made at `at` in the window's font, showing `placeholder` (its own name, as every box
-  // does before a slot is loaded), with `tooltip` on the box and its field.
-  void MakeComboBox(CompletingComboBox& box, int id, const layout::Box& at, const wchar_t* placeholder,
-                    const wchar_t* tooltip);
   // A control's tooltip, shown once the tooltips are made (after the start).
   void AddTooltip(HWND control, const wchar_t* text);
   void CreateTooltips();
   void AddTool(HWND control, const wchar_t* text);
+
+  // ---- the DPI (main_window_dpi.cpp) ----
+  void MakeFonts(UINT dpi);
   // Sizes the window for `dpi`, and every control when `placeControls` (else only those made
   // without a place); `suggested` is where Windows proposes the window after a DPI change (none:
   // centred on its monitor).
   void ApplyDpi(UINT dpi, const RECT* suggested, bool placeControls);
   void FitLabel(HWND label, const layout::Box& box);
-  void OnCommand(int id, WORD notification, HWND from);
+
+  // ---- the user's input (main_window_input.cpp) ----
+  void OnCommand(int id, WORD notification);
   LRESULT OnNotify(const NMHDR& header);
   void OpenMenu(HWND control, LPARAM where);
-  UpgradeSpinEdit& SpinEditOf(Level level);
-  const UpgradeSpinEdit& SpinEditOf(Level level) const;
-  CompletingComboBox* ComboBoxOf(EditorBox box);
+
+  UpgradeSpinEdit& UpgradeField(Level level) { return upgradeFields_[UpgradeFieldIndex(level)]; }
+  const UpgradeSpinEdit& UpgradeField(Level level) const { return upgradeFields_[UpgradeFieldIndex(level)]; }
+  // Not for the bought-car list, which is no combo box.
+  CompletingComboBox& ComboBox(EditorBox box) { return comboBoxes_[ComboBoxIndex(box)]; }
+  const CompletingComboBox& ComboBox(EditorBox box) const { return comboBoxes_[ComboBoxIndex(box)]; }
 
   WindowServices services_;
   HWND window_ = nullptr;
   UINT dpi_ = kLayoutDpi;
   OwnedFont font_;
   OwnedFont boldFont_;
-  OwnedFont memoFont_;
   HWND tooltips_ = nullptr;
   std::vector<std::pair<HWND, const wchar_t*>> tooltipTools_;
   HACCEL keys_ = nullptr;
@@ -164,19 +179,15 @@ class MainWindow final : public EditorView {
 
   SlotList slotList_;
   HWND missionCheckBox_ = nullptr;
-  CompletingComboBox raceBox_;
   PicturePanel racePicture_;
   HWND boughtCarList_ = nullptr;
   HWND boughtCarCount_ = nullptr;
-  CompletingComboBox carBox_;
   PicturePanel carPicture_;
   HWND savedOnField_ = nullptr;
-  CompletingComboBox moneyBox_;
-  UpgradeSpinEdit armorEdit_, armorMaxEdit_, powerEdit_, powerMaxEdit_, offenseEdit_, offenseMaxEdit_;
-  CompletingComboBox difficultyBox_;
+  std::array<CompletingComboBox, kComboBoxes.size()> comboBoxes_;    // in kComboBoxes order
+  std::array<UpgradeSpinEdit, kUpgradeFields.size()> upgradeFields_;  // in kUpgradeFields order
   std::vector<std::pair<Button, HWND>> buttons_;
   StatusPanels statusBar_;
-  InformationMemo informationMemo_;
   std::vector<Placed> placed_;  // every control placed by its box, labels included
 
   HMENU slotMenu_ = nullptr;

@@ -14,13 +14,6 @@
 namespace sw2::win32 {
 namespace {
 
-std::vector<std::wstring> WideTexts(const std::vector<std::u16string>& texts) {
-  std::vector<std::wstring> wide;
-  wide.reserve(texts.size());
-  for (const std::u16string& text : texts) wide.push_back(Wide(text));
-  return wide;
-}
-
 void SetTextIfChanged(HWND control, const std::wstring& text) {
   if (WindowText(control) != text) ::SetWindowTextW(control, text.c_str());
 }
@@ -32,16 +25,6 @@ void MainWindow::ShowWindow() { ::ShowWindow(window_, SW_SHOW); }
 void MainWindow::HideWindow() { ::ShowWindow(window_, SW_HIDE); }
 void MainWindow::ShowStatus(const std::u16string& text) { statusBar_.SetPanelText(0, Wide(text)); }
 void MainWindow::ShowSavegamePath(const std::u16string& text) { statusBar_.SetPanelText(1, Wide(text)); }
-
-void MainWindow::ShowInformationMemo(const std::u16string& text) {
-  // An edit box breaks lines at "\r\n".
-  std::wstring memo;
-  for (const char16_t c : text) {
-    if (c == u'\n') memo += L'\r';
-    memo += static_cast<wchar_t>(c);
-  }
-  informationMemo_.SetText(memo);
-}
 
 void MainWindow::EnableMenuEntry(Command command, bool enabled) {
   for (HMENU menu : {slotMenu_, boughtCarMenu_, carPictureMenu_})
@@ -60,14 +43,14 @@ int MainWindow::SelectedSlotRow() const {
   return row == LB_ERR ? -1 : static_cast<int>(row);
 }
 
-void MainWindow::ShowCarItems(const std::vector<std::u16string>& items) { carBox_.ReplaceItems(WideTexts(items)); }
-void MainWindow::SelectCarItem(int index) { carBox_.SelectItem(index); }
-int MainWindow::SelectedCarItem() const { return carBox_.CurrentItem(); }
-std::u16string MainWindow::CarText() const { return Utf16(carBox_.Text()); }
-void MainWindow::ShowRaceItems(const std::vector<std::u16string>& items) { raceBox_.ReplaceItems(WideTexts(items)); }
-void MainWindow::SelectRaceItem(int index) { raceBox_.SelectItem(index); }
-int MainWindow::SelectedRaceItem() const { return raceBox_.CurrentItem(); }
-std::u16string MainWindow::RaceText() const { return Utf16(raceBox_.Text()); }
+void MainWindow::ShowCarItems(const std::vector<std::u16string>& items) { ComboBox(EditorBox::kCar).ReplaceItems(items); }
+void MainWindow::SelectCarItem(int index) { ComboBox(EditorBox::kCar).SelectItem(index); }
+int MainWindow::SelectedCarItem() const { return ComboBox(EditorBox::kCar).CurrentItem(); }
+std::u16string MainWindow::CarText() const { return Utf16(ComboBox(EditorBox::kCar).Text()); }
+void MainWindow::ShowRaceItems(const std::vector<std::u16string>& items) { ComboBox(EditorBox::kRace).ReplaceItems(items); }
+void MainWindow::SelectRaceItem(int index) { ComboBox(EditorBox::kRace).SelectItem(index); }
+int MainWindow::SelectedRaceItem() const { return ComboBox(EditorBox::kRace).CurrentItem(); }
+std::u16string MainWindow::RaceText() const { return Utf16(ComboBox(EditorBox::kRace).Text()); }
 
 void MainWindow::ShowCarPicture(const std::optional<std::string>& name) {
   if (name) {
@@ -87,14 +70,14 @@ bool MainWindow::MissionTicked() const {
   return ::SendMessageW(missionCheckBox_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void MainWindow::ShowMoneyText(const std::u16string& text) { moneyBox_.SetText(Wide(text)); }
-std::u16string MainWindow::MoneyText() const { return Utf16(moneyBox_.Text()); }
-void MainWindow::SelectDifficultyItem(int index) { difficultyBox_.SelectItem(index); }
-std::u16string MainWindow::DifficultyText() const { return Utf16(difficultyBox_.Text()); }
+void MainWindow::ShowMoneyText(const std::u16string& text) { ComboBox(EditorBox::kMoney).SetText(Wide(text)); }
+std::u16string MainWindow::MoneyText() const { return Utf16(ComboBox(EditorBox::kMoney).Text()); }
+void MainWindow::SelectDifficultyItem(int index) { ComboBox(EditorBox::kDifficulty).SelectItem(index); }
+std::u16string MainWindow::DifficultyText() const { return Utf16(ComboBox(EditorBox::kDifficulty).Text()); }
 void MainWindow::ShowSavedOn(const std::u16string& text) { SetTextIfChanged(savedOnField_, Wide(text)); }
-void MainWindow::ShowUpgradeLevel(Level level, int value) { SpinEditOf(level).SetValue(value); }
-void MainWindow::ShowNoUpgradeLevel(Level level) { SpinEditOf(level).ShowNoValue(); }
-int MainWindow::UpgradeLevel(Level level) const { return SpinEditOf(level).Value(); }
+void MainWindow::ShowUpgradeLevel(Level level, int value) { UpgradeField(level).SetValue(value); }
+void MainWindow::ShowNoUpgradeLevel(Level level) { UpgradeField(level).ShowNoValue(); }
+int MainWindow::UpgradeLevel(Level level) const { return UpgradeField(level).Value(); }
 
 void MainWindow::ShowBoughtCars(const std::vector<std::u16string>& entries) {
   ::SendMessageW(boughtCarList_, WM_SETREDRAW, FALSE, 0);
@@ -126,7 +109,7 @@ void MainWindow::ShowBoughtCarCount(const std::u16string& text) {
 }
 
 void MainWindow::FocusBox(EditorBox box) {
-  const HWND control = box == EditorBox::kBoughtCars ? boughtCarList_ : ComboBoxOf(box)->Handle();
+  const HWND control = box == EditorBox::kBoughtCars ? boughtCarList_ : ComboBox(box).Handle();
   // A box that gains the focus marks its whole text: one the user is typing in keeps its caret.
   const HWND focused = ::GetFocus();
   if (focused == control || ::IsChild(control, focused)) return;
@@ -139,9 +122,9 @@ void MainWindow::PointAtBox(EditorBox box, int row) {
     ::SendMessageW(boughtCarList_, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     return;
   }
-  CompletingComboBox* combo = ComboBoxOf(box);
-  ::SetFocus(combo->Handle());
-  combo->SelectAllText();
+  CompletingComboBox& combo = ComboBox(box);
+  ::SetFocus(combo.Handle());
+  combo.SelectAllText();
 }
 
 }  // namespace sw2::win32

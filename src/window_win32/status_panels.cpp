@@ -2,40 +2,12 @@
 
 #include <commctrl.h>
 
+#include "editor/middle_shortening.h"
 #include "platform/errors.h"
 #include "window_win32/dialogs/dialog_text.h"
 #include "window_win32/dialogs/modal_dialog.h"
 
 namespace sw2::win32 {
-namespace {
-
-constexpr wchar_t kEllipsis = L'\x2026';
-
-int TextWidth(HDC dc, const std::wstring& text) {
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  return size.cx;
-}
-
-}  // namespace
-
-std::wstring ElideMiddle(HDC dc, const std::wstring& text, int width) {
-  if (TextWidth(dc, text) <= width) return text;
-  // Take characters out of the middle, keeping about twice as much of the end as of the start,
-  // until the rest fits: the end of a path or of "Game found: ... (Steam)" says the most.
-  std::size_t head = text.size() / 3;
-  std::size_t tail = text.size() - head;
-  while (head + tail > 0) {
-    const std::wstring shortened = text.substr(0, head) + kEllipsis + text.substr(text.size() - tail);
-    if (TextWidth(dc, shortened) <= width) return shortened;
-    if (tail >= 2 * head) {
-      --tail;
-    } else {
-      --head;
-    }
-  }
-  return std::wstring(1, kEllipsis);
-}
 
 void StatusPanels::Create(HWND parent, int id, const RECT& box, int firstPanelWidth, HFONT font) {
   bar_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE, box.left,
@@ -81,7 +53,12 @@ void StatusPanels::ShowPanel(int panel) {
   const int room = part.right - part.left - 2 * ::GetSystemMetrics(SM_CXEDGE) - 6;
   const HDC dc = ::GetDC(bar_);
   const HGDIOBJ before = font_ ? ::SelectObject(dc, font_) : nullptr;
-  const std::wstring shown = ElideMiddle(dc, text, room);
+  const std::wstring shown = Wide(ShortenInMiddle(Utf16(text), room, [dc](const std::u16string& part) {
+    SIZE size{};
+    const std::wstring wide = Wide(part);
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return static_cast<int>(size.cx);
+  }));
   if (before) ::SelectObject(dc, before);
   ::ReleaseDC(bar_, dc);
   ::SendMessageW(bar_, SB_SETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(shown.c_str()));

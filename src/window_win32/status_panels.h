@@ -1,7 +1,7 @@
 #pragma once
 // The status bar: panel 0 (state and progress) of a fixed width, panel 1 (the savegame path)
-// to the window's right edge. A text too long for its panel is shortened in the middle, so
-// its end stays ("…\DATA\SAVEDGAMES.ARS", "… (Steam)"), and the whole text shows as the
+// to the window's right edge. A text too long for its panel is shortened in the middle
+// (editor/middle_shortening.h), so its end stays in view, and the whole text shows as the
 // panel's tooltip.
 #include <windows.h>
 
@@ -42,9 +42,5 @@ class StatusPanels {
   HFONT font_ = nullptr;
   std::array<std::wstring, kPanelCount> texts_;
 };
-
-// `text` shortened in the middle with "…" to fit `width` pixels in the font selected into
-// `dc`; unchanged when it fits.
-std::wstring ElideMiddle(HDC dc, const std::wstring& text, int width);
 
 }  // namespace sw2::win32

@@ -1,9 +1,8 @@
 #include "window_win32/upgrade_spin_edit.h"
 
-#include <limits>
 #include <string>
 
-#include "util/integer_conversion.h"
+#include "editor/upgrade_field.h"
 #include "window_win32/dialogs/dialog_text.h"
 #include "window_win32/dialogs/modal_dialog.h"
 
@@ -31,7 +30,8 @@ void UpgradeSpinEdit::Create(HWND parent, int id, int arrowsId, const RECT& box,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   ::SendMessageW(field_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageW(field_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
-  ::SendMessageW(field_, EM_LIMITTEXT, kMaxTypedLength, 0);
+  // A paste arrives as no character: the field's own limit keeps it within the typing rules' length.
+  ::SendMessageW(field_, EM_LIMITTEXT, kUpgradeMaxTypedLength, 0);
   ::SetWindowSubclass(field_, FieldProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
   arrows_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_HOTTRACK,
                               box.right - arrowsWidth, box.top, arrowsWidth, height, parent,
@@ -46,9 +46,14 @@ void UpgradeSpinEdit::Create(HWND parent, int id, int arrowsId, const RECT& box,
 LRESULT CALLBACK UpgradeSpinEdit::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                  DWORD_PTR) {
   if (message == WM_CHAR && wParam >= 0x20) {
-    const auto typed = static_cast<wchar_t>(wParam);
-    const bool allowed = (typed >= L'0' && typed <= L'9') || typed == L'+' || typed == L'-' || typed == DecimalSeparator();
-    if (!allowed) {
+    // The text the character would leave: it replaces the marked part, or goes in at the caret.
+    const std::u16string before = Utf16(WindowText(field));
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    std::u16string after = before;
+    if (start <= end && end <= after.size()) after.replace(start, end - start, 1, static_cast<char16_t>(wParam));
+    if (!UpgradeEditAllowed(before, after, static_cast<char16_t>(DecimalSeparator()))) {
       ::MessageBeep(MB_OK);
       return 0;
     }
@@ -57,7 +62,7 @@ LRESULT CALLBACK UpgradeSpinEdit::FieldProcedure(HWND field, UINT message, WPARA
   return ::DefSubclassProc(field, message, wParam, lParam);
 }
 
-int UpgradeSpinEdit::Value() const { return TryStrToInt(Utf16(WindowText(field_))).value_or(0); }
+int UpgradeSpinEdit::Value() const { return UpgradeLevelOf(Utf16(WindowText(field_))); }
 
 void UpgradeSpinEdit::SetValue(int value) {
   const std::wstring text = std::to_wstring(value);
@@ -75,10 +80,7 @@ void UpgradeSpinEdit::Place(const RECT& box, int arrowsWidth) {
 }
 
 LRESULT UpgradeSpinEdit::OnDeltaPosition(const NMUPDOWN& change) {
-  const long long stepped = static_cast<long long>(Value()) + change.iDelta;
-  const long long low = std::numeric_limits<int>::min();
-  const long long high = std::numeric_limits<int>::max();
-  SetValue(static_cast<int>(stepped < low ? low : stepped > high ? high : stepped));
+  SetValue(SteppedUpgradeLevel(Value(), change.iDelta));
   ::SendMessageW(field_, EM_SETSEL, 0, -1);
   return 1;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// A number field with small up and down arrows for an upgrade level. It has no range: the
-// arrows (and the Up and Down keys) go on in either direction and nothing ever corrects the
-// value, so what the user sees is what will be written. The user can type at most two
-// characters, only digits, "+", "-" and the decimal separator; a text that is no integer
-// reads as 0.
+// A number field with small up and down arrows for an upgrade level, following the editor's
+// rules for typing, reading and stepping (editor/upgrade_field.h); the Up and Down keys step
+// as the arrows do.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -11,8 +9,6 @@ namespace sw2::win32 {
 
 class UpgradeSpinEdit {
  public:
-  static constexpr int kMaxTypedLength = 2;
-
   UpgradeSpinEdit() = default;
   UpgradeSpinEdit(const UpgradeSpinEdit&) = delete;
   UpgradeSpinEdit& operator=(const UpgradeSpinEdit&) = delete;

@@ -8,11 +8,10 @@ namespace sw2::test {
 namespace {
 
 // Slot 1 owns "52 HellRod", "00 Eagle 3" and "10 Hick Pickup", in that order, and drives "01 Bugga".
-Bytes TwoSlots() { return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob")}); }
 const std::vector<std::u16string> kSlot1Cars{u"52 HellRod", u"00 Eagle 3", u"10 Hick Pickup"};
 
 struct Session : EditorSession {
-  explicit Session(const Bytes& savegame = TwoSlots()) : EditorSession(savegame), savegameBytes(savegame) {}
+  explicit Session(const Bytes& savegame = PlayerSavegame(2)) : EditorSession(savegame), savegameBytes(savegame) {}
   void ExpectSavegameUntouched() const {
     EXPECT_EQ(Saved(), savegameBytes);
     EXPECT_EQ(FolderEntries(installation.gameFolder() + "data"), std::vector<std::string>{"savedgames.ars"});
@@ -38,7 +37,7 @@ TEST(BoughtCars, AddAddsWhatTheCarBoxShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Session s(c.withSlots ? TwoSlots() : Bytes{});
+    Session s(c.withSlots ? PlayerSavegame(2) : Bytes{});
     const std::vector<std::u16string> before = c.withSlots ? kSlot1Cars : std::vector<std::u16string>{};
     EXPECT_EQ(s.view.boughtCars, before);
     if (c.typed) {

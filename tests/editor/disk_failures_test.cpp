@@ -19,9 +19,6 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol", "Dave", "Eve"};
-Bytes Record(int slotNumber) { return SlotRecordFixture(slotNumber, kNames[slotNumber - 1]); }
-Bytes FourSlots() { return JoinBytes({Record(1), Record(2), Record(3), Record(4)}); }
 
 const std::string kButtonBackup = "savedgames.ars.20200102-030405";
 
@@ -91,10 +88,10 @@ struct Session : EditorSession {
 };
 
 TEST(DiskFailures, AnExportThatCannotWriteKeepsTheTargetAsItWas) {
-  Session s(FourSlots());
+  Session s(PlayerSavegame(4));
   s.Pick(1);
   const std::string target = s.exchange() + "out.sw2";
-  WriteFile(target, Record(4));
+  WriteFile(target, PlayerRecord(4));
   s.dialogs.fileAnswers.push_back(s.exchange() + "out");
   {
     FileSizeLimit limit(500);
@@ -102,14 +99,14 @@ TEST(DiskFailures, AnExportThatCannotWriteKeepsTheTargetAsItWas) {
   }
   EXPECT_EQ(s.dialogs.Texts("error"), std::vector<std::u16string>{u"I/O error 27."});
   EXPECT_EQ(FolderEntries(s.exchange()), std::vector<std::string>{"out.sw2"});  // no half-written file beside it
-  EXPECT_EQ(ReadFile(target), Record(4));
-  EXPECT_EQ(s.Saved(), FourSlots());
+  EXPECT_EQ(ReadFile(target), PlayerRecord(4));
+  EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 }
 
 TEST(DiskFailures, AnExportOverALinkReplacesTheLinkNotWhatItPointsAt) {
   for (const bool toAFile : {true, false}) {  // false: a link to a full device
     SCOPED_TRACE(toAFile);
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     s.Pick(1);
     const std::string elsewhere = s.installation.root / "elsewhere.txt";
     WriteFile(elsewhere, Bytes(30, 0xA5));
@@ -120,14 +117,14 @@ TEST(DiskFailures, AnExportOverALinkReplacesTheLinkNotWhatItPointsAt) {
 
     EXPECT_TRUE(s.dialogs.Texts("error").empty());
     EXPECT_FALSE(std::filesystem::is_symlink(target));
-    EXPECT_EQ(ReadFile(target), Record(2));
+    EXPECT_EQ(ReadFile(target), PlayerRecord(2));
     EXPECT_EQ(ReadFile(elsewhere), Bytes(30, 0xA5));
     EXPECT_EQ(FolderEntries(s.exchange()), std::vector<std::string>{"out.sw2"});
   }
 }
 
 TEST(DiskFailures, ADeleteThatHitsTheFileSizeLimitKeepsEverySlot) {
-  Session s(FourSlots());
+  Session s(PlayerSavegame(4));
   s.Pick(1);
   // Room for the working files (one record each) but not for the rebuilt savegame.
   std::optional<FileSizeLimit> limit;
@@ -139,29 +136,29 @@ TEST(DiskFailures, ADeleteThatHitsTheFileSizeLimitKeepsEverySlot) {
   limit.reset();
 
   EXPECT_EQ(s.dialogs.Texts("error"), std::vector<std::u16string>{u"I/O error 27."});
-  EXPECT_EQ(s.Saved(), FourSlots());
+  EXPECT_EQ(s.Saved(), PlayerSavegame(4));
   EXPECT_EQ(FolderEntries(s.data()), std::vector<std::string>{"savedgames.ars"});
   EXPECT_EQ(s.view.rows.Count(), 4);
   EXPECT_EQ(std::count(s.view.statuses.begin(), s.view.statuses.end(), u"Ready..."), 0);
 }
 
 TEST(DiskFailures, ABackupThatHitsTheFileSizeLimitKeepsTheOlderBackup) {
-  Session s(FourSlots());
-  WriteFile(s.data() + kButtonBackup, Record(5));
+  Session s(PlayerSavegame(4));
+  WriteFile(s.data() + kButtonBackup, PlayerRecord(5));
   {
     FileSizeLimit limit(2 * SlotRecordSize);
     s.editor->Run(Command::kBackupSavegame);
   }
   EXPECT_EQ(s.dialogs.Kinds(), std::vector<std::string>{"error"});
   EXPECT_EQ(s.dialogs.Texts("error"), std::vector<std::u16string>{u"I/O error 27."});
-  EXPECT_EQ(ReadFile(s.data() + kButtonBackup), Record(5));
+  EXPECT_EQ(ReadFile(s.data() + kButtonBackup), PlayerRecord(5));
   EXPECT_EQ(FolderEntries(s.data()), (std::vector<std::string>{"savedgames.ars", kButtonBackup}));
 }
 
 TEST(DiskFailures, AProgramFolderThatTakesNoNewFileStillStartsAndNothingIsRemoved) {
   Installation installation;
   installation.PointConfigAtGame();
-  WriteFile(installation.savegame(), FourSlots());
+  WriteFile(installation.savegame(), PlayerSavegame(4));
   // The user's own folder named like an older run's working folder stays theirs.
   const std::string lookAlike = installation.exeFolder() + "slotwright2-run-XXXXXX/";
   std::filesystem::create_directories(lookAlike);

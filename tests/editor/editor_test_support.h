@@ -39,7 +39,6 @@ class FakeView : public EditorView {
     if (onStatus) onStatus(text);
   }
   void ShowSavegamePath(const std::u16string& text) override { savegamePath = text; }
-  void ShowInformationMemo(const std::u16string& text) override { memo = text; }
   void EnableMenuEntry(Command command, bool enabled) override { menuEnabled[command] = enabled; }
 
   void ShowSlotRows(SlotRows shown) override {
@@ -49,11 +48,17 @@ class FakeView : public EditorView {
   void SelectSlotRow(int row) override { selectedSlotRow = row >= 0 && row < rows.Count() ? row : -1; }
   int SelectedSlotRow() const override { return selectedSlotRow; }
 
-  void ShowCarItems(const std::vector<std::u16string>& items) override { car.Replace(items); }
+  void ShowCarItems(const std::vector<std::u16string>& items) override {
+    car.Replace(items);
+    ++itemListsShown;
+  }
   void SelectCarItem(int index) override { car.Select(index); }
   int SelectedCarItem() const override { return car.index; }
   std::u16string CarText() const override { return car.text; }
-  void ShowRaceItems(const std::vector<std::u16string>& items) override { race.Replace(items); }
+  void ShowRaceItems(const std::vector<std::u16string>& items) override {
+    race.Replace(items);
+    ++itemListsShown;
+  }
   void SelectRaceItem(int index) override { race.Select(index); }
   int SelectedRaceItem() const override { return race.index; }
   std::u16string RaceText() const override { return race.text; }
@@ -125,7 +130,6 @@ class FakeView : public EditorView {
   // Runs right after each status is shown, so a test can make a step of a command fail.
   std::function<void(const std::u16string&)> onStatus;
   std::u16string savegamePath;
-  std::u16string memo = u"DebugMemo";
   std::map<Command, bool> menuEnabled;  // the entries the editor turned on or off
   // Menu entries start enabled.
   bool MenuEntryEnabled(Command command) const {
@@ -134,6 +138,7 @@ class FakeView : public EditorView {
   }
   SlotRows rows;
   int selectedSlotRow = -1;
+  int itemListsShown = 0;  // the item lists given to the car and race boxes
   Box car{{}, -1, u"CarComboBox"};
   Box race{{}, -1, u"RacesComboBox"};
   Box difficulty{{u"0 - Easy", u"1 - Normal", u"2 - Hard"}, -1, u"DifficultyComboBox"};

@@ -9,14 +9,6 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol"};
-Bytes Record(int n) { return SlotRecordFixture(n, kNames[n - 1]); }
-Bytes Unmarked(int n) {
-  Bytes record = Record(n);
-  record[0] ^= 0xFF;
-  return record;
-}
-Slot SlotOf(const Bytes& savegame, int n) { return Slot{std::span<const std::uint8_t>(RecordOf(savegame, n))}; }
 std::vector<std::string> DataFiles(const EditorSession& s) { return FolderEntries(s.installation.gameFolder() + "data"); }
 
 std::vector<std::u16string> OutsideChange(int count) {
@@ -27,7 +19,7 @@ std::vector<std::u16string> OutsideChange(int count) {
 bool Contains(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
 
 TEST(GameRecord, TheListMarksTheNewestSaveAndTheRecordsTheGameSkips) {
-  EditorSession s(JoinBytes({Record(1), Unmarked(2), Record(3)}));
+  EditorSession s(JoinBytes({PlayerRecord(1), UnmarkedRecord(2), PlayerRecord(3)}));
   ASSERT_EQ(s.view.rows.Count(), 3);
   EXPECT_EQ(s.view.rows.Row(1).text, u"Slot 2 > Bob");
   for (int row = 0; row < 3; ++row) {
@@ -46,16 +38,16 @@ TEST(GameRecord, TheListMarksTheNewestSaveAndTheRecordsTheGameSkips) {
 // The game saved over slot 1 in place, so the list keeps its length: Refresh all shows the new
 // record in the list and in every box, and a patch starts from it.
 TEST(GameRecord, RefreshShowsARecordTheGameRewroteInPlace) {
-  EditorSession s(JoinBytes({Record(1), Record(2)}));
+  EditorSession s(JoinBytes({PlayerRecord(1), PlayerRecord(2)}));
   ASSERT_EQ(s.view.carPicture, std::optional<std::string>("Car01"));
-  WriteFile(s.installation.savegame(), JoinBytes({SlotRecordFixture(5, "Eve"), Record(2)}));
+  WriteFile(s.installation.savegame(), JoinBytes({SlotRecordFixture(5, "Eve"), PlayerRecord(2)}));
   s.editor->Run(Command::kRefreshAll);
   EXPECT_EQ(s.view.rows.Row(0).text, u"Slot 1 > Eve");
   EXPECT_EQ(s.view.money, u"5000");
   EXPECT_EQ(s.view.car.index, 5);
   EXPECT_EQ(s.view.race.index, 5);
   EXPECT_EQ(s.view.levels[Level::kArmor], 15);
-  EXPECT_TRUE(Contains(s.view.memo, u"Money   : 5000"));
+  EXPECT_TRUE(Contains(s.editor->InformationMemo(), u"Money   : 5000"));
   EXPECT_EQ(s.view.carPicture, std::optional<std::string>("Car05"));
   EXPECT_EQ(s.view.racePicture, "Race05");
 
@@ -69,10 +61,10 @@ TEST(GameRecord, RefreshShowsARecordTheGameRewroteInPlace) {
 TEST(GameRecord, ImportOfARecordTheGameSkipsAsksFirst) {
   for (const bool yes : {false, true}) {
     SCOPED_TRACE(yes);
-    EditorSession s(JoinBytes({Record(1), Record(2)}));
+    EditorSession s(JoinBytes({PlayerRecord(1), PlayerRecord(2)}));
     const Bytes before = s.Saved();
     const std::string source = s.installation.exeFolder() + "odd.sw2";
-    WriteFile(source, Unmarked(3));
+    WriteFile(source, UnmarkedRecord(3));
     s.dialogs.fileAnswers.push_back(source);
     s.dialogs.askAnswers.push_back(yes);
     s.editor->Run(Command::kImportSlot);
@@ -86,7 +78,7 @@ TEST(GameRecord, ImportOfARecordTheGameSkipsAsksFirst) {
       EXPECT_EQ(s.view.rows.Count(), 2);
       continue;
     }
-    EXPECT_EQ(s.Saved(), JoinBytes({before, Unmarked(3)}));
+    EXPECT_EQ(s.Saved(), JoinBytes({before, UnmarkedRecord(3)}));
     ASSERT_EQ(s.view.rows.Count(), 3);
     EXPECT_TRUE(s.view.rows.Row(2).skipped);
   }
@@ -95,12 +87,12 @@ TEST(GameRecord, ImportOfARecordTheGameSkipsAsksFirst) {
 // OK writes the ticks over the finish counts of the selected slot; Cancel writes nothing. The
 // editor's other boxes keep what they show, and a patch afterwards keeps the progress.
 TEST(RaceProgress, TheTicksAreWrittenOnlyWhenAccepted) {
-  Slot second(Record(2));
+  Slot second(PlayerRecord(2));
   second.SetRaceFinished(0, 3);  // finished three times: the count stays while ticked
   second.SetRaceFinished(1, 1);
   for (int race = 2; race < RaceCount; ++race) second.SetRaceFinished(race, 0);
   second.SetGameCompleted(false);
-  const Bytes savegame = JoinBytes({Record(1), Bytes(second.bytes().begin(), second.bytes().end()), Record(3)});
+  const Bytes savegame = JoinBytes({PlayerRecord(1), Bytes(second.bytes().begin(), second.bytes().end()), PlayerRecord(3)});
   for (const bool accept : {false, true}) {
     SCOPED_TRACE(accept);
     EditorSession s(savegame);
@@ -127,7 +119,7 @@ TEST(RaceProgress, TheTicksAreWrittenOnlyWhenAccepted) {
     expected.SetRaceFinished(1, 0);
     expected.SetRaceFinished(5, 1);
     expected.SetGameCompleted(true);
-    EXPECT_EQ(s.Saved(), JoinBytes({Record(1), Bytes(expected.bytes().begin(), expected.bytes().end()), Record(3)}));
+    EXPECT_EQ(s.Saved(), JoinBytes({PlayerRecord(1), Bytes(expected.bytes().begin(), expected.bytes().end()), PlayerRecord(3)}));
     EXPECT_EQ(DataFiles(s).size(), 2u);  // the run's automatic copy
     EXPECT_EQ(s.view.money, u"777");
     s.editor->Patch();
@@ -141,7 +133,7 @@ TEST(RaceProgress, TheTicksAreWrittenOnlyWhenAccepted) {
 TEST(RaceProgress, TheShortcutsTickTheRacesBeforeTheCurrentOneOrAll) {
   for (const bool all : {false, true}) {
     SCOPED_TRACE(all);
-    EditorSession s(JoinBytes({Record(1), Record(2), Record(3)}));
+    EditorSession s(JoinBytes({PlayerRecord(1), PlayerRecord(2), PlayerRecord(3)}));
     s.Pick(2);
     s.view.race.Select(6);  // race 7: the shortcut finishes the six races before it
     s.dialogs.onRaceProgress = [&](RaceProgressForm& form) {
@@ -164,11 +156,11 @@ TEST(GameRecord, ASaveByTheGameStopsEveryChangeUntilRefreshAll) {
   enum class Change { kPatch, kRename, kProgress, kImport };
   for (const Change change : {Change::kPatch, Change::kRename, Change::kProgress, Change::kImport}) {
     SCOPED_TRACE(static_cast<int>(change));
-    EditorSession s(JoinBytes({Record(1), Record(2)}));
-    const Bytes saved = JoinBytes({Record(1), Record(2), Record(3)});
+    EditorSession s(JoinBytes({PlayerRecord(1), PlayerRecord(2)}));
+    const Bytes saved = JoinBytes({PlayerRecord(1), PlayerRecord(2), PlayerRecord(3)});
     WriteFile(s.installation.savegame(), saved);
     const std::string source = s.installation.exeFolder() + "in.sw2";
-    WriteFile(source, Record(1));
+    WriteFile(source, PlayerRecord(1));
     switch (change) {
       case Change::kPatch: s.editor->Patch(); break;
       case Change::kRename:

@@ -357,7 +357,7 @@ TEST(LoadSlot, FillsEveryBox) {
     EXPECT_EQ(s.view.mission, c.mission);
     EXPECT_EQ(s.view.difficulty.text, c.difficulty);
     EXPECT_EQ(s.view.difficulty.index, c.difficultyIndex);
-    EXPECT_EQ(s.view.memo, c.memo);
+    EXPECT_EQ(s.editor->InformationMemo(), c.memo);
     // Loading reads only.
     EXPECT_TRUE(s.dialogs.shown.empty());
     EXPECT_EQ(s.Saved(), FixtureSavegame());

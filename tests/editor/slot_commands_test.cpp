@@ -10,11 +10,8 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol", "Dave", "Eve"};
 
 // Slot record n of the fixtures; 5 is the one that arrives from outside (exchange files, the game).
-Bytes Record(int slotNumber) { return SlotRecordFixture(slotNumber, kNames[slotNumber - 1]); }
-Bytes FourSlots() { return JoinBytes({Record(1), Record(2), Record(3), Record(4)}); }
 std::vector<std::u16string> FourRows() { return {u"Slot 1 > Alice", u"Slot 2 > Bob", u"Slot 3 > Carol", u"Slot 4 > Dave"}; }
 
 // A trailing part shorter than a record, in a pattern of its own.
@@ -81,7 +78,7 @@ std::vector<std::u16string> OutsideChange(int count) {
 TEST(ExportImport, ASlotExportedComesBackAsANewLastSlot) {
   for (const int row : {2, 0, 3}) {
     SCOPED_TRACE(row);
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     s.Pick(row);
     ASSERT_EQ(s.editor->CurrentSlot(), row + 1);
     const std::u16string proposed = u"Slot-" + U(std::to_string(row + 1)) + u".sw2";
@@ -89,15 +86,15 @@ TEST(ExportImport, ASlotExportedComesBackAsANewLastSlot) {
     s.dialogs.fileAnswers.push_back(exchangeFile);
     s.editor->Run(Command::kExportSlot);
     EXPECT_EQ(s.conversation(), std::vector<std::u16string>{s.exchangeDialog(proposed)});
-    EXPECT_EQ(ReadFile(exchangeFile), Record(row + 1));
-    EXPECT_EQ(s.Saved(), FourSlots());
+    EXPECT_EQ(ReadFile(exchangeFile), PlayerRecord(row + 1));
+    EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 
     s.dialogs.fileAnswers.push_back(exchangeFile);
     s.editor->Run(Command::kImportSlot);
     EXPECT_EQ(s.conversation(), (std::vector<std::u16string>{s.exchangeDialog(proposed), s.exchangeDialog(u"*.sw2")}));
-    EXPECT_EQ(s.Saved(), JoinBytes({FourSlots(), Record(row + 1)}));
+    EXPECT_EQ(s.Saved(), JoinBytes({PlayerSavegame(4), PlayerRecord(row + 1)}));
     std::vector<std::u16string> rows = FourRows();
-    rows.push_back(u"Slot 5 > " + U(kNames[row]));
+    rows.push_back(u"Slot 5 > " + U(kPlayerNames[row]));
     EXPECT_EQ(s.rows(), rows);
     // The rebuilt list has the imported slot selected and loaded.
     EXPECT_EQ(s.view.selectedSlotRow, 4);
@@ -115,7 +112,7 @@ TEST(ExportImport, ExportAddsTheExtensionWhenTheNameHasAnother) {
   };
   for (const auto& [chosen, written] : cases) {
     SCOPED_TRACE(chosen);
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     Installation::MakeFolder(s.exchangeFile("dir.d"));
     s.Pick(1);
     s.dialogs.fileAnswers.push_back(s.exchange() + "/" + chosen);
@@ -124,16 +121,16 @@ TEST(ExportImport, ExportAddsTheExtensionWhenTheNameHasAnother) {
     std::vector<std::string> expected{"dir.d", written};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderEntries(s.exchange()), expected);
-    EXPECT_EQ(ReadFile(s.exchange() + "/" + written), Record(2));
+    EXPECT_EQ(ReadFile(s.exchange() + "/" + written), PlayerRecord(2));
   }
 }
 
 TEST(ExportImport, ACancelledImportStillListsTheSlotsAnew) {
-  Session s(FourSlots());
+  Session s(PlayerSavegame(4));
   s.Pick(2);
   ASSERT_EQ(s.view.money, u"3000");
   // The game saved a fifth slot while the editor was open.
-  const Bytes fiveSlots = JoinBytes({FourSlots(), Record(5)});
+  const Bytes fiveSlots = JoinBytes({PlayerSavegame(4), PlayerRecord(5)});
   WriteFile(s.installation.savegame(), fiveSlots);
 
   s.editor->Run(Command::kImportSlot);  // no answer queued: the dialog is cancelled
@@ -157,17 +154,17 @@ TEST(ExportImport, AnUnusableSourceAddsNothing) {
   };
   for (const auto& [sourceSize, error] : cases) {
     SCOPED_TRACE(sourceSize);
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     const std::string source = s.exchangeFile("short.sw2");
     if (sourceSize >= 0) {
-      const Bytes record = Record(5);
+      const Bytes record = PlayerRecord(5);
       WriteFile(source, Bytes(record.begin(), record.begin() + sourceSize));
     }
     s.dialogs.fileAnswers.push_back(source);
     s.editor->Run(Command::kImportSlot);
     EXPECT_EQ(s.dialogs.Texts("error"), std::vector<std::u16string>{error});
     EXPECT_EQ(s.conversation().back(), s.errorLine(error));
-    EXPECT_EQ(s.Saved(), FourSlots());
+    EXPECT_EQ(s.Saved(), PlayerSavegame(4));
     EXPECT_EQ(s.rows(), FourRows());
     // Nothing changed, so no automatic copy was kept.
     EXPECT_EQ(s.dataFiles(), std::vector<std::string>{"savedgames.ars"});
@@ -182,15 +179,15 @@ TEST(ExportImport, TheImportedRecordGoesRightAfterTheLastWholeSlot) {
     Bytes expected;
     std::vector<std::u16string> rows;
   };
-  const Bytes twoSlots = JoinBytes({Record(1), Record(2)});
+  const Bytes twoSlots = JoinBytes({PlayerRecord(1), PlayerRecord(2)});
   const std::vector<std::u16string> threeRows{u"Slot 1 > Alice", u"Slot 2 > Bob", u"Slot 3 > Eve"};
   const Case cases[] = {
-      {"whole records", twoSlots, Record(5), JoinBytes({twoSlots, Record(5)}), threeRows},
-      {"source longer than a record", twoSlots, JoinBytes({Record(5), Tail(192)}), JoinBytes({twoSlots, Record(5)}),
+      {"whole records", twoSlots, PlayerRecord(5), JoinBytes({twoSlots, PlayerRecord(5)}), threeRows},
+      {"source longer than a record", twoSlots, JoinBytes({PlayerRecord(5), Tail(192)}), JoinBytes({twoSlots, PlayerRecord(5)}),
        threeRows},
-      {"100 bytes after the last record", JoinBytes({twoSlots, Tail(100)}), Record(5),
-       JoinBytes({twoSlots, Record(5), Tail(100)}), threeRows},
-      {"empty savegame", {}, Record(5), Record(5), {u"Slot 1 > Eve"}},
+      {"100 bytes after the last record", JoinBytes({twoSlots, Tail(100)}), PlayerRecord(5),
+       JoinBytes({twoSlots, PlayerRecord(5), Tail(100)}), threeRows},
+      {"empty savegame", {}, PlayerRecord(5), PlayerRecord(5), {u"Slot 1 > Eve"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,11 +211,11 @@ TEST(SlotCommands, WithNoSlotSelectedTheySaySoAndChangeNothing) {
   for (const bool anySlot : {true, false}) {  // false: the savegame holds no slot at all
     for (const Command command : commands) {
       SCOPED_TRACE(std::to_string(anySlot) + " " + std::to_string(static_cast<int>(command)));
-      const Bytes savegame = anySlot ? FourSlots() : Tail(300);
+      const Bytes savegame = anySlot ? PlayerSavegame(4) : Tail(300);
       Session s(savegame);
       // An exchange file of the name the export would once have proposed stays as it is.
       const std::string existing = s.exchangeFile("Slot-0.sw2");
-      WriteFile(existing, Record(5));
+      WriteFile(existing, PlayerRecord(5));
       if (anySlot) s.Pick(2);
       s.view.selectedSlotRow = -1;
       const int slotBefore = s.editor->CurrentSlot();
@@ -240,7 +237,7 @@ TEST(SlotCommands, WithNoSlotSelectedTheySaySoAndChangeNothing) {
       EXPECT_EQ(s.Saved(), savegame);
       EXPECT_EQ(s.dataFiles(), std::vector<std::string>{"savedgames.ars"});
       EXPECT_EQ(FolderEntries(s.exchange()), std::vector<std::string>{"Slot-0.sw2"});
-      EXPECT_EQ(ReadFile(existing), Record(5));
+      EXPECT_EQ(ReadFile(existing), PlayerRecord(5));
     }
   }
 }
@@ -249,10 +246,10 @@ TEST(SlotCommands, WithNoSlotSelectedTheySaySoAndChangeNothing) {
 TEST(SlotCommands, AChangeOfASlotTheGameTookAwayIsRefusedAndKeepsNoCopy) {
   for (const bool rename : {false, true}) {  // false: a patch
     SCOPED_TRACE(rename);
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     s.Pick(3);
     // The game rewrote its savegame with three slots while slot 4 was loaded.
-    const Bytes onDisk = JoinBytes({Record(1), Record(2), Record(3)});
+    const Bytes onDisk = JoinBytes({PlayerRecord(1), PlayerRecord(2), PlayerRecord(3)});
     WriteFile(s.installation.savegame(), onDisk);
     if (rename) {
       s.dialogs.inputAnswers.push_back(u"Max");
@@ -267,7 +264,7 @@ TEST(SlotCommands, AChangeOfASlotTheGameTookAwayIsRefusedAndKeepsNoCopy) {
 }
 
 TEST(SlotCommands, ExportAndDeleteComeBackWithSlots) {
-  Session s(FourSlots());
+  Session s(PlayerSavegame(4));
   std::filesystem::remove(PathFromUtf8(s.installation.savegame()));
   s.editor->Run(Command::kRefreshAll);
   EXPECT_EQ(s.view.status, u"No savegame found");
@@ -276,7 +273,7 @@ TEST(SlotCommands, ExportAndDeleteComeBackWithSlots) {
 
   // An import brings a slot: both entries serve again.
   const std::string incoming = s.exchangeFile("incoming.sw2");
-  WriteFile(incoming, Record(5));
+  WriteFile(incoming, PlayerRecord(5));
   s.dialogs.fileAnswers.push_back(incoming);
   s.editor->Run(Command::kImportSlot);
   EXPECT_EQ(s.rows(), std::vector<std::u16string>{u"Slot 1 > Eve"});
@@ -287,7 +284,7 @@ TEST(SlotCommands, ExportAndDeleteComeBackWithSlots) {
   std::filesystem::remove(PathFromUtf8(s.installation.savegame()));
   s.editor->Run(Command::kRefreshAll);
   EXPECT_FALSE(s.view.MenuEntryEnabled(Command::kExportSlot));
-  WriteFile(s.installation.savegame(), JoinBytes({Record(1), Record(2)}));
+  WriteFile(s.installation.savegame(), JoinBytes({PlayerRecord(1), PlayerRecord(2)}));
   s.editor->Run(Command::kRefreshAll);
   EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kExportSlot));
   EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kDeleteSlot));
@@ -297,10 +294,10 @@ TEST(SlotCommands, ExportAndDeleteComeBackWithSlots) {
   const std::string exported = s.exchangeFile("Slot-2.sw2");
   s.dialogs.fileAnswers.push_back(exported);
   s.editor->Run(Command::kExportSlot);
-  EXPECT_EQ(ReadFile(exported), Record(2));
+  EXPECT_EQ(ReadFile(exported), PlayerRecord(2));
   s.editor->Run(Command::kDeleteSlot);
   EXPECT_TRUE(s.dialogs.Texts("error").empty());
-  EXPECT_EQ(s.Saved(), Record(1));
+  EXPECT_EQ(s.Saved(), PlayerRecord(1));
 }
 
 // ---- delete ----
@@ -312,19 +309,19 @@ TEST(Delete, RebuildsTheSavegameWithoutTheSlot) {
     std::vector<std::u16string> rows;
   };
   const Case cases[] = {
-      {1, JoinBytes({Record(1), Record(3), Record(4)}), {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
-      {0, JoinBytes({Record(2), Record(3), Record(4)}), {u"Slot 1 > Bob", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
-      {3, JoinBytes({Record(1), Record(2), Record(3)}), {u"Slot 1 > Alice", u"Slot 2 > Bob", u"Slot 3 > Carol"}},
+      {1, JoinBytes({PlayerRecord(1), PlayerRecord(3), PlayerRecord(4)}), {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
+      {0, JoinBytes({PlayerRecord(2), PlayerRecord(3), PlayerRecord(4)}), {u"Slot 1 > Bob", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
+      {3, JoinBytes({PlayerRecord(1), PlayerRecord(2), PlayerRecord(3)}), {u"Slot 1 > Alice", u"Slot 2 > Bob", u"Slot 3 > Carol"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     s.Pick(c.row);
     s.view.statuses.clear();
     s.editor->Run(Command::kDeleteSlot);  // the question is answered with its default, Yes
 
     EXPECT_EQ(s.dialogs.Texts("question"),
-              std::vector<std::u16string>{u"Delete slot " + U(std::to_string(c.row + 1)) + u" > " + U(kNames[c.row]) +
+              std::vector<std::u16string>{u"Delete slot " + U(std::to_string(c.row + 1)) + u" > " + U(kPlayerNames[c.row]) +
                                           u"?\r\n\r\n\"Restore an earlier copy...\" brings it back."});
     EXPECT_EQ(s.dialogs.askDefaults, std::vector<DefaultAnswer>{DefaultAnswer::kYes});
     EXPECT_EQ(s.Saved(), c.expected);
@@ -355,17 +352,17 @@ TEST(Delete, WithTheFileBeyondTheList) {
     Bytes expected;
     std::vector<std::u16string> rows;
   };
-  const Bytes fiveSlots = JoinBytes({FourSlots(), Record(5)});
+  const Bytes fiveSlots = JoinBytes({PlayerSavegame(4), PlayerRecord(5)});
   const Case cases[] = {
       {"a slot saved after the list was filled", fiveSlots, true, fiveSlots, {}},
-      {"the same after Refresh all", fiveSlots, false, JoinBytes({Record(1), Record(3), Record(4), Record(5)}),
+      {"the same after Refresh all", fiveSlots, false, JoinBytes({PlayerRecord(1), PlayerRecord(3), PlayerRecord(4), PlayerRecord(5)}),
        {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave", u"Slot 4 > Eve"}},
-      {"bytes after the last record", JoinBytes({FourSlots(), Tail(100)}), false,
-       JoinBytes({Record(1), Record(3), Record(4), Tail(100)}), {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
+      {"bytes after the last record", JoinBytes({PlayerSavegame(4), Tail(100)}), false,
+       JoinBytes({PlayerRecord(1), PlayerRecord(3), PlayerRecord(4), Tail(100)}), {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     WriteFile(s.installation.savegame(), c.onDisk);
     if (!c.changedSinceTheList) s.editor->Run(Command::kRefreshAll);
     s.Pick(1);
@@ -384,7 +381,7 @@ TEST(Delete, WithTheFileBeyondTheList) {
 }
 
 TEST(Delete, TheOnlySlotLeavesAnEmptySavegame) {
-  Session s(Record(1));
+  Session s(PlayerRecord(1));
   s.view.statuses.clear();
   s.editor->Run(Command::kDeleteSlot);
 
@@ -400,11 +397,11 @@ TEST(Delete, TheOnlySlotLeavesAnEmptySavegame) {
 }
 
 TEST(Delete, OneThatFailsKeepsEverySlot) {
-  Session s(FourSlots());
+  Session s(PlayerSavegame(4));
   s.Pick(1);
   // Another program rewrites slot 1 after the list was read: the delete would build on what
   // the player no longer sees.
-  Bytes rewritten = FourSlots();
+  Bytes rewritten = PlayerSavegame(4);
   rewritten[4] ^= 0x20;
   WriteFile(s.installation.savegame(), rewritten);
   s.view.statuses.clear();
@@ -420,16 +417,16 @@ TEST(Delete, OneThatFailsKeepsEverySlot) {
 // ---- backup ----
 
 TEST(Backup, CopiesTheSavegameAndTellsWhere) {
-  Session s(FourSlots());
+  Session s(PlayerSavegame(4));
   const std::string backup = s.data(kButtonBackup);
   s.editor->Run(Command::kBackupSavegame);
 
   const std::u16string information = u"information: Information | The savegame has been backuped to \r\n" + U(backup);
   EXPECT_EQ(s.conversation(), std::vector<std::u16string>{information});
-  EXPECT_EQ(ReadFile(backup), FourSlots());
+  EXPECT_EQ(ReadFile(backup), PlayerSavegame(4));
 
   // A second backup within the same second replaces the first.
-  const Bytes fiveSlots = JoinBytes({FourSlots(), Record(5)});
+  const Bytes fiveSlots = JoinBytes({PlayerSavegame(4), PlayerRecord(5)});
   WriteFile(s.installation.savegame(), fiveSlots);
   s.editor->Run(Command::kBackupSavegame);
   EXPECT_EQ(s.conversation(), (std::vector<std::u16string>{information, information}));
@@ -440,14 +437,14 @@ TEST(Backup, CopiesTheSavegameAndTellsWhere) {
 }
 
 TEST(Backup, OfAMissingSavegameSaysSoAndKeepsTheOlderBackup) {
-  Session s(FourSlots());
+  Session s(PlayerSavegame(4));
   // An older file of the backup's name stays whole.
-  WriteFile(s.data(kButtonBackup), Record(5));
+  WriteFile(s.data(kButtonBackup), PlayerRecord(5));
   std::filesystem::remove(PathFromUtf8(s.installation.savegame()));
   s.editor->Run(Command::kBackupSavegame);
 
   EXPECT_EQ(s.conversation(), std::vector<std::u16string>{s.errorLine(u"The specified file was not found.")});
-  EXPECT_EQ(ReadFile(s.data(kButtonBackup)), Record(5));
+  EXPECT_EQ(ReadFile(s.data(kButtonBackup)), PlayerRecord(5));
   EXPECT_EQ(s.dataFiles(), std::vector<std::string>{kButtonBackup});
 }
 
@@ -458,9 +455,9 @@ TEST(AutomaticCopy, BeforeTheFirstChangeOfTheRunOnly) {
   enum class Change { kPatch, kRename, kImport };
   for (const Change change : {Change::kPatch, Change::kRename, Change::kImport}) {
     SCOPED_TRACE(static_cast<int>(change));
-    Session s(FourSlots(), [](EditorServices& services) { services.clock = AdvancingClock(); });
+    Session s(PlayerSavegame(4), [](EditorServices& services) { services.clock = AdvancingClock(); });
     const std::string incoming = s.exchangeFile("incoming.sw2");
-    WriteFile(incoming, Record(5));
+    WriteFile(incoming, PlayerRecord(5));
     // The n-th change of the kind, each one changing the file.
     const auto makeChange = [&](int n) {
       switch (change) {
@@ -484,21 +481,21 @@ TEST(AutomaticCopy, BeforeTheFirstChangeOfTheRunOnly) {
     makeChange(1);
     EXPECT_TRUE(s.dialogs.Texts("error").empty());
     const Bytes afterFirst = s.Saved();
-    EXPECT_NE(afterFirst, FourSlots());
+    EXPECT_NE(afterFirst, PlayerSavegame(4));
     EXPECT_EQ(s.dataFiles(), (std::vector<std::string>{"savedgames.ars", kAutoCopy}));
-    EXPECT_EQ(ReadFile(s.data(kAutoCopy)), FourSlots());
+    EXPECT_EQ(ReadFile(s.data(kAutoCopy)), PlayerSavegame(4));
 
     // The clock has moved on, so a second copy would carry a name of its own.
     makeChange(2);
     EXPECT_TRUE(s.dialogs.Texts("error").empty());
     EXPECT_NE(s.Saved(), afterFirst);
     EXPECT_EQ(s.dataFiles(), (std::vector<std::string>{"savedgames.ars", kAutoCopy}));
-    EXPECT_EQ(ReadFile(s.data(kAutoCopy)), FourSlots());
+    EXPECT_EQ(ReadFile(s.data(kAutoCopy)), PlayerSavegame(4));
   }
 }
 
 TEST(AutomaticCopy, NeverRemovesButtonBackups) {
-  Session s(FourSlots());
+  Session s(PlayerSavegame(4));
   // Ten automatic copies from earlier runs a day apart, two button backups and a file the user named.
   std::vector<std::string> earlier;
   for (int i = 0; i < 10; ++i) {
@@ -508,7 +505,7 @@ TEST(AutomaticCopy, NeverRemovesButtonBackups) {
   }
   const std::vector<std::string> kept{"savedgames.ars.20190101-000000", "savedgames.ars.20190101-000001",
                                       "savedgames.ars.auto-mine"};
-  for (const std::string& name : kept) WriteFile(s.data(name), Record(5));
+  for (const std::string& name : kept) WriteFile(s.data(name), PlayerRecord(5));
 
   s.editor->Run(Command::kBackupSavegame);
   s.Pick(1);
@@ -522,9 +519,9 @@ TEST(AutomaticCopy, NeverRemovesButtonBackups) {
   expected.insert(expected.end(), earlier.begin() + 1, earlier.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(s.dataFiles(), expected);
-  for (const std::string& name : kept) EXPECT_EQ(ReadFile(s.data(name)), Record(5)) << name;
-  EXPECT_EQ(ReadFile(s.data(kButtonBackup)), FourSlots());
-  EXPECT_EQ(ReadFile(s.data(kAutoCopy)), FourSlots());
+  for (const std::string& name : kept) EXPECT_EQ(ReadFile(s.data(name)), PlayerRecord(5)) << name;
+  EXPECT_EQ(ReadFile(s.data(kButtonBackup)), PlayerSavegame(4));
+  EXPECT_EQ(ReadFile(s.data(kAutoCopy)), PlayerSavegame(4));
 }
 
 // ---- rename ----
@@ -547,13 +544,13 @@ TEST(Rename, WritesTheTrimmedNameAndListsTheSlotsAnew) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     s.Pick(2);
     s.dialogs.inputAnswers.push_back(c.answer);
     s.editor->Run(Command::kRenamePlayer);
 
     EXPECT_EQ(s.conversation(), std::vector<std::u16string>{u"input: Enter new name for player (11ch max) | Player Name:"});
-    Bytes expected = FourSlots();
+    Bytes expected = PlayerSavegame(4);
     std::copy(c.stored.begin(), c.stored.end(), expected.begin() + 2 * SlotRecordSize + PlayerName);
     EXPECT_EQ(s.Saved(), expected);
     EXPECT_EQ(s.rows(), (std::vector<std::u16string>{u"Slot 1 > Alice", u"Slot 2 > Bob", u"Slot 3 > " + c.listed,
@@ -576,7 +573,7 @@ TEST(Rename, RefusedOrCancelledChangesNothing) {
   };
   for (const auto& [answer, message] : cases) {
     SCOPED_TRACE(answer ? ToUtf8(*answer) : "cancel");
-    Session s(FourSlots());
+    Session s(PlayerSavegame(4));
     s.Pick(2);
     s.dialogs.inputAnswers.push_back(answer);
     s.editor->Run(Command::kRenamePlayer);
@@ -586,7 +583,7 @@ TEST(Rename, RefusedOrCancelledChangesNothing) {
     // After a refusal the box opens again (and is cancelled here).
     if (!message.empty()) dialogs.insert(dialogs.end(), {u"message: " + s.editor->ApplicationTitle() + u" | " + message, input});
     EXPECT_EQ(s.conversation(), dialogs);
-    EXPECT_EQ(s.Saved(), FourSlots());
+    EXPECT_EQ(s.Saved(), PlayerSavegame(4));
     EXPECT_EQ(s.dataFiles(), std::vector<std::string>{"savedgames.ars"});
     // The list was not rebuilt: slot 3 stays selected and loaded.
     EXPECT_EQ(s.view.selectedSlotRow, 2);

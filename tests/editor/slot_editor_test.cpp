@@ -11,12 +11,11 @@
 namespace sw2::test {
 namespace {
 
-Bytes ThreeSlots() { return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob"), SlotRecordFixture(3, "Carol")}); }
 
 std::u16string U(const std::string& text) { return FromUtf8(text); }
 
 TEST(SlotEditorStart, ListsTheSlotsAndLoadsSlotOne) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   EXPECT_EQ(s.view.title.substr(0, 14), u"Slotwright 2 v");
   EXPECT_TRUE(s.view.visible);
   EXPECT_EQ(s.view.statuses, (std::vector<std::u16string>{u"Ready...", u"Refreshing...", u"Ready..."}));
@@ -37,14 +36,13 @@ TEST(SlotEditorStart, ListsTheSlotsAndLoadsSlotOne) {
   EXPECT_EQ(s.view.boughtCarCount, u"3");
   EXPECT_EQ(s.view.levels[Level::kArmor], 11);
   EXPECT_EQ(s.view.levels[Level::kOffenseMax], 16);
-  EXPECT_EQ(s.view.memo.substr(0, s.view.memo.find(u"\nCar")).size() > 0, true);
-  EXPECT_NE(s.view.memo.find(u"Car     : 01 Bugga\nRace    : 02 Rocky Too\nMoney   : 1000\nArmor   : 11 / 14"),
+  EXPECT_NE(s.editor->InformationMemo().find(u"Car     : 01 Bugga\nRace    : 02 Rocky Too\nMoney   : 1000\nArmor   : 11 / 14"),
             std::u16string::npos);
   EXPECT_TRUE(s.dialogs.shown.empty());
 }
 
 TEST(SlotEditorPatch, WritesTheBoxesIntoTheLoadedSlotOnly) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   s.Pick(1);
   ASSERT_EQ(s.editor->CurrentSlot(), 2);
   s.view.money = u"4242";
@@ -56,7 +54,7 @@ TEST(SlotEditorPatch, WritesTheBoxesIntoTheLoadedSlotOnly) {
   s.editor->Patch();
   EXPECT_TRUE(s.dialogs.shown.empty());
 
-  Slot expected{std::span<const std::uint8_t>(RecordOf(ThreeSlots(), 2))};
+  Slot expected{std::span<const std::uint8_t>(RecordOf(PlayerSavegame(3), 2))};
   expected.SetMoney(4242);
   expected.SetDifficulty(2);
   expected.SetCurrentCar(2);
@@ -66,14 +64,14 @@ TEST(SlotEditorPatch, WritesTheBoxesIntoTheLoadedSlotOnly) {
   for (int i = 0; i < 6; ++i) expected.SetLevel(kAllLevels[i], 12 + i);
   expected.SetLevel(Level::kPower, 25);
   const Bytes saved = s.Saved();
-  EXPECT_EQ(RecordOf(saved, 1), RecordOf(ThreeSlots(), 1));
+  EXPECT_EQ(RecordOf(saved, 1), RecordOf(PlayerSavegame(3), 1));
   EXPECT_EQ(RecordOf(saved, 2), Bytes(expected.bytes().begin(), expected.bytes().end()));
-  EXPECT_EQ(RecordOf(saved, 3), RecordOf(ThreeSlots(), 3));
+  EXPECT_EQ(RecordOf(saved, 3), RecordOf(PlayerSavegame(3), 3));
 }
 
 TEST(SlotEditorPatch, RefusedWhenTheGameRewroteTheSlotMeanwhile) {
-  EditorSession s(ThreeSlots());
-  Bytes rewritten = ThreeSlots();
+  EditorSession s(PlayerSavegame(3));
+  Bytes rewritten = PlayerSavegame(3);
   rewritten[100] ^= 0xFF;  // slot 1, in place: same size
   WriteFile(s.installation.savegame(), rewritten);
   s.view.money = u"5";
@@ -103,37 +101,31 @@ TEST(SlotEditorUnpatched, WhatTheBoxesShowByTheFirstByteIsNoEdit) {
 namespace sw2::test {
 namespace {
 
-// The labels come from the car box's items as the editor filled them: before the first
-// "Refresh all" every car is unknown.
-TEST(SlotEditorCatalogue, CarLabels) {
-  const std::pair<std::string, std::u16string> cases[] = {
-      {"#0", u"00 Eagle 3"},          {"#39", u"39 Digga"},          {"#52", u"52 HellRod"},
-      {"#53", u"Unknown car <53>"},   {"#7", u"07 Street Machine"},  {"#-1", u"Unknown car <-1>"},
-      {"#-5", u"Unknown car <-5>"},   {"#100", u"Unknown car <100>"}, {"5", u"Unknown car <5>"},
-      {"05", u"05 Lamb O'Genie"},
-  };
-  FakeView view;
-  ScriptedDialogs dialogs;
-  Installation installation;
-  EditorServices services;
-  services.executableFolder = installation.exeFolder();
-  services.environment = FakeEnvironment({});
-  SlotEditor editor(view, dialogs, services);
-  const auto label = [&](const std::string& key) {
-    return key[0] == '#' ? editor.GetCarLabel(std::stoi(key.substr(1))) : editor.GetCarLabel(FromUtf8(key));
-  };
-  for (const auto& [key, expected] : cases) EXPECT_EQ(label(key).substr(0, 13), u"Unknown car <") << key;
-  EXPECT_TRUE(editor.RefreshCombo(u"cars"));
-  for (const auto& [key, expected] : cases) EXPECT_EQ(label(key), expected) << key;
-  // Only the two names fill a box, each its own; refilling keeps the box's text, selects none.
-  view.car.Type(u"12 typed");
-  for (const char16_t* name : {u"Cars", u"CARS", u"Races", u"car", u"", u"races "}) EXPECT_TRUE(editor.RefreshCombo(name));
-  EXPECT_TRUE(view.race.items.empty());
-  EXPECT_EQ(view.car.items.size(), 53u);
-  EXPECT_EQ(view.car.text, u"12 typed");
-  EXPECT_EQ(view.car.index, -1);
-  EXPECT_TRUE(editor.RefreshCombo(u"races"));
-  EXPECT_EQ(view.race.items.size(), 40u);
+// "Refresh all" gives each box its catalogue. The very list a box holds is not given again (the
+// editor is the one place that skips it) unless no slot gets loaded: then the boxes end as a
+// refresh leaves them, their texts kept and no item selected.
+TEST(SlotEditorCatalogue, TheSameListIsGivenAgainOnlyWhenNoSlotIsLoaded) {
+  EditorSession s(PlayerSavegame(3));
+  EXPECT_EQ(s.view.car.items.size(), 53u);
+  EXPECT_EQ(s.view.race.items.size(), 40u);
+  EXPECT_EQ(s.view.itemListsShown, 2);
+
+  s.editor->RefreshAll();
+  EXPECT_EQ(s.view.itemListsShown, 2);
+  EXPECT_EQ(s.view.car.text, u"01 Bugga");  // slot 1's car, selected anew
+  EXPECT_EQ(s.view.car.index, 1);
+
+  // A savegame without a whole record loads no slot.
+  WriteFile(s.installation.savegame(), Bytes(100, 0));
+  s.view.car.Type(u"12 typed");
+  s.dialogs.changesAnswers.push_back(UnpatchedAnswer::kDiscard);
+  s.editor->RefreshAll();
+  EXPECT_EQ(s.view.itemListsShown, 4);
+  EXPECT_EQ(s.view.car.items.size(), 53u);
+  EXPECT_EQ(s.view.race.items.size(), 40u);
+  EXPECT_EQ(s.view.car.text, u"12 typed");
+  EXPECT_EQ(s.view.car.index, -1);
+  EXPECT_EQ(s.dialogs.Kinds(), std::vector<std::string>{"unpatched"});
 }
 
 }  // namespace

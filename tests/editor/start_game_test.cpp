@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Bytes TwoSlots() { return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob")}); }
 Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 void WriteProgram(const std::string& path, const std::string& text) {
@@ -44,7 +43,7 @@ TEST(StartGame, StartsTheGamesExecutableInTheGameFolder) {
   for (const std::string executable : {"carma2.exe", "CARMA2.EXE"}) {  // the letter case of a copied disk
     SCOPED_TRACE(executable);
     std::vector<ProgramStart> launched;
-    EditorSession s(TwoSlots(), true, RecordedStart(launched));
+    EditorSession s(PlayerSavegame(2), true, RecordedStart(launched));
     fs::rename(s.installation.gameFolder() + "carma2.exe", s.installation.gameFolder() + executable);
     ASSERT_TRUE(launched.empty());
 
@@ -54,7 +53,7 @@ TEST(StartGame, StartsTheGamesExecutableInTheGameFolder) {
     EXPECT_EQ(launched[0].file, s.installation.gameFolder() + executable);
     EXPECT_EQ(launched[0].workingFolder, s.installation.gameFolder());
     EXPECT_TRUE(s.dialogs.shown.empty());
-    EXPECT_EQ(s.Saved(), TwoSlots());
+    EXPECT_EQ(s.Saved(), PlayerSavegame(2));
   }
 }
 
@@ -68,7 +67,7 @@ TEST(StartGame, TheSystemsStartRunsWineInTheGameFolderOnce) {
     fs::create_directories(bin);
     WriteProgram(bin + "wine", "#!/bin/sh\npwd -P > '" + report + ".part'\nprintf '%s\\n' \"$1\" >> '" + report +
                                    ".part'\nmv '" + report + ".part' '" + report + "'\n");
-    EditorSession s(TwoSlots(), false, [&](EditorServices& services) {
+    EditorSession s(PlayerSavegame(2), false, [&](EditorServices& services) {
       services.startGame = nullptr;
       services.environment = FakeEnvironment({{"PATH", bin + ":" + std::getenv("PATH")}});
     });
@@ -119,7 +118,7 @@ TEST(StartGame, AFailureToStartIsShownWithWhatFailed) {
       // A wine that records being started, which must not happen but for the cause under test.
       WriteProgram(bin + "wine", "#!/bin/sh\ntouch '" + (place.root / "started") + "'\n");
     }
-    EditorSession s(TwoSlots(), true, [&](EditorServices& services) {
+    EditorSession s(PlayerSavegame(2), true, [&](EditorServices& services) {
       services.startGame = nullptr;
       services.environment = FakeEnvironment({{"PATH", cause == "no launcher" ? place.root / "empty" : bin}});
     });

@@ -9,18 +9,12 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol", "Dave"};
-Bytes FourSlots() {
-  return JoinBytes({SlotRecordFixture(1, kNames[0]), SlotRecordFixture(2, kNames[1]), SlotRecordFixture(3, kNames[2]),
-                    SlotRecordFixture(4, kNames[3])});
-}
-
 std::u16string U(const std::string& text) { return FromUtf8(text); }
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 std::string ConfigPath(const Installation& installation) { return installation.exeFolder() + "config.ini"; }
 
 TEST(StartUp, WithTheGameFolderInConfigIniAsksNothingAndWritesNothing) {
-  EditorSession s(FourSlots());
+  EditorSession s(PlayerSavegame(4));
   EXPECT_TRUE(s.dialogs.shown.empty());
   EXPECT_EQ(Text(ReadFile(ConfigPath(s.installation))), "[General]\r\nPath=" + s.installation.gameFolder() + "\r\n");
   EXPECT_EQ(s.editor->GamePath(), s.installation.gameFolder());
@@ -29,7 +23,7 @@ TEST(StartUp, WithTheGameFolderInConfigIniAsksNothingAndWritesNothing) {
   EXPECT_EQ(s.view.status, u"Ready...");
   EXPECT_EQ(s.view.savegamePath, U(s.installation.savegame()));
   EXPECT_EQ(FolderEntries(s.installation.exeFolder()), std::vector<std::string>{"config.ini"});
-  EXPECT_EQ(s.Saved(), FourSlots());
+  EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 }
 
 TEST(StartUp, AFileOfTheGameFolderChosenIsWrittenToConfigIni) {
@@ -48,7 +42,7 @@ TEST(StartUp, AFileOfTheGameFolderChosenIsWrittenToConfigIni) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = std::make_unique<EditorSession>(FourSlots(), false);
+    auto s = std::make_unique<EditorSession>(PlayerSavegame(4), false);
     // The first start found no game; the test sets the place up and starts again.
     Installation& installation = s->installation;
     if (c.config) installation.WriteConfig(*c.config);
@@ -80,7 +74,7 @@ TEST(StartUp, AFileOfTheGameFolderChosenIsWrittenToConfigIni) {
 TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
   for (const bool configElsewhere : {false, true}) {  // true: config.ini names a folder without the game
     SCOPED_TRACE(configElsewhere);
-    EditorSession s(FourSlots(), false);
+    EditorSession s(PlayerSavegame(4), false);
     // A folder without the game, but with a data folder where a savegame could be created.
     const std::string elsewhere = s.installation.root / "elsewhere";
     Installation::MakeFolder(elsewhere + Installation::Delimiter() + "data");
@@ -124,7 +118,7 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
     if (hadConfig) {
       EXPECT_EQ(ReadFile(ConfigPath(s.installation)), configBefore);
     }
-    EXPECT_EQ(s.Saved(), FourSlots());
+    EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 
     // "Refresh all" asks again; cancelled, nothing changes.
     s.dialogs = ScriptedDialogs{};
@@ -143,7 +137,7 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
     EXPECT_EQ(s.view.rows.Count(), 4);
     EXPECT_EQ(s.editor->CurrentSlot(), 1);
     EXPECT_EQ(s.view.status, u"Ready...");
-    EXPECT_EQ(s.Saved(), FourSlots());
+    EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 
     // From now on "Refresh all" no longer asks.
     s.dialogs.shown.clear();
@@ -155,7 +149,7 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
 // A relative game folder in config.ini is taken from the folder config.ini is in, whatever
 // the current folder is; the game starts there too.
 TEST(StartUp, ARelativeGameFolderIsTakenFromConfigIniFolder) {
-  EditorSession s(FourSlots(), false);
+  EditorSession s(PlayerSavegame(4), false);
   s.installation.WriteConfig("[General]\nPath=../game\n");
   s.view = FakeView{};
   s.dialogs = ScriptedDialogs{};
@@ -173,7 +167,7 @@ TEST(StartUp, ARelativeGameFolderIsTakenFromConfigIniFolder) {
 TEST(StartUp, RunsMakeNoWorkingFilesAndLeaveTheUsersFoldersAlone) {
   Installation installation;
   installation.PointConfigAtGame();
-  WriteFile(installation.savegame(), FourSlots());
+  WriteFile(installation.savegame(), PlayerSavegame(4));
   const std::string exe = installation.exeFolder();
   const std::string d = Installation::Delimiter();
   // A temp folder of the user's and a folder named like an older run's working folder.
@@ -205,7 +199,7 @@ TEST(StartUp, RunsMakeNoWorkingFilesAndLeaveTheUsersFoldersAlone) {
 // Closing hides the window before the splash comes up; the game's files and config.ini are
 // left alone.
 TEST(Closing, HidesTheWindowBeforeTheSplash) {
-  EditorSession s(FourSlots());
+  EditorSession s(PlayerSavegame(4));
   bool visibleThen = true;
   s.dialogs.onSplash = [&] { visibleThen = s.view.visible; };
 
@@ -214,7 +208,7 @@ TEST(Closing, HidesTheWindowBeforeTheSplash) {
   EXPECT_EQ(s.dialogs.Kinds(), std::vector<std::string>{"splash"});
   EXPECT_FALSE(visibleThen);
   EXPECT_FALSE(s.view.visible);
-  EXPECT_EQ(s.Saved(), FourSlots());
+  EXPECT_EQ(s.Saved(), PlayerSavegame(4));
   EXPECT_TRUE(FileExists(ConfigPath(s.installation)));
 }
 

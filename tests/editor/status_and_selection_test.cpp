@@ -7,12 +7,9 @@
 namespace sw2::test {
 namespace {
 
-Bytes ThreeSlots() {
-  return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob"), SlotRecordFixture(3, "Carol")});
-}
 
 TEST(StatusAfterCommand, PatchAndExportSayWhatWasDone) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   s.Pick(2);
   s.view.money = u"5";
   s.editor->Patch();
@@ -26,7 +23,7 @@ TEST(StatusAfterCommand, PatchAndExportSayWhatWasDone) {
 }
 
 TEST(StatusAfterCommand, AFailedPatchOrACancelledExportSaysNothingDone) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   s.view.statuses.clear();
   s.view.money = u"lots";
   s.editor->Patch();
@@ -35,7 +32,7 @@ TEST(StatusAfterCommand, AFailedPatchOrACancelledExportSaysNothingDone) {
 }
 
 TEST(SelectionAfterCommand, ImportSelectsTheImportedSlot) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   s.Pick(1);
   const std::string file = s.installation.exeFolder() + "dave.sw2";
   WriteFile(file, SlotRecordFixture(4, "Dave"));
@@ -49,7 +46,7 @@ TEST(SelectionAfterCommand, ImportSelectsTheImportedSlot) {
 }
 
 TEST(SelectionAfterCommand, ACancelledImportStaysOnTheSlot) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   s.Pick(1);
   s.editor->Run(Command::kImportSlot);  // the file dialog is cancelled
   EXPECT_EQ(s.view.selectedSlotRow, 1);
@@ -58,7 +55,7 @@ TEST(SelectionAfterCommand, ACancelledImportStaysOnTheSlot) {
 }
 
 TEST(SelectionAfterCommand, RestoreStaysOnTheSlot) {
-  EditorSession s(ThreeSlots());
+  EditorSession s(PlayerSavegame(3));
   s.Pick(2);
   s.view.money = u"7";
   s.editor->Patch();
@@ -67,7 +64,7 @@ TEST(SelectionAfterCommand, RestoreStaysOnTheSlot) {
     return true;
   };
   s.editor->Run(Command::kRestoreEarlierCopy);
-  EXPECT_EQ(s.Saved(), ThreeSlots());
+  EXPECT_EQ(s.Saved(), PlayerSavegame(3));
   EXPECT_EQ(s.view.selectedSlotRow, 2);
   EXPECT_EQ(s.editor->CurrentSlot(), 3);
   EXPECT_EQ(s.view.money, u"3000");

@@ -7,12 +7,11 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol"};
 
 // Slot 2 holds what the boxes show by their first byte only: car 308 (shown as 52) and a
 // mission race with "Mission enabled" off (shown ticked). Neither is an edit.
 Bytes Record(int n) {
-  Slot slot(SlotRecordFixture(n, kNames[n - 1]));
+  Slot slot(SlotRecordFixture(n, kPlayerNames[n - 1]));
   if (n == 2) {
     slot.SetCurrentCar(308);
     slot.SetCurrentRace(3);
@@ -21,7 +20,6 @@ Bytes Record(int n) {
   return Bytes(slot.bytes().begin(), slot.bytes().end());
 }
 Bytes Savegame() { return JoinBytes({Record(1), Record(2), Record(3)}); }
-Slot SlotOf(const Bytes& savegame, int n) { return Slot{std::span<const std::uint8_t>(RecordOf(savegame, n))}; }
 
 const std::u16string kQuestion = u"Slot 2 has changes that are not patched yet.";
 

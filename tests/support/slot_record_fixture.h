@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "savegame/slot.h"
 #include "savegame/slot_record.h"
 #include "support/test_files.h"
 #include "util/utils.h"
@@ -52,6 +53,36 @@ inline Bytes JoinBytes(std::initializer_list<Bytes> parts) {
 inline Bytes RecordOf(const Bytes& savegame, int slotNumber) {
   const auto at = savegame.begin() + static_cast<std::ptrdiff_t>((slotNumber - 1) * SlotRecordSize);
   return Bytes(at, at + SlotRecordSize);
+}
+
+// The players of the numbered fixture records: record n belongs to kPlayerNames[n - 1].
+inline constexpr const char* kPlayerNames[] = {"Alice", "Bob", "Carol", "Dave", "Eve"};
+
+// Fixture record `n` (1 to 5) of its player; record 5 is the one that arrives from outside in
+// the tests that need one (an exchange file, the game's own save).
+inline Bytes PlayerRecord(int n) { return SlotRecordFixture(n, kPlayerNames[n - 1]); }
+
+// Record `n` as one the game skips: the first byte of its game mark changed.
+inline Bytes UnmarkedRecord(int n) {
+  Bytes record = PlayerRecord(n);
+  record[0] ^= 0xFF;
+  return record;
+}
+
+// A savegame of the player records 1 to `count`.
+inline Bytes PlayerSavegame(int count) {
+  Bytes savegame;
+  for (int n = 1; n <= count; ++n) {
+    const Bytes record = PlayerRecord(n);
+    savegame.insert(savegame.end(), record.begin(), record.end());
+  }
+  return savegame;
+}
+
+// Slot `slotNumber` (1-based) of `savegame`.
+inline Slot SlotOf(const Bytes& savegame, int slotNumber) {
+  const Bytes record = RecordOf(savegame, slotNumber);
+  return Slot{std::span<const std::uint8_t>(record)};
 }
 
 }  // namespace sw2::test

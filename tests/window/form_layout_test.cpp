@@ -12,9 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/control_table.h"
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
-#include "window/information_memo.h"
 #include "window/layout.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
@@ -22,6 +25,7 @@
 #include "window/upgrade_spin_edit.h"
 #include "window_test_support.h"
 
+using sw2::Level;
 using sw2::TFormMain;
 using sw2::test::Installation;
 using sw2::test::ScriptedDialogs;
@@ -81,10 +85,8 @@ class FormLayoutTest : public QObject {
 
  private Q_SLOTS:
   void windowAfterCreation();
-  void controlsInPlace_data();
-  void controlsInPlace();
-  void labelsShowTheirCaptions_data();
-  void labelsShowTheirCaptions();
+  void controlsAreTheTablesControls();
+  void controlsFitWithoutOverlap();
   void boxesHoldTheirItems();
   void moneyAndDifficultyTakeTenTypedCharacters();
   void actionListHoldsTheCommands();
@@ -122,19 +124,9 @@ void FormLayoutTest::windowAfterCreation() {
   QCOMPARE(window.RacePicture->caption(), QString("Missing image"));
   QVERIFY(!window.CarPicture->hasPicture());
   QVERIFY(!window.RacePicture->hasPicture());
-  const sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
-                                         window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  const sw2::UpgradeSpinEdit* spins[] = {window.UpgradeField(Level::kArmor),    window.UpgradeField(Level::kArmorMax), window.UpgradeField(Level::kPower),
+                                         window.UpgradeField(Level::kPowerMax), window.UpgradeField(Level::kOffense),  window.UpgradeField(Level::kOffenseMax)};
   for (const auto* spin : spins) QCOMPARE(spin->text(), QString("30"));
-
-  // The information memo lies right of the client area, so it is never seen; its
-  // placeholder line is gone.
-  QCOMPARE(window.DebugMemo->geometry(), QRect(624, 8, 245, 217));
-  QVERIFY(!window.rect().intersects(window.DebugMemo->geometry()));
-  QCOMPARE(window.DebugMemo->memoText(), QString());
-  QVERIFY(window.DebugMemo->isReadOnly());
-  QCOMPARE(window.DebugMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  QVERIFY(!(window.DebugMemo->focusPolicy() & Qt::TabFocus));
-  QCOMPARE(window.DebugMemo->font().pixelSize(), 11);
 
   QCOMPARE(window.font().pixelSize(), 10);
   for (const auto* spin : spins) QCOMPARE(spin->font().pixelSize(), 11);
@@ -151,101 +143,70 @@ void FormLayoutTest::windowAfterCreation() {
   QCOMPARE(window.size(), QSize(579, 439));
 }
 
-void FormLayoutTest::controlsInPlace_data() {
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<QString>("kind");
-  QTest::addColumn<QRect>("geometry");
-  QTest::addColumn<QString>("toolTip");
-
-  using namespace sw2::layout;
-  QTest::newRow("SlotListBox") << "SlotListBox" << "sw2::SlotList" << Rect(kSlotList) << "Slots";
-  QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << "QCheckBox" << Rect(kMissionEnabledCheckBox) << "";
-  QTest::newRow("RacesComboBox") << "RacesComboBox" << "sw2::CompletingComboBox" << Rect(kRaceBox) << "Race";
-  QTest::newRow("RacePicture") << "RacePicture" << "sw2::PicturePanel" << Rect(kRacePicture) << "";
-  QTest::newRow("RaceImage") << "RaceImage" << "QWidget" << QRect(1, 1, 193, 150) << "Race preview";
-  QTest::newRow("ListBoxBoughtCars") << "ListBoxBoughtCars" << "sw2::PopupListBox" << Rect(kBoughtCarList) << "";
-  QTest::newRow("CarComboBox") << "CarComboBox" << "sw2::CompletingComboBox" << Rect(kCarBox) << "Car";
-  QTest::newRow("CarPicture") << "CarPicture" << "sw2::PicturePanel" << Rect(kCarPicture) << "";
-  QTest::newRow("CarDisplayer") << "CarDisplayer" << "QWidget" << QRect(1, 1, 193, 150) << "Car preview";
-  QTest::newRow("EditDateTimeGameSaved") << "EditDateTimeGameSaved" << "QLineEdit" << Rect(kSavedOnField) << "";
-  QTest::newRow("MoneyComboBox") << "MoneyComboBox" << "sw2::CompletingComboBox" << Rect(kMoneyBox) << "Money";
-  QTest::newRow("ArmorEdit") << "ArmorEdit" << "sw2::UpgradeSpinEdit" << Rect(kArmorEdit) << "Armor";
-  QTest::newRow("ArmorMaxEdit") << "ArmorMaxEdit" << "sw2::UpgradeSpinEdit" << Rect(kArmorMaxEdit) << "Max Armor";
-  QTest::newRow("PowerEdit") << "PowerEdit" << "sw2::UpgradeSpinEdit" << Rect(kPowerEdit) << "Power";
-  QTest::newRow("PowerMaxEdit") << "PowerMaxEdit" << "sw2::UpgradeSpinEdit" << Rect(kPowerMaxEdit) << "Max Power";
-  QTest::newRow("OffenseEdit") << "OffenseEdit" << "sw2::UpgradeSpinEdit" << Rect(kOffenseEdit) << "Offense";
-  QTest::newRow("OffenseMaxEdit") << "OffenseMaxEdit" << "sw2::UpgradeSpinEdit" << Rect(kOffenseMaxEdit) << "Max Offense";
-  QTest::newRow("DifficultyComboBox") << "DifficultyComboBox" << "sw2::CompletingComboBox" << Rect(kDifficultyBox)
-                                      << "Difficulty";
-  QTest::newRow("BackupButton") << "BackupButton" << "sw2::ActionButton" << Rect(kBackupButton) << "";
-  QTest::newRow("RefreshBtn") << "RefreshBtn" << "sw2::ActionButton" << Rect(kRefreshButton) << "";
-  QTest::newRow("MaximizeAPOBtn") << "MaximizeAPOBtn" << "sw2::ActionButton" << Rect(kMaximizeApoButton) << "Maximize APO";
-  QTest::newRow("PatchBtn") << "PatchBtn" << "sw2::ActionButton" << Rect(kPatchButton) << "Apply Changes";
-  QTest::newRow("StartCarmageddonBtn") << "StartCarmageddonBtn" << "sw2::ActionButton" << Rect(kStartGameButton) << "";
-  QTest::newRow("ExportCurrentSlotBtn") << "ExportCurrentSlotBtn" << "sw2::ActionButton" << Rect(kExportButton) << "";
-  QTest::newRow("ImportSlotBtn") << "ImportSlotBtn" << "sw2::ActionButton" << Rect(kImportButton) << "";
-  QTest::newRow("StatusBar") << "StatusBar" << "sw2::StatusPanels" << Rect(kStatusBar) << "";
-  QTest::newRow("DebugMemo") << "DebugMemo" << "sw2::InformationMemo" << Rect(kInformationMemo) << "Information";
-}
-
-void FormLayoutTest::controlsInPlace() {
-  QFETCH(QString, name);
-  QFETCH(QString, kind);
-  QFETCH(QRect, geometry);
-  QFETCH(QString, toolTip);
-
+// The controls a table names, each with the tooltip and text the table gives it.
+void FormLayoutTest::controlsAreTheTablesControls() {
   NewWindow w;
-  auto* control = w.window->findChild<QWidget*>(name);
-  QVERIFY2(control, qPrintable(name));
-  QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
-  QCOMPARE(control->geometry(), geometry);
-  // The picture areas lie inside their panels; everything else directly on the window.
-  const QString parentName = name == "RaceImage" ? "RacePicture" : name == "CarDisplayer" ? "CarPicture" : "FormMain";
-  QCOMPARE(control->parentWidget()->objectName(), parentName);
-  // Tooltips where the program gives one, none elsewhere (the refresh button in particular).
-  if (toolTip.isEmpty()) {
-    QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->toolTip()));
-  } else {
-    QCOMPARE(control->toolTip(), toolTip);
+  TFormMain& window = *w.window;
+  const auto control = [&](const char* name) {
+    auto* found = window.findChild<QWidget*>(QString::fromLatin1(name));
+    if (!found) qFatal("no control named %s", name);
+    return found;
+  };
+  const auto toolTipIs = [&](const char* name, const char16_t* toolTip) {
+    // A tooltip where the table gives one, none elsewhere (the refresh button in particular).
+    QCOMPARE(control(name)->toolTip(), QString::fromStdU16String(toolTip));
+  };
+  for (const sw2::LabelEntry& entry : sw2::kLabels) {
+    auto* label = qobject_cast<QLabel*>(control(entry.name));
+    QVERIFY2(label, entry.name);
+    QCOMPARE(label->text(), QString::fromStdU16String(entry.caption));
   }
+  for (const sw2::ComboBoxEntry& entry : sw2::kComboBoxes) {
+    QVERIFY2(qobject_cast<sw2::CompletingComboBox*>(control(entry.name)), entry.name);
+    toolTipIs(entry.name, entry.tooltip);
+  }
+  for (const sw2::UpgradeFieldEntry& entry : sw2::kUpgradeFields) {
+    QCOMPARE(control(entry.name), static_cast<QWidget*>(window.UpgradeField(entry.level)));
+    toolTipIs(entry.name, entry.tooltip);
+  }
+  for (const sw2::ButtonEntry& entry : sw2::kButtons) {
+    QVERIFY2(qobject_cast<sw2::ActionButton*>(control(entry.name)), entry.name);
+    toolTipIs(entry.name, entry.tooltip);
+  }
+  for (const sw2::ControlEntry* entry : {&sw2::kSlotListControl, &sw2::kMissionCheckBoxControl, &sw2::kRacePictureControl,
+                                         &sw2::kBoughtCarListControl, &sw2::kCarPictureControl,
+                                         &sw2::kSavedOnFieldControl, &sw2::kStatusBarControl}) {
+    toolTipIs(entry->name, entry->tooltip);
+  }
+  QCOMPARE(window.MissionEnabledCheckBox->text(), QString("Mission enabled"));
+  // The pictures fill their panels inside the bevel.
+  QCOMPARE(window.RaceImage->parentWidget(), static_cast<QWidget*>(window.RacePicture));
+  QCOMPARE(window.RaceImage->geometry(), window.RacePicture->rect().adjusted(1, 1, -1, -1));
+  QCOMPARE(window.CarDisplayer->geometry(), window.CarPicture->rect().adjusted(1, 1, -1, -1));
 }
 
-void FormLayoutTest::labelsShowTheirCaptions_data() {
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<QPoint>("position");
-  QTest::addColumn<QString>("caption");
-
-  using namespace sw2::layout;
-  QTest::newRow("SlotsLabel") << "SlotsLabel" << At(kSlotsLabel) << "Slots";
-  QTest::newRow("CurrentRaceLabel") << "CurrentRaceLabel" << At(kCurrentRaceLabel) << "Current race";
-  QTest::newRow("BoughtCarsLabel") << "BoughtCarsLabel" << At(kBoughtCarsLabel) << "Bought cars : ";
-  QTest::newRow("BoughtCarsCountLabel") << "BoughtCarsCountLabel" << At(kBoughtCarsCountLabel) << "0";
-  QTest::newRow("CurrentCarLabel") << "CurrentCarLabel" << At(kCurrentCarLabel) << "Current car";
-  QTest::newRow("SavedOnLabel") << "SavedOnLabel" << At(kSavedOnLabel) << "Game saved on";
-  QTest::newRow("MoneyLabel") << "MoneyLabel" << At(kMoneyLabel) << "Money";
-  QTest::newRow("ArmorLabel") << "ArmorLabel" << At(kArmorLabel) << "Armor";
-  QTest::newRow("PowerLabel") << "PowerLabel" << At(kPowerLabel) << "Power";
-  QTest::newRow("OffenseLabel") << "OffenseLabel" << At(kOffenseLabel) << "Offense";
-  QTest::newRow("DifficultyLabel") << "DifficultyLabel" << At(kDifficultyLabel) << "Difficulty";
-  QTest::newRow("MissionEnabledCheckBox") << "MissionEnabledCheckBox" << At(kMissionEnabledCheckBox)
-                                          << "Mission enabled";
-}
-
-void FormLayoutTest::labelsShowTheirCaptions() {
-  QFETCH(QString, name);
-  QFETCH(QPoint, position);
-  QFETCH(QString, caption);
-
+// Every control lies inside the window, no two overlap, and every label is as large as its
+// caption needs, so none is cut or covered.
+void FormLayoutTest::controlsFitWithoutOverlap() {
   NewWindow w;
-  auto* control = w.window->findChild<QWidget*>(name);
-  QVERIFY2(control, qPrintable(name));
-  QCOMPARE(control->pos(), position);
-  if (auto* label = qobject_cast<QLabel*>(control)) {
-    QCOMPARE(label->text(), caption);
-    // A label is as large as its caption needs, so none is cut.
-    QVERIFY(label->width() >= label->sizeHint().width());
-  } else {
-    QCOMPARE(qobject_cast<QCheckBox*>(control)->text(), caption);
+  TFormMain& window = *w.window;
+  const QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  QVERIFY(controls.size() >= 30);
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    const QWidget* control = controls[i];
+    if (control->isWindow()) continue;  // the popup menus
+    const QString name = control->objectName();
+    QVERIFY2(window.rect().contains(control->geometry()), qPrintable(name));
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+      QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name));
+    for (qsizetype j = i + 1; j < controls.size(); ++j) {
+      if (controls[j]->isWindow()) continue;
+      // The fixed layout puts the 17-pixel "Mission enabled" box one pixel row into the race box
+      // below it; anything more is an overlap.
+      const QRect common = control->geometry() & controls[j]->geometry();
+      QVERIFY2(common.isEmpty() || common.width() <= 1 || common.height() <= 1,
+               qPrintable(name + QStringLiteral(" overlaps ") + controls[j]->objectName()));
+    }
   }
 }
 
@@ -299,25 +260,11 @@ void FormLayoutTest::actionListHoldsTheCommands() {
                                 "Slots: Refresh all", "Slots: Backup save game", "Slots: Race progress...",
                                 "Slots: Restore an earlier copy..."}));
 
-  // Each is reachable by its name and is the one the window holds in its member.
-  const QList<QPair<const char*, QAction*>> named = {
-      {"ActionCarsAddCurrentToOwned", window.ActionCarsAddCurrentToOwned},
-      {"ActionGiveAllCars", window.ActionGiveAllCars},
-      {"ActionResetToEagleOnly", window.ActionResetToEagleOnly},
-      {"ActionSortCars", window.ActionSortCars},
-      {"ActionRemoveCurrentCar", window.ActionRemoveCurrentCar},
-      {"ActionRenamePlayer", window.ActionRenamePlayer},
-      {"ActionDeleteSlot", window.ActionDeleteSlot},
-      {"ActionExportSlot", window.ActionExportSlot},
-      {"ActionImportSlot", window.ActionImportSlot},
-      {"ActionRefreshAll", window.ActionRefreshAll},
-      {"ActionBackupARSFile", window.ActionBackupARSFile},
-      {"ActionRaceProgress", window.ActionRaceProgress},
-      {"ActionRestoreEarlierCopy", window.ActionRestoreEarlierCopy},
-  };
-  for (qsizetype i = 0; i < named.size(); ++i) {
-    QCOMPARE(window.findChild<QAction*>(named[i].first), named[i].second);
-    QCOMPARE(window.MainActionList[i], named[i].second);
+  // Each is reachable by the name the command table gives it, in the table's order.
+  for (std::size_t i = 0; i < sw2::kCommands.size(); ++i) {
+    QAction* action = window.Action(sw2::kCommands[i].command);
+    QCOMPARE(window.findChild<QAction*>(QString::fromLatin1(sw2::kCommands[i].name)), action);
+    QCOMPARE(window.MainActionList[static_cast<qsizetype>(i)], action);
   }
 }
 
@@ -362,10 +309,10 @@ void FormLayoutTest::buttonsShowCaptionsAndTakeTheFocusByTabOnly() {
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->focusPolicy(), Qt::TabFocus);
   }
-  QCOMPARE(window.BackupButton->boundAction(), window.ActionBackupARSFile);
-  QCOMPARE(window.RefreshBtn->boundAction(), window.ActionRefreshAll);
-  QCOMPARE(window.ExportCurrentSlotBtn->boundAction(), window.ActionExportSlot);
-  QCOMPARE(window.ImportSlotBtn->boundAction(), window.ActionImportSlot);
+  QCOMPARE(window.BackupButton->boundAction(), window.Action(sw2::Command::kBackupSavegame));
+  QCOMPARE(window.RefreshBtn->boundAction(), window.Action(sw2::Command::kRefreshAll));
+  QCOMPARE(window.ExportCurrentSlotBtn->boundAction(), window.Action(sw2::Command::kExportSlot));
+  QCOMPARE(window.ImportSlotBtn->boundAction(), window.Action(sw2::Command::kImportSlot));
 
   // A click leaves the keyboard focus where it was.
   QVERIFY(w.startAndActivate());
@@ -390,12 +337,21 @@ void FormLayoutTest::tabVisitsTheEditorsInOrder() {
     QVERIFY(control);
     visited.append(control->objectName());
   }
-  // The order of the layout, left to right and top to bottom, the buttons included.
-  QCOMPARE(visited, (QStringList{"SlotListBox", "ListBoxBoughtCars", "EditDateTimeGameSaved", "MoneyComboBox",
-                                 "ArmorEdit", "ArmorMaxEdit", "PowerEdit", "PowerMaxEdit", "OffenseEdit",
-                                 "OffenseMaxEdit", "DifficultyComboBox", "MissionEnabledCheckBox", "RacesComboBox",
-                                 "CarComboBox", "BackupButton", "RefreshBtn", "MaximizeAPOBtn", "PatchBtn",
-                                 "StartCarmageddonBtn", "ExportCurrentSlotBtn", "ImportSlotBtn", "SlotListBox"}));
+  // The reading order of the layout, the buttons included: top to bottom (controls whose tops
+  // lie within a few pixels of each other are one row), each row left to right.
+  QList<QWidget*> reading;
+  for (const QString& name : visited.mid(0, visited.size() - 1)) reading.append(window.findChild<QWidget*>(name));
+  std::stable_sort(reading.begin(), reading.end(), [](const QWidget* a, const QWidget* b) {
+    if (std::abs(a->y() - b->y()) > 4) return a->y() < b->y();
+    return a->x() < b->x();
+  });
+  QStringList readingOrder;
+  for (const QWidget* control : reading) readingOrder.append(control->objectName());
+  readingOrder.append(readingOrder.front());
+  QCOMPARE(visited, readingOrder);
+  // Every control that takes the focus is visited once.
+  QCOMPARE(visited.size(), static_cast<qsizetype>(sw2::layout::kTabOrder.size()) + 1);
+  QCOMPARE(QSet<QString>(visited.begin(), visited.end()).size(), visited.size() - 1);
 
   // Backwards the same way round.
   QStringList back{"SlotListBox"};
@@ -415,8 +371,8 @@ void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {
   window.DeleteMenu->setEnabled(false);
   QVERIFY(!window.ExportMenu->isEnabled());
   QVERIFY(!window.DeleteMenu->isEnabled());
-  QVERIFY(window.ActionExportSlot->isEnabled());
-  QVERIFY(window.ActionDeleteSlot->isEnabled());
+  QVERIFY(window.Action(sw2::Command::kExportSlot)->isEnabled());
+  QVERIFY(window.Action(sw2::Command::kDeleteSlot)->isEnabled());
   QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
   QVERIFY(window.ImportMenu->isEnabled());
 
@@ -426,7 +382,7 @@ void FormLayoutTest::menuEntriesDisableWithoutTheirAction() {
   QCOMPARE(w.dialogs.Texts("message"), QStringList{"Select a slot first."});
 
   // And the entry follows a new caption of its action while it stays disabled.
-  window.ActionExportSlot->setText("Export");
+  window.Action(sw2::Command::kExportSlot)->setText("Export");
   QCOMPARE(window.ExportMenu->text(), QString("Export"));
   QVERIFY(!window.ExportMenu->isEnabled());
 }
@@ -437,8 +393,8 @@ void FormLayoutTest::upgradeLevelsShowThreeDigits() {
   NewWindow w;
   TFormMain& window = *w.window;
   QVERIFY(w.startAndActivate());
-  sw2::UpgradeSpinEdit* spins[] = {window.ArmorEdit,    window.ArmorMaxEdit, window.PowerEdit,
-                                   window.PowerMaxEdit, window.OffenseEdit,  window.OffenseMaxEdit};
+  sw2::UpgradeSpinEdit* spins[] = {window.UpgradeField(Level::kArmor),    window.UpgradeField(Level::kArmorMax), window.UpgradeField(Level::kPower),
+                                   window.UpgradeField(Level::kPowerMax), window.UpgradeField(Level::kOffense),  window.UpgradeField(Level::kOffenseMax)};
   for (sw2::UpgradeSpinEdit* spin : spins) {
     QLineEdit* field = spin->findChild<QLineEdit*>();
     QVERIFY(field);
@@ -456,19 +412,19 @@ void FormLayoutTest::upgradeLevelsShowThreeDigits() {
     }
   }
   // Each keeps its place and size, and its arrows still step.
-  QCOMPARE(window.ArmorEdit->geometry(), QRect(460, 92, 36, 22));
-  QCOMPARE(window.OffenseMaxEdit->geometry(), QRect(495, 148, 36, 22));
-  window.ArmorEdit->setValue(255);
+  QCOMPARE(window.UpgradeField(Level::kArmor)->geometry(), QRect(460, 92, 36, 22));
+  QCOMPARE(window.UpgradeField(Level::kOffenseMax)->geometry(), QRect(495, 148, 36, 22));
+  window.UpgradeField(Level::kArmor)->setValue(255);
   QStyleOptionSpinBox option;
-  option.initFrom(window.ArmorEdit);
-  option.rect = window.ArmorEdit->rect();
+  option.initFrom(window.UpgradeField(Level::kArmor));
+  option.rect = window.UpgradeField(Level::kArmor)->rect();
   option.subControls = QStyle::SC_All;
   option.frame = true;
   option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-  const QRect up = window.ArmorEdit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, window.ArmorEdit);
+  const QRect up = window.UpgradeField(Level::kArmor)->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, window.UpgradeField(Level::kArmor));
   QVERIFY(up.isValid());
-  QTest::mouseClick(window.ArmorEdit, Qt::LeftButton, {}, up.center());
-  QCOMPARE(window.ArmorEdit->text(), QString("256"));
+  QTest::mouseClick(window.UpgradeField(Level::kArmor), Qt::LeftButton, {}, up.center());
+  QCOMPARE(window.UpgradeField(Level::kArmor)->text(), QString("256"));
 }
 
 SW2_WINDOW_TEST_MAIN(FormLayoutTest)

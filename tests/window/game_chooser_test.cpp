@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "window/dialogs.h"
+#include "window/qt_editor_dialogs.h"
 #include "window/game_chooser.h"
 #include "window_test_support.h"
 
@@ -46,9 +46,9 @@ class GameChooserTest : public QObject {
   void chooserAnswersAsClicked() {
     QFETCH(QString, action);
     QFETCH(int, answer);
-    const std::vector<QtGameChoice> choices{{"/home/p/.steam/steam/steamapps/common/Carmageddon2/", "Steam"},
-                                          {"/home/p/.wine/drive_c/GOG Games/Carmageddon 2/", "Wine prefix ~/.wine"},
-                                          {"/home/p/Games/gog/drive_c/GOG Games/Carmageddon 2/", "Lutris"}};
+    const std::vector<GameChoice> choices{{u"/home/p/.steam/steam/steamapps/common/Carmageddon2/", u"Steam"},
+                                          {u"/home/p/.wine/drive_c/GOG Games/Carmageddon 2/", u"Wine prefix ~/.wine"},
+                                          {u"/home/p/Games/gog/drive_c/GOG Games/Carmageddon 2/", u"Lutris"}};
     QStringList rows;
     bool clicked = false;
     WhenModal([&](QWidget* modal) {
@@ -76,8 +76,8 @@ class GameChooserTest : public QObject {
       // A step that did not close the dialog must not leave the test waiting.
       if (modal->isVisible()) modal->close();
     });
-    QtDialogs real;
-    const std::optional<int> chosen = real.ChooseGame("Choose your Carma2.exe", "Which one?", choices);
+    QtEditorDialogs real;
+    const std::optional<int> chosen = real.ChooseGame(u"Choose your Carma2.exe", u"Which one?", choices);
 
     QVERIFY(clicked);
     QCOMPARE(rows, (QStringList{"/home/p/.steam/steam/steamapps/common/Carmageddon2/  (Steam)",

@@ -21,16 +21,6 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol"};
-Bytes Record(int n) { return SlotRecordFixture(n, kNames[n - 1]); }
-Bytes Unmarked(int n) {
-  Bytes record = Record(n);
-  record[0] ^= 0xFF;
-  return record;
-}
-Slot SlotOf(const Bytes& savegame, int n) {
-  return Slot{std::span<const std::uint8_t>(savegame).subspan(static_cast<std::size_t>(n - 1) * SlotRecordSize, SlotRecordSize)};
-}
 using Session = GameSession;
 
 }  // namespace
@@ -40,7 +30,7 @@ class GameRecordTest : public QObject {
 
  private slots:
   void listMarksTheNewestSaveAndTheRecordsTheGameSkips() {
-    Session s(JoinBytes({Record(1), Unmarked(2), Record(3)}));
+    Session s(JoinBytes({PlayerRecord(1), UnmarkedRecord(2), PlayerRecord(3)}));
     const QAbstractItemView* list = s.window->SlotListBox;
     QCOMPARE(ListEntries(list), (QStringList{"Slot 1 > Alice", "Slot 2 > Bob", "Slot 3 > Carol"}));
     const auto bold = [&](int row) { return qvariant_cast<QFont>(ListEntryData(list, row, Qt::FontRole)).bold(); };
@@ -67,7 +57,7 @@ class GameRecordTest : public QObject {
     QTest::addColumn<int>("first");  // -1: no row changes
     QTest::addColumn<int>("last");
     QTest::addColumn<bool>("listedAnew");
-    const Bytes before = JoinBytes({Record(1), Record(2), Record(3)});
+    const Bytes before = JoinBytes({PlayerRecord(1), PlayerRecord(2), PlayerRecord(3)});
     const auto with = [&](int slot, int offset, std::uint8_t value) {
       Bytes bytes = before;
       bytes[static_cast<std::size_t>((slot - 1) * SlotRecordSize + offset)] = value;
@@ -80,7 +70,7 @@ class GameRecordTest : public QObject {
     Bytes two = with(1, GameMark, 0);
     two[2 * SlotRecordSize + PlayerName + 1] = 'Y';
     QTest::newRow("a mark and a name") << two << 0 << 2 << false;
-    QTest::newRow("a save appended") << JoinBytes({before, Record(1)}) << -1 << -1 << true;
+    QTest::newRow("a save appended") << JoinBytes({before, PlayerRecord(1)}) << -1 << -1 << true;
   }
   void refreshRedrawsTheRowsThatShowDifferently() {
     QFETCH(Bytes, after);
@@ -88,7 +78,7 @@ class GameRecordTest : public QObject {
     QFETCH(int, last);
     QFETCH(bool, listedAnew);
     SlotListModel model;
-    model.setRows(SlotRows(JoinBytes({Record(1), Record(2), Record(3)})), Qt::gray);
+    model.setRows(SlotRows(JoinBytes({PlayerRecord(1), PlayerRecord(2), PlayerRecord(3)})), Qt::gray);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     model.setRows(SlotRows(after), Qt::gray);
@@ -102,7 +92,7 @@ class GameRecordTest : public QObject {
   }
 
   void raceProgressShortcutsAndThePicture() {
-    Session s(JoinBytes({Record(1), Record(2), Record(3)}));
+    Session s(JoinBytes({PlayerRecord(1), PlayerRecord(2), PlayerRecord(3)}));
     ClickListRow(s.window->SlotListBox, 2);
     // Race 7 in the race box (index 6): the shortcut finishes the six races before it.
     s.window->RacesComboBox->setItemIndexQuietly(6);

@@ -15,9 +15,6 @@
 namespace sw2::test {
 namespace {
 
-Bytes ThreeSlots() {
-  return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob"), SlotRecordFixture(3, "Carol")});
-}
 
 // The child of `window` that holds the focus (a box's own text field counts as the box).
 QWidget* FocusedControl(const QWidget& window) {
@@ -51,7 +48,7 @@ QStringList ReadingOrder(const QWidget& window) {
 struct Session {
   Session() {
     installation.PointConfigAtGame();
-    WriteFile(installation.savegame(), ThreeSlots());
+    WriteFile(installation.savegame(), PlayerSavegame(3));
     window = StartWindow(installation, dialogs);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -120,7 +117,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(Slot(std::span<const std::uint8_t>(s.Saved().data() + SlotRecordSize, SlotRecordSize)).Money(), 77);
     QCOMPARE(s.window->StatusBar->panelText(0), QStringLiteral("Slot 2 patched"));
 
-    WriteFile(s.installation.savegame(), JoinBytes({ThreeSlots(), SlotRecordFixture(4, "Dave")}));
+    WriteFile(s.installation.savegame(), JoinBytes({PlayerSavegame(3), SlotRecordFixture(4, "Dave")}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     QCOMPARE(s.window->SlotListBox->count(), 4);
     QCOMPARE(s.dialogs.Errors(), QStringList());
@@ -133,7 +130,7 @@ class KeyboardTest : public QObject {
     s.dialogs.askAnswers.push_back(false);
     QTest::keyClick(s.window->SlotListBox, Qt::Key_Delete);
     QCOMPARE(s.dialogs.Texts("question").size(), 1);
-    QCOMPARE(s.Saved(), ThreeSlots());
+    QCOMPARE(s.Saved(), PlayerSavegame(3));
 
     QTest::keyClick(s.window->SlotListBox, Qt::Key_Delete);  // Yes, the default
     QCOMPARE(ListEntries(s.window->SlotListBox), (QStringList{"Slot 1 > Alice", "Slot 2 > Carol"}));

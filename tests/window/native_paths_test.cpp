@@ -20,9 +20,6 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol", "Dave", "Eve"};
-Bytes Record(int slotNumber) { return SlotRecordFixture(slotNumber, kNames[slotNumber - 1]); }
-Bytes TwoSlots() { return JoinBytes({Record(1), Record(2)}); }
 
 // The file: URL a desktop's own file dialog gives for `path`, every byte outside the plain
 // characters percent-encoded.
@@ -90,7 +87,7 @@ class NativePathsTest : public QObject {
       QVERIFY2(::mkdir(folder.c_str(), 0777) == 0, folder.c_str());
     }
     WriteFile(game + "carma2.exe", {});
-    WriteFile(game + "data/savedgames.ars", TwoSlots());
+    WriteFile(game + "data/savedgames.ars", PlayerSavegame(2));
 
     QList<QByteArray> launched;
     ScriptedDialogs dialogs;
@@ -115,8 +112,6 @@ class NativePathsTest : public QObject {
              QByteArray::fromStdString("[General]\nPath=" + game + "\n"));
     QCOMPARE(ListEntries(window->SlotListBox), (QStringList{"Slot 1 > Alice", "Slot 2 > Bob"}));
     QCOMPARE(window->StatusBar->panelText(1), QFile::decodeName(QByteArray::fromStdString(game + "data/savedgames.ars")));
-    QCOMPARE(QByteArray::fromStdString(PathBytes(window->GetSavegamePath())),
-             QByteArray::fromStdString(game + "data/savedgames.ars"));
 
     // Patch, export into the editor's exchange folder, import back, start the game.
     window->MoneyComboBox->setEditText(QStringLiteral("4242"));
@@ -133,14 +128,14 @@ class NativePathsTest : public QObject {
     dialogs.fileAnswers.push_back(dialogs.shown[0].folder + QStringLiteral("/Slot-2.sw2"));
     QTest::mouseClick(window->ExportCurrentSlotBtn, Qt::LeftButton);
     QCOMPARE(dialogs.Errors(), QStringList());
-    QCOMPARE(ByteDifference(ReadFile(exe + "exchange/Slot-2.sw2"), Record(2)), QString());
+    QCOMPARE(ByteDifference(ReadFile(exe + "exchange/Slot-2.sw2"), PlayerRecord(2)), QString());
 
     dialogs.fileAnswers.push_back(dialogs.shown[0].folder + QStringLiteral("/Slot-2.sw2"));
     QTest::mouseClick(window->ImportSlotBtn, Qt::LeftButton);
     QCOMPARE(dialogs.Errors(), QStringList());
     QCOMPARE(window->SlotListBox->count(), 3);
     const Bytes saved = ReadFile(game + "data/savedgames.ars");
-    QCOMPARE(ByteDifference(Bytes(saved.begin() + 2 * SlotRecordSize, saved.end()), Record(2)), QString());
+    QCOMPARE(ByteDifference(Bytes(saved.begin() + 2 * SlotRecordSize, saved.end()), PlayerRecord(2)), QString());
 
     QTest::mouseClick(window->StartCarmageddonBtn, Qt::LeftButton);
     QCOMPARE(dialogs.Errors(), QStringList());

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "modal_probe.h"
+#include "window/qt_editor_dialogs.h"
 #include "window/form_exit_splash.h"
 #include "window/status_panels.h"
 #include "window/upgrade_spin_edit.h"
@@ -116,10 +117,10 @@ class ReadableWindowTest : public QObject {
   }
 
   void theRenameBoxShowsItsCaptionAndTheNameSelected() {
-    QtDialogs dialogs;
+    QtEditorDialogs dialogs;
     const QString caption = QStringLiteral("Enter new name for player (11ch max)");
-    std::optional<QString> answer;
-    const bool opened = InspectModal([&] { answer = dialogs.InputBox(caption, QStringLiteral("Player Name:"), QStringLiteral("Max")); },
+    std::optional<std::u16string> answer;
+    const bool opened = InspectModal([&] { answer = dialogs.InputBox(caption.toStdU16String(), u"Player Name:", u"Max"); },
                                      [&](QWidget& box) {
                                        auto* field = box.findChild<QLineEdit*>();
                                        QVERIFY(field);
@@ -141,8 +142,8 @@ class ReadableWindowTest : public QObject {
                                static_cast<QWidget*>(window->RacesComboBox), static_cast<QWidget*>(window->DifficultyComboBox)})
       QCOMPARE(box->findChild<QLineEdit*>()->text(), QString());
     QCOMPARE(window->EditDateTimeGameSaved->text(), QString());
-    for (const UpgradeSpinEdit* edit : {window->ArmorEdit, window->ArmorMaxEdit, window->PowerEdit, window->PowerMaxEdit,
-                                        window->OffenseEdit, window->OffenseMaxEdit})
+    for (const UpgradeSpinEdit* edit : {window->UpgradeField(Level::kArmor), window->UpgradeField(Level::kArmorMax), window->UpgradeField(Level::kPower), window->UpgradeField(Level::kPowerMax),
+                                        window->UpgradeField(Level::kOffense), window->UpgradeField(Level::kOffenseMax)})
       QCOMPARE(edit->text(), QString());
   }
 };

@@ -20,7 +20,7 @@
 
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
-#include "window/dialogs.h"
+#include "window/qt_editor_dialogs.h"
 #include "window/form_exit_splash.h"
 #include "window/popup_list_box.h"
 #include "window/restore_dialog.h"
@@ -30,9 +30,6 @@
 namespace sw2::test {
 namespace {
 
-const char* const kNames[] = {"Alice", "Bob", "Carol", "Dave", "Eve"};
-Bytes Record(int slotNumber) { return SlotRecordFixture(slotNumber, kNames[slotNumber - 1]); }
-Bytes FourSlots() { return JoinBytes({Record(1), Record(2), Record(3), Record(4)}); }
 
 // Steps for the modal windows the next commands open, one step per window, in order. A step
 // runs as soon as its window is up, inside the command that waits for it. A window that
@@ -182,7 +179,7 @@ struct RealSession {
   std::string exchange() const { return installation.exeFolder() + "exchange"; }
 
   Installation installation;
-  QtDialogs dialogs;
+  QtEditorDialogs dialogs;
   ModalScript script;
   std::unique_ptr<TFormMain> window;
 };
@@ -202,9 +199,9 @@ class RealDialogsTest : public QObject {
   // ---- the slot file dialog ----
 
   void importDialogTakesWildcardsAsFilters() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
-    for (const char* name : {"Slot-1.sw2", "incoming.sw2", "old.bak", "notes.txt"}) WriteFile(s.exchange() + "/" + name, Record(5));
+    for (const char* name : {"Slot-1.sw2", "incoming.sw2", "old.bak", "notes.txt"}) WriteFile(s.exchange() + "/" + name, PlayerRecord(5));
 
     QStringList listedFirst, listedAfterBak, listedAfterBoth;
     bool openAfterOwnName = false, openAfterBak = false;
@@ -234,16 +231,16 @@ class RealDialogsTest : public QObject {
     QVERIFY(openAfterBak);
     QCOMPARE(listedAfterBak, QStringList{"old.bak"});
     QCOMPARE(listedAfterBoth, (QStringList{"notes.txt", "old.bak"}));
-    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), JoinBytes({FourSlots(), Record(5)})), QString());
+    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), JoinBytes({PlayerSavegame(4), PlayerRecord(5)})), QString());
     QCOMPARE(ListEntries(s.window->SlotListBox).last(), QStringLiteral("Slot 5 > Eve"));
   }
 
   void exportDialogTakesWildcardsAsFilters() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
     ::mkdir((s.exchange() + "/old").c_str(), 0777);
-    WriteFile(s.exchange() + "/old/one.bak", Record(5));
-    WriteFile(s.exchange() + "/old/two.sw2", Record(5));
+    WriteFile(s.exchange() + "/old/one.bak", PlayerRecord(5));
+    WriteFile(s.exchange() + "/old/two.sw2", PlayerRecord(5));
     ClickListRow(s.window->SlotListBox, 1);
 
     QString proposed, folderAfterPattern;
@@ -265,13 +262,13 @@ class RealDialogsTest : public QObject {
     QVERIFY(openAfterPattern);
     QCOMPARE(folderAfterPattern, QString::fromStdString(s.exchange() + "/old"));
     QCOMPARE(listed, QStringList{"one.bak"});
-    QCOMPARE(ByteDifference(ReadFile(s.exchange() + "/old/mine.sw2"), Record(2)), QString());
+    QCOMPARE(ByteDifference(ReadFile(s.exchange() + "/old/mine.sw2"), PlayerRecord(2)), QString());
   }
 
   // ---- the game folder dialog ----
 
   void gameFolderDialogCancelledThenAnswered() {
-    RealSession s(FourSlots(), /*configured=*/false);
+    RealSession s(PlayerSavegame(4), /*configured=*/false);
     WriteFile(s.installation.gameFolder() + "setup.exe", {});
     WriteFile(s.installation.gameFolder() + "readme.txt", {});
     QString title;
@@ -311,7 +308,7 @@ class RealDialogsTest : public QObject {
   // ---- the input box ----
 
   void inputBoxRenamesOrCancels() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
     ClickListRow(s.window->SlotListBox, 2);
     QString caption, prompt;
@@ -330,7 +327,7 @@ class RealDialogsTest : public QObject {
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
     QCOMPARE(caption, QStringLiteral("Enter new name for player (11ch max)"));
     QCOMPARE(prompt, QStringLiteral("Player Name:"));
-    Bytes expected = FourSlots();
+    Bytes expected = PlayerSavegame(4);
     const char name[11] = {'M', 'a', 'x'};
     std::copy(std::begin(name), std::end(name), expected.begin() + 2 * SlotRecordSize + PlayerName);
     QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), expected), QString());
@@ -351,7 +348,7 @@ class RealDialogsTest : public QObject {
   // ---- the message and error boxes ----
 
   void messageBoxTellsToSelectASlot() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
     s.window->SlotListBox->clearSelection();
     QString text, title;
@@ -375,7 +372,7 @@ class RealDialogsTest : public QObject {
   }
 
   void errorBoxThenTheWrongBoxHasTheFocus() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
     QVERIFY(s.Activated());
     CompletingComboBox* money = s.window->MoneyComboBox;
@@ -403,13 +400,13 @@ class RealDialogsTest : public QObject {
     QVERIFY(s.Activated());
     QTRY_VERIFY(money->hasFocus());
     QCOMPARE(money->lineEdit()->selectedText(), QStringLiteral("12x"));
-    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), FourSlots()), QString());
+    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), PlayerSavegame(4)), QString());
   }
 
   // ---- the question about edits that were not patched, and the restore dialog ----
 
   void unpatchedQuestionOffersPatchDiscardAndCancel() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
     QVERIFY(s.Activated());
     s.window->MoneyComboBox->setEditText(QStringLiteral("4242"));
@@ -445,13 +442,13 @@ class RealDialogsTest : public QObject {
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
     QVERIFY(s.script.Done());
     QCOMPARE(s.window->CurrentSlot(), 3);
-    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), FourSlots()), QString());
+    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), PlayerSavegame(4)), QString());
   }
 
   void restoreDialogShownForRealAndCancelled() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
-    WriteFile(s.installation.savegame() + ".20191231-120000", JoinBytes({Record(5)}));
+    WriteFile(s.installation.savegame() + ".20191231-120000", JoinBytes({PlayerRecord(5)}));
     QString title;
     int rows = -1;
     s.script.Then([&](QWidget* modal) {
@@ -467,7 +464,7 @@ class RealDialogsTest : public QObject {
     QVERIFY(s.script.Done());
     QCOMPARE(title, QStringLiteral("Restore an earlier copy"));
     QCOMPARE(rows, 1);
-    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), FourSlots()), QString());
+    QCOMPARE(ByteDifference(ReadFile(s.installation.savegame()), PlayerSavegame(4)), QString());
     QCOMPARE(FolderEntries(s.installation.gameFolder() + "data"),
              (QStringList{"savedgames.ars", "savedgames.ars.20191231-120000"}));
   }
@@ -475,7 +472,7 @@ class RealDialogsTest : public QObject {
   // ---- the exit splash ----
 
   void exitSplashOutlastsEscape() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
     bool openAfterEscape = false, openAfterCloseRequest = false, closedByItsTimer = false;
     QString caption, systemCaption;
@@ -505,7 +502,7 @@ class RealDialogsTest : public QObject {
   }
 
   void exitSplashClosesOnAClickOnItsSurface() {
-    RealSession s(FourSlots());
+    RealSession s(PlayerSavegame(4));
     QVERIFY(s.Started());
     bool openAfterLabelClick = false, openAfterSurfaceClick = true;
     s.script.Then([&](QWidget* modal) {

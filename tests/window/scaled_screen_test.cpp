@@ -63,9 +63,8 @@ class ScaledScreenTest : public QObject {
   }
 
   void everyDialogFits() {
-    QtDialogs qtDialogs;
     QWidget owner;
-    QtEditorDialogs dialogs(qtDialogs, &owner);
+    QtEditorDialogs dialogs(&owner);
 
     const Bytes record = SlotRecordFixture(1, "Alice");
     RaceProgressForm progress(Slot(std::span<const std::uint8_t>(record)), 1, LoadCatalogue("Races"), 8);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "catalogue/catalogue.h"
 #include "window/completing_combo_box.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
@@ -134,8 +135,8 @@ void SelectionTest::programChangesRunNoHandler() {
   window.CarComboBox->setItemIndexQuietly(0);
   window.RacesComboBox->setItemIndexQuietly(0);
   window.CarComboBox->setEditText("7x");
-  QVERIFY(window.editor().RefreshCombo(QString("cars").toStdU16String()));
-  QVERIFY(window.editor().RefreshCombo(QString("races").toStdU16String()));
+  window.ShowCarItems(sw2::LoadCatalogue("Cars"));
+  window.ShowRaceItems(sw2::LoadCatalogue("Races"));
   window.CarComboBox->setItemIndexQuietly(12);
 
   QCOMPARE(window.SelectedCarNumber(), 5);

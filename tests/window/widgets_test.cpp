@@ -19,7 +19,6 @@
 #include "platform/errors.h"
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
-#include "window/information_memo.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
 #include "window/status_panels.h"
@@ -138,7 +137,6 @@ class WidgetsTest : public QObject {
 
   void statusPanelsHoldTextsSideBySide();
 
-  void informationMemoHoldsItsTextWhileHidden();
 
   void actionButtonFollowsAndTriggersAction();
   void actionButtonCentresEachLine();
@@ -738,24 +736,6 @@ void WidgetsTest::statusPanelsHoldTextsSideBySide() {
 
   QVERIFY_THROWS_EXCEPTION(sw2::ListIndexError, bar.setPanelText(2, "x"));
   QVERIFY_THROWS_EXCEPTION(sw2::ListIndexError, bar.panelText(-1));
-}
-
-// ---- InformationMemo ----
-
-void WidgetsTest::informationMemoHoldsItsTextWhileHidden() {
-  QWidget window;
-  auto* memo = new sw2::InformationMemo(&window);
-  memo->hide();
-  window.show();
-  memo->setMemoText("Money   : 1000");
-  QCOMPARE(memo->memoText(), QString("Money   : 1000"));
-  QCOMPARE(memo->toPlainText(), QString());  // nothing laid out while nobody can see it
-  memo->setMemoText("Money   : 2000");
-  memo->show();
-  QCOMPARE(memo->toPlainText(), QString("Money   : 2000"));
-  memo->setMemoText("Money   : 3000");  // shown: put in at once
-  QCOMPARE(memo->toPlainText(), QString("Money   : 3000"));
-  QCOMPARE(memo->memoText(), QString("Money   : 3000"));
 }
 
 // ---- ActionButton ----

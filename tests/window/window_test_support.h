@@ -24,8 +24,12 @@
 #include "support/slot_record_fixture.h"
 #include "support/test_files.h"
 #include "window/completing_combo_box.h"
-#include "window/dialogs.h"
+#include "editor/editor_dialogs.h"
+#include "window/form_exit_splash.h"
 #include "window/form_main.h"
+#include "window/native_path.h"
+#include "window/race_progress_dialog.h"
+#include "window/restore_dialog.h"
 #include "window/slot_list.h"
 
 // Every window test runs on the offscreen platform, set by the test itself.
@@ -54,57 +58,66 @@ struct ShownDialog {
 };
 
 // Records every dialog and answers from queues filled by the test; an empty queue answers
-// "cancel". A modal dialog is recorded and closed at once.
-class ScriptedDialogs : public Dialogs {
+// "cancel". The race progress, restore and exit splash dialogs are the window's own, built over
+// the editor's form, recorded as "modal" and handed to `onModal` (which plays the user's part)
+// instead of being shown.
+class ScriptedDialogs : public EditorDialogs {
  public:
-  void ShowError(const QString& title, const QString& message) override { shown.push_back({"error", title, message, {}, {}}); }
-  void ShowMessage(const QString& title, const QString& message) override { shown.push_back({"message", title, message, {}, {}}); }
-  void ShowInformation(const QString& title, const QString& message) override {
-    shown.push_back({"information", title, message, {}, {}});
+  void ShowError(const std::u16string& title, const std::u16string& message) override { Record("error", title, message); }
+  void ShowMessage(const std::u16string& title, const std::u16string& message) override {
+    Record("message", title, message);
+  }
+  void ShowInformation(const std::u16string& title, const std::u16string& message) override {
+    Record("information", title, message);
   }
   // An empty answer queue answers with the default button, as Enter does.
-  bool Ask(const QString& title, const QString& question, DefaultAnswer defaultAnswer) override {
-    shown.push_back({"question", title, question, {}, {}});
+  bool Ask(const std::u16string& title, const std::u16string& question, DefaultAnswer defaultAnswer) override {
+    Record("question", title, question);
     askDefaults.push_back(defaultAnswer);
     const bool yes = askAnswers.empty() ? defaultAnswer == DefaultAnswer::kYes : askAnswers.front();
     if (!askAnswers.empty()) askAnswers.pop_front();
     return yes;
   }
-  UnpatchedAnswer AskPatchDiscardCancel(const QString& title, const QString& question) override {
-    shown.push_back({"unpatched", title, question, {}, {}});
+  UnpatchedAnswer AskPatchDiscardCancel(const std::u16string& title, const std::u16string& question) override {
+    Record("unpatched", title, question);
     if (changesAnswers.empty()) return UnpatchedAnswer::kCancel;
     const UnpatchedAnswer answer = changesAnswers.front();
     changesAnswers.pop_front();
     return answer;
   }
-  std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& initial) override {
-    shown.push_back({"input", caption, prompt, {}, {}});
-    inputInitials.append(initial);
-    return Next(inputAnswers);
+  std::optional<std::u16string> InputBox(const std::u16string& caption, const std::u16string& prompt,
+                                         const std::u16string& initial) override {
+    Record("input", caption, prompt);
+    inputInitials.append(QString::fromStdU16String(initial));
+    const std::optional<QString> answer = Next(inputAnswers);
+    if (!answer) return std::nullopt;
+    return answer->toStdU16String();
   }
-  std::optional<QString> OpenFile(const QtFileDialogSettings& s) override {
-    shown.push_back({"open", s.title, s.fileName, s.initialFolder, s.filter});
-    return Next(fileAnswers);
-  }
-  std::optional<QString> SaveFile(const QtFileDialogSettings& s) override {
-    shown.push_back({"save", s.title, s.fileName, s.initialFolder, s.filter});
-    return Next(fileAnswers);
-  }
-  void ShowModal(QDialog& dialog) override {
-    shown.push_back({"modal", dialog.objectName(), {}, {}, {}});
-    if (onModal) onModal(dialog);
-  }
-  std::optional<int> ChooseGame(const QString& title, const QString& prompt,
-                                const std::vector<QtGameChoice>& choices) override {
+  std::optional<std::string> OpenFile(const FileDialogSettings& s) override { return File("open", s); }
+  std::optional<std::string> SaveFile(const FileDialogSettings& s) override { return File("save", s); }
+  std::optional<int> ChooseGame(const std::u16string& title, const std::u16string& prompt,
+                                const std::vector<GameChoice>& choices) override {
     QStringList offered;
-    for (const QtGameChoice& choice : choices) offered.append(choice.folder + QStringLiteral(" | ") + choice.source);
-    shown.push_back({"choose", title, prompt, {}, {}, offered});
+    for (const GameChoice& choice : choices) offered.append(QString::fromStdU16String(choice.folder + u" | " + choice.source));
+    shown.push_back({"choose", QString::fromStdU16String(title), QString::fromStdU16String(prompt), {}, {}, offered});
     std::optional<int> answer;
     if (!gameAnswers.empty()) {
       answer = gameAnswers.front();
       gameAnswers.pop_front();
     }
     return answer;
+  }
+  bool ShowRaceProgress(RaceProgressForm& form) override {
+    RaceProgressDialog dialog(form, nullptr);
+    return Modal(dialog);
+  }
+  bool ShowRestore(RestoreForm& form) override {
+    RestoreDialog dialog(form, nullptr);
+    return Modal(dialog);
+  }
+  void ShowExitSplash() override {
+    TFormExitSplash splash;
+    Modal(splash);
   }
 
   // The texts of the dialogs of one kind, in the order shown.
@@ -127,6 +140,21 @@ class ScriptedDialogs : public Dialogs {
   std::function<void(QDialog&)> onModal;
 
  private:
+  void Record(const char* kind, const std::u16string& title, const std::u16string& text) {
+    shown.push_back({kind, QString::fromStdU16String(title), QString::fromStdU16String(text), {}, {}});
+  }
+  std::optional<std::string> File(const char* kind, const FileDialogSettings& s) {
+    shown.push_back({kind, QString::fromStdU16String(s.title), QString::fromStdU16String(s.fileName),
+                     PathText(s.initialFolder), QString::fromStdU16String(s.filter)});
+    const std::optional<QString> answer = Next(fileAnswers);
+    if (!answer) return std::nullopt;
+    return PathBytes(*answer);
+  }
+  bool Modal(QDialog& dialog) {
+    shown.push_back({"modal", dialog.objectName(), {}, {}, {}});
+    if (onModal) onModal(dialog);
+    return dialog.result() == QDialog::Accepted;
+  }
   static std::optional<QString> Next(std::deque<std::optional<QString>>& queue) {
     std::optional<QString> answer;
     if (!queue.empty()) {

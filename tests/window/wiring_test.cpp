@@ -11,7 +11,6 @@
 #include "savegame/slot.h"
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
-#include "window/information_memo.h"
 #include "window/form_exit_splash.h"
 #include "window/picture_panel.h"
 #include "window/popup_list_box.h"
@@ -22,11 +21,7 @@
 namespace sw2::test {
 namespace {
 
-Bytes TwoSlots() { return JoinBytes({SlotRecordFixture(1, "Alice"), SlotRecordFixture(2, "Bob")}); }
 
-Slot SlotOf(const Bytes& savegame, int n) {
-  return Slot{std::span<const std::uint8_t>(savegame).subspan(static_cast<std::size_t>(n - 1) * SlotRecordSize, SlotRecordSize)};
-}
 
 // Types `keys` over the whole text of a box or spin edit.
 void TypeOver(QWidget* widget, const QString& keys) {
@@ -43,7 +38,7 @@ class WiringTest : public QObject {
  private Q_SLOTS:
   // The start-up tick runs the editor's start; its slot list and slot 1 fill the widgets.
   void startUpFillsTheWidgets() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     QVERIFY(window.isVisible());
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("Slotwright 2 v")));
@@ -55,11 +50,11 @@ class WiringTest : public QObject {
     QCOMPARE(window.CarComboBox->currentText(), QString("01 Bugga"));
     QCOMPARE(window.RacesComboBox->currentText(), QString("02 Rocky Too"));
     QCOMPARE(window.DifficultyComboBox->currentText(), QString("1 - Normal"));
-    QCOMPARE(window.ArmorEdit->value(), 11);
-    QCOMPARE(window.OffenseMaxEdit->value(), 16);
+    QCOMPARE(window.UpgradeField(Level::kArmor)->value(), 11);
+    QCOMPARE(window.UpgradeField(Level::kOffenseMax)->value(), 16);
     QCOMPARE(ListEntries(window.ListBoxBoughtCars), (QStringList{"52 HellRod", "00 Eagle 3", "10 Hick Pickup"}));
     QCOMPARE(window.BoughtCarsCountLabel->text(), QString("3"));
-    QVERIFY(window.DebugMemo->memoText().contains(QStringLiteral("Money   : 1000")));
+    QVERIFY(QString::fromStdU16String(window.editor().InformationMemo()).contains(QStringLiteral("Money   : 1000")));
     QCOMPARE(window.CarPicture->pictureSource(), QStringLiteral("Car01"));
     QCOMPARE(window.RacePicture->pictureSource(), QStringLiteral("Race01"));
     QVERIFY(s.dialogs.shown.empty());
@@ -68,7 +63,7 @@ class WiringTest : public QObject {
   // A click on a row loads that slot; what the user types and picks reaches the file by the
   // patch button.
   void editsInTheWidgetsArePatched() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     ClickListRow(window.SlotListBox, 1);
     QCOMPARE(window.CurrentSlot(), 2);
@@ -78,8 +73,8 @@ class WiringTest : public QObject {
     TypeOver(window.DifficultyComboBox, "0");
     PickFromList(window.RacesComboBox, "12 Mission : Outbreak!");
     QVERIFY(window.MissionEnabledCheckBox->isChecked());
-    TypeOver(window.ArmorEdit, "9");
-    TypeOver(window.OffenseMaxEdit, "7");
+    TypeOver(window.UpgradeField(Level::kArmor), "9");
+    TypeOver(window.UpgradeField(Level::kOffenseMax), "7");
     window.ResetToEagleOnlyMenu->trigger();
     PickFromList(window.CarComboBox, "05 Lamb O'Genie");
     window.AddCurrentCarToOwnedMenu->trigger();
@@ -104,7 +99,7 @@ class WiringTest : public QObject {
 
   // A conversion error names the bought-car entry: the list selects it and takes the focus.
   void theEntryAConversionErrorIsAboutIsSelected() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -121,13 +116,13 @@ class WiringTest : public QObject {
     QTRY_VERIFY(window.ListBoxBoughtCars->hasFocus());
     QCOMPARE(window.ListBoxBoughtCars->selectedIndex(), 3);
     QCOMPARE(window.ListBoxBoughtCars->item(3)->text(), QString("zz"));
-    QCOMPARE(ByteDifference(s.Saved(), TwoSlots()), QString());
+    QCOMPARE(ByteDifference(s.Saved(), PlayerSavegame(2)), QString());
   }
 
   // The editor turns off the slot menu's export and delete entries only: the actions and the
   // buttons that carry them stay on.
   void aMenuEntryTurnedOffLeavesItsButtonOn() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     std::filesystem::remove(s.installation.savegame());
     QTest::mouseClick(window.RefreshBtn, Qt::LeftButton);
@@ -136,8 +131,8 @@ class WiringTest : public QObject {
     QVERIFY(!window.DeleteMenu->isEnabled());
     QVERIFY(window.ImportMenu->isEnabled());
     QVERIFY(window.RenamePlayerMenu->isEnabled());
-    QVERIFY(window.ActionExportSlot->isEnabled());
-    QVERIFY(window.ActionDeleteSlot->isEnabled());
+    QVERIFY(window.Action(sw2::Command::kExportSlot)->isEnabled());
+    QVERIFY(window.Action(sw2::Command::kDeleteSlot)->isEnabled());
     QVERIFY(window.ExportCurrentSlotBtn->isEnabled());
     QCOMPARE(s.dialogs.Errors(), QStringList());
   }
@@ -162,7 +157,7 @@ class WiringTest : public QObject {
   void slotCommandsReachTheEditor() {
     QFETCH(QString, widget);
     QFETCH(QString, dialog);
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     if (auto* action = window.findChild<QAction*>(widget)) {
       action->trigger();
@@ -194,7 +189,7 @@ class WiringTest : public QObject {
   }
   void boughtCarCommandsReachTheEditor() {
     QFETCH(QString, entry);
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     ClickListRow(window.ListBoxBoughtCars, 1);
     window.findChild<QAction*>(entry)->trigger();
@@ -206,7 +201,7 @@ class WiringTest : public QObject {
 
   // A click on a bought car shows that car in the car box and its picture.
   void aClickOnABoughtCarShowsIt() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     window.GiveAllCarsMenu->trigger();
     QCOMPARE(window.ListBoxBoughtCars->count(), 53);
@@ -225,7 +220,7 @@ class WiringTest : public QObject {
     std::vector<ProgramStart> launched;
     Installation installation;
     installation.PointConfigAtGame();
-    WriteFile(installation.savegame(), TwoSlots());
+    WriteFile(installation.savegame(), PlayerSavegame(2));
     ScriptedDialogs dialogs;
     auto window = StartWindow(installation, dialogs, [&launched](const ProgramStart& start) {
       launched.push_back(start);
@@ -243,7 +238,7 @@ class WiringTest : public QObject {
 
   // Closing the window asks the editor: the window is hidden before the splash comes up.
   void closingHidesTheWindowBeforeTheSplash() {
-    GameSession s(TwoSlots());
+    GameSession s(PlayerSavegame(2));
     TFormMain& window = *s.window;
     bool windowShownThen = true;
     QString splashTitle;

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "catalogue/catalogue.h"
 #include "editor/command_table.h"
 #include "editor/main_window_layout.h"
 #include "savegame/slot.h"
@@ -106,18 +108,27 @@ TEST_F(MainWindowTest, OpensWithItsTitleAndLayoutAt96Dpi) {
   ASSERT_TRUE(::GetClientRect(window->Handle(), &client));
   EXPECT_EQ(client.right, layout::kClientWidth);
   EXPECT_EQ(client.bottom, layout::kClientHeight);
-  // Controls at their boxes: a button, a list, a spin edit with its arrows inside its box.
-  const RECT patch = ClientPlaceOf(ButtonOf(*window, Button::kPatch));
-  EXPECT_EQ(patch.left, layout::kPatchButton.x);
-  EXPECT_EQ(patch.top, layout::kPatchButton.y);
-  EXPECT_EQ(patch.right - patch.left, layout::kPatchButton.width);
-  EXPECT_EQ(patch.bottom - patch.top, layout::kPatchButton.height);
-  const RECT slots = ClientPlaceOf(Control(*window, win32::kSlotListId));
-  EXPECT_EQ(slots.left, layout::kSlotList.x);
-  EXPECT_EQ(slots.bottom - slots.top, layout::kSlotList.height);
+  // Every control the window made lies inside the client area, and no two of them overlap
+  // (the fixed layout puts the 17-pixel "Mission enabled" box one pixel row into the race box).
+  std::vector<std::pair<HWND, RECT>> placed;
+  for (HWND child = ::GetWindow(window->Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    placed.emplace_back(child, ClientPlaceOf(child));
+  ASSERT_GE(placed.size(), 30u);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const auto& [control, place] = placed[i];
+    const int id = ::GetDlgCtrlID(control);
+    EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= client.right && place.bottom <= client.bottom)
+        << "control " << id;
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      RECT common{};
+      if (!::IntersectRect(&common, &place, &placed[j].second)) continue;
+      EXPECT_TRUE(common.right - common.left <= 1 || common.bottom - common.top <= 1)
+          << "control " << id << " overlaps control " << ::GetDlgCtrlID(placed[j].first);
+    }
+  }
+  // The arrows of an upgrade field stand right of its field.
   const RECT armorArrows = ClientPlaceOf(Control(*window, win32::kArmorEditId + win32::kUpDownOffset));
-  EXPECT_GT(armorArrows.left, layout::kArmorEdit.x);
-  EXPECT_LE(armorArrows.right, layout::kArmorEdit.x + layout::kArmorEdit.width);
+  EXPECT_EQ(ClientPlaceOf(Control(*window, win32::kArmorEditId)).right, armorArrows.left);
   EXPECT_TRUE(::IsWindowVisible(window->Handle()));
 }
 
@@ -127,7 +138,7 @@ TEST_F(MainWindowTest, ShowsTheLoadedSlotInItsControls) {
   const std::vector<Slot> slots = SlotsIn(installation_.savegame());
   ASSERT_GE(slots.size(), 2u);
   const Slot& slot = slots.front();
-  const std::vector<std::u16string>& cars = window->Editor().CarItems();
+  const std::vector<std::u16string> cars = LoadCatalogue("Cars");
 
   EXPECT_EQ(::SendMessageW(Control(*window, win32::kSlotListId), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(slots.size()));
   EXPECT_EQ(::SendMessageW(Control(*window, win32::kSlotListId), LB_GETCURSEL, 0, 0), 0);
@@ -158,15 +169,9 @@ TEST_F(MainWindowTest, ShowsTheLoadedSlotInItsControls) {
       << test::Narrow(path);
   const std::wstring shownPath = window->StatusBar().ShownText(1);
   EXPECT_TRUE(shownPath.ends_with(L"savedgames.ars")) << test::Narrow(shownPath);
-  // The summary memo lies right of the client area, hidden: it holds the text without laying it
-  // out, and puts it in once it is shown.
-  const HWND memo = Control(*window, win32::kInformationMemoId);
-  EXPECT_FALSE(::IsWindowVisible(memo));
-  const std::wstring summary = window->Memo().Text();
-  EXPECT_NE(summary.find(L"Money   : " + std::to_wstring(slot.Money()) + L"\r\n"), std::wstring::npos) << test::Narrow(summary);
-  EXPECT_EQ(TextOf(memo), L"");
-  ::ShowWindow(memo, SW_SHOWNA);
-  EXPECT_EQ(TextOf(memo), summary);
+  // The loaded slot's summary is the editor's; no control holds it.
+  const std::wstring summary = win32::Wide(window->Editor().InformationMemo());
+  EXPECT_NE(summary.find(L"Money   : " + std::to_wstring(slot.Money()) + L"\n"), std::wstring::npos) << test::Narrow(summary);
   EXPECT_TRUE(ShownKinds().empty()) << ShownKinds().front() << ": " << test::Narrow(win32::Wide(shown_.front().text));
 }
 
@@ -307,14 +312,21 @@ TEST_F(MainWindowTest, KeysFollowTheLayoutAndReachTheirCommands) {
   auto window = OpenOnSlotOne();
   const HWND main = window->Handle();
   const auto field = [&](int id) { return Control(*window, id); };
-  const std::vector<HWND> order = {
-      field(win32::kSlotListId),   field(win32::kBoughtCarListId), field(win32::kSavedOnFieldId),
-      field(win32::kMoneyBoxId),   field(win32::kArmorEditId),     field(win32::kArmorMaxEditId),
-      field(win32::kPowerEditId),  field(win32::kPowerMaxEditId),  field(win32::kOffenseEditId),
-      field(win32::kOffenseMaxEditId), field(win32::kDifficultyBoxId), field(win32::kMissionCheckBoxId),
-      field(win32::kRaceBoxId),    field(win32::kCarBoxId),        ButtonOf(*window, Button::kBackup),
-      ButtonOf(*window, Button::kRefresh), ButtonOf(*window, Button::kMaximizeApo), ButtonOf(*window, Button::kPatch),
-      ButtonOf(*window, Button::kStartGame), ButtonOf(*window, Button::kExport), ButtonOf(*window, Button::kImport)};
+  // Every control that takes the focus, in the reading order of its place: top to bottom
+  // (controls whose tops lie within a few pixels of each other are one row), each row left to
+  // right.
+  std::vector<HWND> order;
+  for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (::GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) order.push_back(child);
+  ASSERT_EQ(order.size(), layout::kTabOrder.size());
+  std::stable_sort(order.begin(), order.end(), [](HWND a, HWND b) {
+    const RECT first = ClientPlaceOf(a);
+    const RECT second = ClientPlaceOf(b);
+    if (std::abs(first.top - second.top) > 4) return first.top < second.top;
+    return first.left < second.left;
+  });
+  EXPECT_EQ(order.front(), field(win32::kSlotListId));
+  EXPECT_EQ(order.back(), ButtonOf(*window, Button::kImport));
   HWND at = order.front();
   for (std::size_t i = 1; i <= order.size(); ++i) {
     at = ::GetNextDlgTabItem(main, at, FALSE);

@@ -1,11 +1,10 @@
-// Whole-slot commands: export to and import from exchange files, delete, backup; the race
-// progress of a slot; restoring an earlier copy of the savegame.
+// The slot file commands: the player rename, export to and import from exchange files, delete,
+// backup; the race progress of a slot; restoring an earlier copy of the savegame.
 #include "catalogue/catalogue.h"
 #include "editor/display_text.h"
 #include "editor/race_progress_form.h"
 #include "editor/restore_form.h"
 #include "editor/slot_editor.h"
-#include "platform/app_folders.h"
 #include "platform/errors.h"
 #include "platform/file_stamp.h"
 #include "platform/path_text.h"
@@ -33,32 +32,43 @@ std::string ExtensionOf(const std::string& path) {
 
 }  // namespace
 
+void SlotEditor::RenamePlayer() {
+  Guarded([this] {
+    if (!HasGameFolder() || !SlotSelected()) return;
+    // A rename ends by loading the slot anew: edits of the slot shown are settled before anything else.
+    if (!form_.SettleUnpatchedChanges()) return;
+    const std::int32_t slot = view_.SelectedSlotRow() + 1;
+    form_.SetCurrentSlot(slot);
+    // The box opens with the name the slot has; after a refusal, with what the player typed.
+    std::u16string typed = PlayerNameText(store_.ReadSlot(slot));
+    std::u16string name;
+    for (;;) {
+      const auto answer = dialogs_.InputBox(u"Enter new name for player (11ch max)", u"Player Name:", typed);
+      if (!answer) return;
+      typed = *answer;
+      // Blanks and control characters (codes 32 and below) are dropped at both ends.
+      name = TrimPlayerName(typed);
+      // Too long, empty, or a letter the game's code page lacks: nothing is written.
+      const auto refusal = StorablePlayerNameRefusal(name);
+      if (!refusal) break;
+      dialogs_.ShowMessage(applicationTitle_, FromUtf8(*refusal));
+    }
+    form_.ChangeSlot(slot, store_.ReadSlot(slot), [&](Slot record) {
+      StorePlayerName(record, name);
+      return record;
+    });
+    ListSlots(slot);
+  });
+}
+
 bool SlotEditor::SlotSelected() {
   if (view_.SelectedSlotRow() >= 0) return true;
   dialogs_.ShowMessage(applicationTitle_, u"Select a slot first.");
   return false;
 }
 
-std::string SlotEditor::ExchangeFolder() const {
-  std::string folder = folders_.exchangeFolder;
-  if (!folders_.portable) {
-    try {
-      CreatePrivateFolders(folder);
-    } catch (const IoError&) {
-      // The dialog then opens elsewhere, and the user saves the file wherever they like.
-    }
-  }
-  // Without its trailing delimiter, as the dialogs have always been given it.
-  if (folder.size() > 1 && IsPathDelimiter(folder.back())) folder.pop_back();
-  return folder;
-}
-
-void SlotEditor::ExportSlotTo(std::int32_t SlotToExport, const std::string& TargetFile) {
-  sw2::ExportSlot(store_, SlotToExport, TargetFile);
-}
-
-bool SlotEditor::ImportSlotFrom(const std::string& GetFromFile) {
-  const Slot record = ReadExchangeFile(GetFromFile);
+bool SlotEditor::ImportFrom(const std::string& file) {
+  const Slot record = ReadExchangeFile(file);
   if (const auto warning = MissingGameMarkWarning(record);
       warning && !dialogs_.Ask(applicationTitle_, FromUtf8(*warning) + u" Import it anyway?", DefaultAnswer::kNo)) {
     return false;
@@ -67,7 +77,7 @@ bool SlotEditor::ImportSlotFrom(const std::string& GetFromFile) {
   const std::int32_t imported = listedSlots_ + 1;
   // The copy is kept only once every check has passed: a refused import changes nothing.
   sw2::ImportSlot(store_, record, [this] { BeforeChange(); });
-  RefreshSlotsSelecting(imported);
+  ListSlots(imported);
   SetStatus(u"Slot " + DecimalText(imported) + u" imported");
   return true;
 }
@@ -76,12 +86,12 @@ void SlotEditor::ExportSlot() {
   Guarded([this] {
     if (!HasGameFolder() || !SlotSelected()) return;
     const int selected = view_.SelectedSlotRow();
-    const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, ExchangeFolder(),
+    const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, setup_.ExchangeFolder(),
                                       u"Slot-" + DecimalText(selected + 1) + u".sw2"};
     std::optional<std::string> chosen = dialogs_.SaveFile(settings);
     if (!chosen) return;
     if (ExtensionOf(*chosen) != ".sw2") *chosen += ".sw2";
-    ExportSlotTo(selected, *chosen);
+    sw2::ExportSlot(store_, selected, *chosen);
     SetStatus(u"Slot " + DecimalText(selected + 1) + u" exported to " + PathForDisplay(*chosen));
   });
 }
@@ -91,12 +101,12 @@ void SlotEditor::ImportSlot() {
     if (!HasGameFolder()) return;
     // The list is rebuilt afterwards, which loads a slot anew. (A delete needs no such question:
     // it removes the very slot being edited.)
-    if (!SettleUnpatchedChanges()) return;
-    const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, ExchangeFolder(), u"*.sw2"};
+    if (!form_.SettleUnpatchedChanges()) return;
+    const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, setup_.ExchangeFolder(), u"*.sw2"};
     const auto chosen = dialogs_.SaveFile(settings);
     // An import lists the slots itself, with the new slot selected; otherwise the list is read
     // again and the slot shown stays selected.
-    if (!chosen || !ImportSlotFrom(*chosen)) RefreshSlotsSelecting(currentSlot_);
+    if (!chosen || !ImportFrom(*chosen)) ListSlots(form_.CurrentSlot());
   });
 }
 
@@ -118,7 +128,7 @@ void SlotEditor::DeleteSlot() {
         store_, count, selected, [this](const std::string& status) { SetStatus(FromUtf8(status)); },
         [&] { autoBackup_->KeepCopyNow(savegame); });
     // The rebuilt savegame is listed anew, also when the only slot was deleted.
-    RefreshSlots();
+    ListSlots(1);
     SetStatus(u"Slot " + DecimalText(slotNumber) + u" deleted");
   });
 }
@@ -140,14 +150,14 @@ void SlotEditor::RaceProgress() {
     // "Before the current race": the race the race box shows for the loaded slot, which the
     // player may have changed without patching yet; the stored one for any other slot.
     std::int32_t currentRace = slot.FirstByte(sw2::CurrentRace);
-    if (slotNumber == currentSlot_ && view_.SelectedRaceItem() >= 0) currentRace = view_.SelectedRaceItem();
+    if (slotNumber == form_.CurrentSlot() && view_.SelectedRaceItem() >= 0) currentRace = view_.SelectedRaceItem();
 
     RaceProgressForm form(slot, slotNumber, LoadCatalogue("Races"), currentRace);
     if (!dialogs_.ShowRaceProgress(form)) return;
     const Slot edited = form.Result();
     if (edited == slot) return;  // nothing to write
     // Only the race table and the completed flag change: the other boxes keep what they show.
-    ChangeLoadedOrOtherSlot(slotNumber, slot, [&](const Slot&) { return edited; });
+    form_.ChangeSlot(slotNumber, slot, [&](const Slot&) { return edited; });
   });
 }
 
@@ -155,7 +165,7 @@ void SlotEditor::RestoreEarlierCopy() {
   Guarded([this] {
     if (!HasGameFolder()) return;
     // The restore ends by loading slot 1 anew, as a refresh does.
-    if (!SettleUnpatchedChanges()) return;
+    if (!form_.SettleUnpatchedChanges()) return;
     const std::string savegame = fields_.GetSavegamePath();
     // A store of its own: the restore is refused when the savegame changed after the dialog read
     // it, and the editor's own store keeps what it saw when it listed the slots.
@@ -168,9 +178,9 @@ void SlotEditor::RestoreEarlierCopy() {
     const int row = form.SelectedRow();
     if (row < 0 || !form.RestoreEnabled()) return;
     const EarlierCopy& chosen = form.Copies()[static_cast<std::size_t>(row)];
-    const std::int32_t shown = currentSlot_;
+    const std::int32_t shown = form_.CurrentSlot();
     sw2::RestoreEarlierCopy(listed, chosen, [&] { autoBackup_->KeepCopyNow(savegame); });
-    RefreshSlotsSelecting(shown);
+    ListSlots(shown);
     SetStatus(u"Restored " + PathForDisplay(chosen.fileName));
   });
 }
