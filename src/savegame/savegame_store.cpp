@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "platform/atomic_file.h"
@@ -194,6 +196,11 @@ FileStamp ReplaceKeepingAppends(const std::string& path, ReplacementFile& first,
   }
 }
 
+// What tells the content seen from any other: a digest of its bytes.
+std::size_t ContentDigest(std::span<const std::uint8_t> bytes) {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 FileLock LockSavegame(const std::string& path, std::chrono::milliseconds patience) {
   std::optional<FileLock> lock = FileLock::Acquire(path, patience);
   if (!lock) throw SavegameBusyError(patience);
@@ -255,8 +262,43 @@ SavegameBytes SavegameStore::ReadAll() {
   FileHandle file = FileHandle::OpenExisting(fields_.GetSavegamePath());
   Snapshot snapshot = ReadSnapshot(file);
   file.Close();
-  seen_ = snapshot.stamp;
+  Saw(snapshot.stamp, snapshot.bytes);
   return std::move(snapshot.bytes);
+}
+
+void SavegameStore::Saw(const FileStamp& stamp, const SavegameBytes& content) {
+  seen_ = SeenState{stamp, content.size(), ContentDigest(content)};
+}
+
+bool SavegameStore::Extends(const SavegameBytes& content) const {
+  return seen_ && content.size() >= seen_->checkedSize &&
+         ContentDigest(std::span(content).first(seen_->checkedSize)) == seen_->digest;
+}
+
+SavegameStore::Look SavegameStore::LookAgain() {
+  Look look;
+  std::optional<FileHandle> file = FileHandle::OpenIfPresent(fields_.GetSavegamePath(), FileAccess::kReadOnly);
+  if (!file) {
+    look.standing = seen_ && !seen_->stamp.exists ? Standing::kNone : Standing::kOther;
+    return look;
+  }
+  if (seen_ && file->Stamp() == seen_->stamp) return look;
+  Snapshot snapshot = ReadSnapshot(*file);
+  file->Close();
+  if (seen_ && snapshot.stamp == seen_->stamp) return look;
+  if (!Extends(snapshot.bytes)) {
+    look.standing = Standing::kOther;
+    look.bytes = std::move(snapshot.bytes);
+    return look;
+  }
+  // Every byte seen is still there: written again as it was (nothing to show), or grown.
+  const bool grown = snapshot.bytes.size() > seen_->checkedSize;
+  Saw(snapshot.stamp, snapshot.bytes);
+  if (grown) {
+    look.standing = Standing::kAppended;
+    look.bytes = std::move(snapshot.bytes);
+  }
+  return look;
 }
 
 bool SavegameStore::CreateIfMissing() {
@@ -266,7 +308,7 @@ bool SavegameStore::CreateIfMissing() {
   if (StampOf(path).exists) return false;
   ReplacementFile file(path);
   const FileStamp written = ReplaceKeepingAppends(path, file, {}, KnownFile{});
-  seen_ = written;
+  Saw(written, {});
   return true;
 }
 
@@ -277,7 +319,7 @@ Slot SavegameStore::ReadSlot(std::int32_t slotNumber) {
   const SavegameBytes record = file.ReadAt(position, SlotRecordSize);
   if (record.size() < static_cast<std::size_t>(SlotRecordSize)) {
     const FileStamp now = file.Stamp();
-    if (seen_ && now != *seen_) throw OutsideChangeError(SlotCount(now.size));
+    if (seen_ && now != seen_->stamp) throw OutsideChangeError(SlotCount(now.size));
     throw IoError(kReadBeyondEndCode, "Read beyond end of file");
   }
   file.Close();
@@ -297,13 +339,18 @@ void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes curre
     known.stamp = snapshot.stamp;
     current = std::move(snapshot.bytes);
   }
-  if (seen_ && known.stamp != *seen_) throw OutsideChangeError(SlotCount(known.stamp.size));
+  // The game's saves since the file was seen are no reason to refuse: they are in `current`.
+  if (seen_ && known.stamp != seen_->stamp && !Extends(current))
+    throw OutsideChangeError(SlotCount(known.stamp.size));
   SavegameBytes replacement = change(std::move(current));
   // A savegame that may not be replaced is refused before the automatic copy is made.
   ReplacementFile file(path);
   if (beforeWrite) beforeWrite();
   file.Write(replacement);
-  seen_ = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known));
+  const std::size_t checkedSize = replacement.size();
+  const std::size_t digest = ContentDigest(replacement);
+  const FileStamp written = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known));
+  seen_ = SeenState{written, checkedSize, digest};
 }
 
 }  // namespace sw2

@@ -3,7 +3,9 @@
 // content in memory and replacing the file whole, and never written over a change it has not
 // seen. The game appends a record on every save, possibly while the editor is open; the store
 // remembers the file's identity, size and modification time each time it reads the whole file
-// or writes it, and refuses a change when they differ (another program wrote meanwhile). Its
+// or writes it, with a digest of the content it saw. A change finds the file as seen, or grown
+// by records after every byte seen (the game saved: the change goes through on the grown file,
+// the new records kept), or else refuses (another program rewrote, cut or replaced it). Its
 // own writes never trip the check.
 //
 // Two writers at once lose nothing:
@@ -104,23 +106,49 @@ class SavegameStore {
 
   // Replaces the savegame whole with `change(current)`, where `current` is the file's content
   // now (empty when it does not exist). Before anything is written: the savegame's lock is
-  // taken (SavegameBusyError after 5 seconds); the file must be as last seen, or
-  // OutsideChangeError is raised; `change` may raise to refuse; `beforeWrite` then runs (the
+  // taken (SavegameBusyError after 5 seconds); the file must be as last seen (or grown by the
+  // game's saves), or OutsideChangeError is raised; `change` may raise to refuse; `beforeWrite` then runs (the
   // run's automatic copy). The new file is written beside the old, flushed and renamed over
   // it, so a failure or a kill leaves the old or the complete new content. Records the game
   // appends meanwhile end up after the new content (see the top of this file).
-  // With nothing seen yet, the file as it is now counts as seen.
+  // With nothing seen yet, the file as it is now counts as seen; a file grown by records after
+  // every byte seen counts as seen too (`current` then holds the new records).
   void Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
               const std::function<void()>& beforeWrite = {});
 
-  // The state the next change is checked against, if any.
-  const std::optional<FileStamp>& Seen() const { return seen_; }
+  // How the savegame stands against what was seen last, read with one read (for reading
+  // only, without the lock). kNone: the same content as seen (untouched since, our own write,
+  // or written again as it was); kAppended: every byte seen is still there, with more after them (the game saved),
+  // and the grown file is what is seen from now on; kOther: anything else (rewritten, cut
+  // short, replaced, removed, or nothing seen yet), which stays unseen, so that the next change
+  // is refused until the player has looked (ReadAll). `bytes` is the file as it is now (empty
+  // for kNone, and for a file that is gone).
+  enum class Standing { kNone, kAppended, kOther };
+  struct Look {
+    Standing standing = Standing::kNone;
+    SavegameBytes bytes;
+  };
+  Look LookAgain();
+
+  // What the next change is checked against: the file as seen, and the digest of its first
+  // `checkedSize` bytes (what was read or written; records the game appended while we wrote
+  // lie after them).
+  struct SeenState {
+    FileStamp stamp;
+    std::size_t checkedSize = 0;
+    std::size_t digest = 0;
+  };
+  const std::optional<SeenState>& Seen() const { return seen_; }
   const SavegameFields& fields() const { return fields_; }
 
  private:
+  // True when `content` holds every byte seen, unchanged, at its start.
+  bool Extends(const SavegameBytes& content) const;
+  void Saw(const FileStamp& stamp, const SavegameBytes& content);
+
   const SavegameFields& fields_;
   std::chrono::milliseconds lockPatience_;
-  std::optional<FileStamp> seen_;
+  std::optional<SeenState> seen_;
 };
 
 // Whole records in `savegame`; trailing bytes shorter than a record are no slot.

@@ -151,44 +151,67 @@ TEST(RaceProgress, TheShortcutsTickTheRacesBeforeTheCurrentOneOrAll) {
   }
 }
 
-// The game saved while the editor was open: nothing is written until the list is read again.
-TEST(GameRecord, ASaveByTheGameStopsEveryChangeUntilRefreshAll) {
+// Another program wrote the savegame while the editor was open. The game's save (a record
+// appended) is no reason to refuse: the change is written on the grown savegame, the new
+// record kept after it. Any other change refuses until the list is read again.
+TEST(GameRecord, ChangesGoThroughAfterTheGamesSaveAndStopAfterAnyOtherChange) {
   enum class Change { kPatch, kRename, kProgress, kImport };
   for (const Change change : {Change::kPatch, Change::kRename, Change::kProgress, Change::kImport}) {
-    SCOPED_TRACE(static_cast<int>(change));
-    EditorSession s(JoinBytes({PlayerRecord(1), PlayerRecord(2)}));
-    const Bytes saved = JoinBytes({PlayerRecord(1), PlayerRecord(2), PlayerRecord(3)});
-    WriteFile(s.installation.savegame(), saved);
-    const std::string source = s.installation.exeFolder() + "in.sw2";
-    WriteFile(source, PlayerRecord(1));
-    switch (change) {
-      case Change::kPatch: s.editor->Patch(); break;
-      case Change::kRename:
-        s.dialogs.inputAnswers.push_back(u"Max");
-        s.editor->Run(Command::kRenamePlayer);
-        break;
-      case Change::kProgress:
-        s.dialogs.onRaceProgress = [](RaceProgressForm& form) {
-          form.SetRaceTicked(0, !form.RaceTicked(0));
-          return true;
-        };
-        s.editor->Run(Command::kRaceProgress);
-        break;
-      case Change::kImport:
-        s.dialogs.fileAnswers.push_back(source);
-        s.editor->Run(Command::kImportSlot);
-        break;
+    for (const bool gameSaved : {true, false}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(change)) + (gameSaved ? " after the game's save" : " after a rewrite"));
+      const Bytes listed = JoinBytes({PlayerRecord(1), PlayerRecord(2)});
+      EditorSession s(listed);
+      Bytes onDisk = JoinBytes({listed, PlayerRecord(3)});
+      if (!gameSaved) onDisk[808 + 4] ^= 0x20;  // slot 2's name rewritten by another program
+      WriteFile(s.installation.savegame(), onDisk);
+      const std::string source = s.installation.exeFolder() + "in.sw2";
+      WriteFile(source, PlayerRecord(4));
+      switch (change) {
+        case Change::kPatch:
+          s.view.money = u"4242";
+          s.editor->Patch();
+          break;
+        case Change::kRename:
+          s.dialogs.inputAnswers.push_back(u"Max");
+          s.editor->Run(Command::kRenamePlayer);
+          break;
+        case Change::kProgress:
+          s.dialogs.onRaceProgress = [](RaceProgressForm& form) {
+            form.SetRaceTicked(0, !form.RaceTicked(0));
+            return true;
+          };
+          s.editor->Run(Command::kRaceProgress);
+          break;
+        case Change::kImport:
+          s.dialogs.fileAnswers.push_back(source);
+          s.editor->Run(Command::kImportSlot);
+          break;
+      }
+      if (!gameSaved) {
+        EXPECT_EQ(s.dialogs.Texts("error"), OutsideChange(3));
+        EXPECT_EQ(s.Saved(), onDisk);
+        EXPECT_EQ(DataFiles(s), std::vector<std::string>{"savedgames.ars"});
+        // Refresh all reads the file as it is (the edit refused is let go); a change then goes through.
+        s.dialogs.changesAnswers.push_back(UnpatchedAnswer::kDiscard);
+        s.editor->Run(Command::kRefreshAll);
+        EXPECT_EQ(s.view.rows.Count(), 3);
+        s.dialogs.shown.clear();
+        s.editor->Patch();
+        EXPECT_TRUE(s.dialogs.Texts("error").empty());
+        continue;
+      }
+      EXPECT_TRUE(s.dialogs.Texts("error").empty());
+      const Bytes saved = s.Saved();
+      ASSERT_GE(saved.size(), 3u * 808);
+      EXPECT_EQ(SlotOf(saved, 2), SlotOf(onDisk, 2)) << "the slot no change was for";
+      EXPECT_EQ(SlotOf(saved, 3), SlotOf(onDisk, 3)) << "the game's save, kept in its place";
+      if (change == Change::kImport) {
+        EXPECT_EQ(SlotOf(saved, 1), SlotOf(onDisk, 1));
+        EXPECT_EQ(SlotOf(saved, 4), Slot(PlayerRecord(4))) << "imported after the game's save";
+      } else {
+        EXPECT_NE(SlotOf(saved, 1), SlotOf(onDisk, 1)) << "the change was written";
+      }
     }
-    EXPECT_EQ(s.dialogs.Texts("error"), OutsideChange(3));
-    EXPECT_EQ(s.Saved(), saved);
-    EXPECT_EQ(DataFiles(s), std::vector<std::string>{"savedgames.ars"});
-
-    // Refresh all reads the game's save; the same change then goes through.
-    s.editor->Run(Command::kRefreshAll);
-    EXPECT_EQ(s.view.rows.Count(), 3);
-    s.dialogs.shown.clear();
-    s.editor->Patch();
-    EXPECT_TRUE(s.dialogs.Texts("error").empty());
   }
 }
 

@@ -348,32 +348,29 @@ TEST(Delete, WithTheFileBeyondTheList) {
   struct Case {
     const char* name;
     Bytes onDisk;
-    bool changedSinceTheList;
+    bool refreshed;  // Refresh all after the file changed
     Bytes expected;
     std::vector<std::u16string> rows;
   };
   const Bytes fiveSlots = JoinBytes({PlayerSavegame(4), PlayerRecord(5)});
+  const Bytes withoutSlot2 = JoinBytes({PlayerRecord(1), PlayerRecord(3), PlayerRecord(4), PlayerRecord(5)});
+  const std::vector<std::u16string> fourRows = {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave", u"Slot 4 > Eve"};
   const Case cases[] = {
-      {"a slot saved after the list was filled", fiveSlots, true, fiveSlots, {}},
-      {"the same after Refresh all", fiveSlots, false, JoinBytes({PlayerRecord(1), PlayerRecord(3), PlayerRecord(4), PlayerRecord(5)}),
-       {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave", u"Slot 4 > Eve"}},
-      {"bytes after the last record", JoinBytes({PlayerSavegame(4), Tail(100)}), false,
+      // The slot picked is the one the player saw: the game's save is kept behind the others.
+      {"a slot saved after the list was filled", fiveSlots, false, withoutSlot2, fourRows},
+      {"the same after Refresh all", fiveSlots, true, withoutSlot2, fourRows},
+      {"bytes after the last record", JoinBytes({PlayerSavegame(4), Tail(100)}), true,
        JoinBytes({PlayerRecord(1), PlayerRecord(3), PlayerRecord(4), Tail(100)}), {u"Slot 1 > Alice", u"Slot 2 > Carol", u"Slot 3 > Dave"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Session s(PlayerSavegame(4));
     WriteFile(s.installation.savegame(), c.onDisk);
-    if (!c.changedSinceTheList) s.editor->Run(Command::kRefreshAll);
+    if (c.refreshed) s.editor->Run(Command::kRefreshAll);
     s.Pick(1);
     s.editor->Run(Command::kDeleteSlot);
 
     EXPECT_EQ(s.Saved(), c.expected);
-    if (c.changedSinceTheList) {
-      EXPECT_EQ(s.dialogs.Texts("error"), OutsideChange(5));
-      EXPECT_EQ(s.dataFiles(), std::vector<std::string>{"savedgames.ars"});
-      continue;
-    }
     EXPECT_TRUE(s.dialogs.Texts("error").empty());
     EXPECT_EQ(s.rows(), c.rows);
     EXPECT_EQ(ReadFile(s.data(kAutoCopy)), c.onDisk);

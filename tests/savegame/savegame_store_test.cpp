@@ -74,21 +74,78 @@ TEST_F(SavegameStoreTest, AChangeThatIsRefusedWritesNothingAndMakesNoCopy) {
   EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
 }
 
-TEST_F(SavegameStoreTest, AnotherProgramsSaveStopsTheChange) {
+// What another program did since the list was read decides: the game's save (an append after
+// every byte seen) is built upon and kept; anything else refuses the change, writing nothing,
+// until the file is read again. LookAgain tells the same apart without writing.
+TEST_F(SavegameStoreTest, TheGamesSaveIsBuiltUponAndAnyOtherChangeStopsTheChange) {
+  using Standing = SavegameStore::Standing;
+  const Bytes two = test::Concat({test::Record(1), test::Record(2)});
+  struct Case {
+    const char* what;
+    Bytes onDisk;  // what the other program left
+    Standing standing;
+  };
+  Bytes rewritten = two;
+  rewritten[100] ^= 1;
+  const Case cases[] = {
+      {"the game saved", test::Concat({two, test::Record(3)}), Standing::kAppended},
+      {"the game saved twice, the second save half written", test::Concat({two, test::Record(3), test::Tail(50)}),
+       Standing::kAppended},
+      {"slot 1 rewritten", rewritten, Standing::kOther},
+      {"cut short", test::Record(1), Standing::kOther},
+      {"rewritten and grown", test::Concat({rewritten, test::Record(3)}), Standing::kOther},
+      {"untouched", two, Standing::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteFile(SavePath(), two);
+    store_.ReadAll();
+    test::WriteFile(SavePath(), c.onDisk);
+    // Written anew, the file has a stamp of its own: its content decides.
+    const SavegameStore::Look look = store_.LookAgain();
+    EXPECT_EQ(look.standing, c.standing);
+    if (c.standing != Standing::kNone) EXPECT_EQ(look.bytes, c.onDisk);
+    EXPECT_EQ(store_.LookAgain().standing, c.standing == Standing::kOther ? Standing::kOther : Standing::kNone)
+        << "an append is seen from then on; anything else stays unseen";
+
+    store_.ReadAll();
+    test::WriteFile(SavePath(), two);
+    store_.ReadAll();
+    test::WriteFile(SavePath(), c.onDisk);
+    bool copied = false;
+    const std::string message = MessageOf([&] {
+      store_.Change([](SavegameBytes content) { return WithSlot(std::move(content), 1, Slot(test::Record(9))); },
+                    [&] { copied = true; });
+    });
+    if (c.standing == Standing::kOther) {
+      EXPECT_EQ(message, "The savegame was changed by another program since it was read (it now holds " +
+                             std::to_string(c.onDisk.size() / 808) + " slots). Nothing was written; use Refresh all.");
+      EXPECT_FALSE(copied);
+      EXPECT_EQ(Saved(), c.onDisk);
+      // After the list is read again the change goes through.
+      store_.ReadAll();
+      store_.Change([](SavegameBytes content) { return content; });
+    } else {
+      EXPECT_EQ(message, "no error");
+      EXPECT_TRUE(copied);
+      Bytes expected = c.onDisk;
+      std::copy_n(test::Record(9).begin(), 808, expected.begin());
+      EXPECT_EQ(Saved(), expected) << "slot 1 changed, the game's records kept";
+    }
+  }
+}
+
+TEST_F(SavegameStoreTest, OurOwnWriteIsNoChangeToLookAt) {
   MakeSavegame(2);
   store_.ReadAll();
-  // The game appends a record, as it does on every save.
-  const Bytes appended = test::Concat({test::Record(1), test::Record(2), test::Record(3)});
-  test::WriteFile(SavePath(), appended);
-  bool copied = false;
-  EXPECT_EQ(MessageOf([&] { store_.Change([](SavegameBytes c) { return c; }, [&] { copied = true; }); }),
-            "The savegame was changed by another program since it was read (it now holds 3 slots). "
-            "Nothing was written; use Refresh all.");
-  EXPECT_FALSE(copied);
-  EXPECT_EQ(Saved(), appended);
-  // After the list is read again the change goes through.
-  store_.ReadAll();
-  store_.Change([](SavegameBytes c) { return c; });
+  store_.Change([](SavegameBytes content) { return WithSlot(std::move(content), 2, Slot(test::Record(7))); });
+  EXPECT_EQ(store_.LookAgain().standing, SavegameStore::Standing::kNone);
+  // The game saves after our write: an append of what we wrote.
+  Bytes grown = Saved();
+  const Bytes record = test::Record(3);
+  grown.insert(grown.end(), record.begin(), record.end());
+  test::WriteFile(SavePath(), grown);
+  EXPECT_EQ(store_.LookAgain().standing, SavegameStore::Standing::kAppended);
 }
 
 TEST_F(SavegameStoreTest, ASlotThatIsGoneSaysTheFileChanged) {
