@@ -6,9 +6,11 @@
 #include <thread>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/file_handle.h"
 #include "platform/file_lock.h"
+#include "savegame/earlier_copies.h"
 #include "savegame/slot_record.h"
 
 namespace sw2 {
@@ -194,9 +196,18 @@ FileStamp ReplaceKeepingAppends(const std::string& path, ReplacementFile& first,
   }
 }
 
+// Takes the savegame's lock, then removes what killed writers (on either system) left beside
+// the savegame: their half-written replacements and copies, which exist only under this lock.
 FileLock LockSavegame(const std::string& path, std::chrono::milliseconds patience) {
   std::optional<FileLock> lock = FileLock::Acquire(path, patience);
   if (!lock) throw SavegameBusyError(patience);
+  const std::string& name = lock->name();
+  RemoveLeftoversUnderLock(*lock, [&](std::string_view owner) {
+#ifdef _WIN32
+    if (EqualIgnoringAsciiCase(owner, name)) return true;  // Windows names ignore letter case
+#endif
+    return owner == name || ParseCopyName(name, owner).has_value();
+  });
   return std::move(*lock);
 }
 

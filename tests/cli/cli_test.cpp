@@ -87,7 +87,9 @@ class CliTest : public ::testing::Test {
   }
   std::vector<std::string> DataFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(game_ / "data")) names.push_back(entry.path().filename());
+    // The savegame's lock file stays for good by design (platform/file_lock.h): not listed.
+    for (const auto& entry : std::filesystem::directory_iterator(game_ / "data"))
+      if (entry.path().extension() != ".sw2-lock") names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
