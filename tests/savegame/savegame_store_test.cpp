@@ -196,6 +196,29 @@ TEST_F(SavegameStoreTest, OurOwnChangesTakeTurnsAndOneThatWaitsTooLongIsRefused)
   EXPECT_EQ(Saved(), test::Concat({test::Record(5), test::Record(6)}));
 }
 
+// A writer in the middle of its change (as a Windows program under Wine would be, whose process
+// number means nothing here) has its working file beside the savegame: a change that starts
+// meanwhile waits for it and removes nothing of it; the writer then puts its file in place,
+// and the waiting change is built on that.
+TEST_F(SavegameStoreTest, ALiveWritersWorkingFileIsNotRemovedByAChangeThatStartsMeanwhile) {
+  MakeSavegame(2);
+  // A process number no process of this system has: what a Linux program sees of a Windows one.
+  const std::string working = SavePath() + ".sw2-temp-2147483600-0";
+  Child writer = StartChild([&](const std::function<void()>& ready) {
+    const std::optional<FileLock> lock = FileLock::Acquire(SavePath(), 0ms);
+    if (!lock) ::_exit(1);
+    test::WriteFile(working, test::Concat({test::Record(7), test::Record(2)}));
+    ready();
+    std::this_thread::sleep_for(400ms);
+    if (::rename(working.c_str(), SavePath().c_str()) != 0) ::_exit(2);  // its file was removed
+  });
+  SavegameStore other(fields_);
+  other.Change([](SavegameBytes c) { return WithSlot(std::move(c), 2, Slot(test::Record(8))); });
+  EXPECT_EQ(writer.Wait(), 0) << "the waiting change removed the live writer's working file";
+  EXPECT_EQ(Saved(), test::Concat({test::Record(7), test::Record(8)}));
+  EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
+}
+
 // The game opens the savegame for appending and writes one record, at any moment.
 void AppendAsTheGameDoes(int fd, const Bytes& record) {
   ASSERT_EQ(::write(fd, record.data(), record.size()), static_cast<ssize_t>(record.size()));
