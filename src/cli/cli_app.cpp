@@ -327,6 +327,11 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       if (kept) out << "; the savegame as it was is kept as " << *kept;
       out << "\n";
     }
+    // A change that was written is never told as failed; what could not be checked is told.
+    if (const std::optional<std::string>& warning = session.store().Warning()) {
+      err << "Warning: " << *warning << "\n";
+      return kExitWrittenWithWarning;
+    }
     return 0;
   } catch (const UsageError& e) {
     err << e.what() << "\n" << kUsage << "\n";

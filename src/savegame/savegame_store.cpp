@@ -111,9 +111,12 @@ SavegameBytes AppendedBeforeRename(const std::string& path, KnownFile& known) {
   return std::move(*appended);
 }
 
-Error CarryFailure(const std::string& why) {
-  return Error("The savegame was replaced, but records another program added to it at the same moment could not "
-               "be carried into it: " + why + ". Check the game's last save.");
+Error CarryFailure(const std::string& why) { return Error(why); }
+
+// What the player is told when the change was written but a late look failed.
+std::string CarryWarning(const std::string& why) {
+  return "The change was written, but records another program may have added to the savegame at the same moment "
+         "could not be checked: " + why + ". Check the game's last save.";
 }
 
 // Puts `replacement`, holding `content`, in the place of the savegame `known`, with the
@@ -152,10 +155,24 @@ FileStamp PutInPlace(const std::string& path, ReplacementFile& replacement, Save
 }
 
 // The whole replacement: puts `first` (holding `content`) in place of `known`, then carries
-// whatever reached the old file after the last look into the new one, round after round.
+// whatever reached the old file after the last look into the new one.
+FileStamp CarryLateAppends(const std::string& path, FileStamp written, SavegameBytes content, KnownFile known);
+
+// The first rename is the change itself: what fails after it is told as a warning, since the
+// change is written (`warning` gets the text); what fails before it raises.
 FileStamp ReplaceKeepingAppends(const std::string& path, ReplacementFile& first, SavegameBytes content,
-                                KnownFile known) {
-  FileStamp written = PutInPlace(path, first, content, known);
+                                KnownFile known, std::optional<std::string>& warning) {
+  const FileStamp written = PutInPlace(path, first, content, known);
+  try {
+    return CarryLateAppends(path, written, std::move(content), std::move(known));
+  } catch (const std::exception& failure) {
+    warning = CarryWarning(failure.what());
+    return StampOf(path);
+  }
+}
+
+// Carries whatever reached the old file after the last look into the new one, round after round.
+FileStamp CarryLateAppends(const std::string& path, FileStamp written, SavegameBytes content, KnownFile known) {
   for (int round = 0;; ++round) {
     if (!known.file) return written;
     const FileHandle::OtherWriters others = known.file->WaitForOtherWriters(kWriterPatience);
@@ -276,7 +293,8 @@ bool SavegameStore::CreateIfMissing() {
   const FileLock lock = LockSavegame(path, lockPatience_);
   if (StampOf(path).exists) return false;
   ReplacementFile file(path);
-  const FileStamp written = ReplaceKeepingAppends(path, file, {}, KnownFile{});
+  warning_.reset();
+  const FileStamp written = ReplaceKeepingAppends(path, file, {}, KnownFile{}, warning_);
   seen_ = written;
   return true;
 }
@@ -298,6 +316,7 @@ Slot SavegameStore::ReadSlot(std::int32_t slotNumber) {
 void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
                            const std::function<void()>& beforeWrite) {
   const std::string path = fields_.GetSavegamePath();
+  warning_.reset();
   const FileLock lock = LockSavegame(path, lockPatience_);
   KnownFile known;  // a missing file reads as empty, with a stamp that says so
   SavegameBytes current;
@@ -314,7 +333,7 @@ void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes curre
   ReplacementFile file(path);
   if (beforeWrite) beforeWrite();
   file.Write(replacement);
-  seen_ = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known));
+  seen_ = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known), warning_);
 }
 
 }  // namespace sw2

@@ -18,8 +18,9 @@
 //   the old file open for writing any more and looks once more: records that reached it after
 //   the last look are carried into the new savegame by another whole, checked replacement.
 //   Where that cannot be done (the file was rewritten in place, or kept open for writing by
-//   another program for seconds) the change ends with an error that says so; it never reports
-//   success over a save it dropped. Anything but an append after the read (a rename over the
+//   another program for seconds) the change is written all the same, and Warning() says what
+//   could not be checked: it never reports a written change as failed, nor stays silent over
+//   a save it may have dropped. Anything but an append after the read (a rename over the
 //   file, a removal, an in-place rewrite) found before the rename refuses the change with
 //   OutsideChangeError, with nothing written.
 //
@@ -113,6 +114,12 @@ class SavegameStore {
   void Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
               const std::function<void()>& beforeWrite = {});
 
+  // After a Change (or CreateIfMissing) that wrote the savegame but could not check that no
+  // record another program added at the same moment was dropped: what could not be checked,
+  // for the player ("The change was written, but ..."). Nothing after a change without doubt,
+  // and nothing after one that raised (nothing was written then).
+  const std::optional<std::string>& Warning() const { return warning_; }
+
   // The state the next change is checked against, if any.
   const std::optional<FileStamp>& Seen() const { return seen_; }
   const SavegameFields& fields() const { return fields_; }
@@ -121,6 +128,7 @@ class SavegameStore {
   const SavegameFields& fields_;
   std::chrono::milliseconds lockPatience_;
   std::optional<FileStamp> seen_;
+  std::optional<std::string> warning_;
 };
 
 // Whole records in `savegame`; trailing bytes shorter than a record are no slot.

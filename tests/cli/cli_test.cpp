@@ -248,6 +248,38 @@ TEST_F(CliTest, TheGameSavingWhileChangesRunLosesNoSave) {
   EXPECT_GT(changes, 2);
 }
 
+// Another program (the game between two saves) keeps the savegame open for appending: the change
+// is written, and the status and warning say that a late save could not be looked for; never
+// status 1, which would tell a script to make the change again.
+TEST_F(CliTest, AChangeWrittenWhileAnotherProgramHoldsTheFileOpenIsToldAsWrittenWithAWarning) {
+  const std::string exchange = game_ / "one.sw2";
+  ASSERT_EQ(Cli({"export", "3", exchange}).status, 0);
+  const std::string warning =
+      "Warning: The change was written, but records another program may have added to the savegame at the same "
+      "moment could not be checked: another program keeps the previous file open for writing. Check the game's "
+      "last save.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::function<void(const Bytes& before, const Bytes& after)> check;
+  };
+  const std::vector<Case> cases = {
+      {{"set", "2", "money=4321"}, [&](const Bytes&, const Bytes&) { EXPECT_EQ(SavedSlot(2).Money(), 4321); }},
+      {{"import", exchange}, [&](const Bytes& before, const Bytes& after) { EXPECT_EQ(after.size(), before.size() + 808); }},
+      {{"delete", "1"}, [&](const Bytes& before, const Bytes& after) { EXPECT_EQ(after.size(), before.size() - 808); }},
+  };
+  for (const Case& c : cases) {
+    const Bytes before = Saved();
+    // Close-on-exec: the command line must not inherit it.
+    const int held = ::open(SavePath().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const CliRun run = Cli(c.args);
+    ::close(held);
+    EXPECT_EQ(run.status, 3) << c.args[0] << ": " << run.err;
+    EXPECT_EQ(run.err, warning) << c.args[0];
+    c.check(before, Saved());
+  }
+}
+
 TEST_F(CliTest, ProgressAndSlotCommands) {
   ASSERT_EQ(Cli({"progress", "1", "--finish-through", "6", "--game-completed", "on"}).status, 0);
   for (std::int32_t race = 0; race < RaceCount; ++race) EXPECT_EQ(SavedSlot(1).RaceFinished(race) != 0, race < 6) << race;

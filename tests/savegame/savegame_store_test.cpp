@@ -256,6 +256,8 @@ TEST_F(SavegameStoreTest, RecordsTheGameAppendsWhileAChangeRunsAreCarriedIntoThe
   EXPECT_EQ(Saved(), test::Concat({test::Record(9), test::Record(3), test::Record(8)}));
 }
 
+// The change is written; only the look for a late save could not be made: a warning, never a
+// failure.
 TEST_F(SavegameStoreTest, AProgramThatKeepsTheOldFileOpenForWritingIsReportedNotPassedOver) {
   MakeSavegame(2);
   Child holder = StartChild([&](const std::function<void()>& ready) {
@@ -268,10 +270,15 @@ TEST_F(SavegameStoreTest, AProgramThatKeepsTheOldFileOpenForWritingIsReportedNot
       MessageOf([&] { store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 1, Slot(test::Record(4))); }); });
   ::kill(holder.pid, SIGKILL);
   holder.Wait();
-  EXPECT_EQ(message,
-            "The savegame was replaced, but records another program added to it at the same moment could not be "
-            "carried into it: another program keeps the previous file open for writing. Check the game's last save.");
+  EXPECT_EQ(message, "no error");
+  EXPECT_EQ(store_.Warning().value_or("none"),
+            "The change was written, but records another program may have added to the savegame at the same moment "
+            "could not be checked: another program keeps the previous file open for writing. Check the game's last "
+            "save.");
   EXPECT_EQ(Saved(), test::Concat({test::Record(4), test::Record(2)}));
+  // The next change without doubt has no warning.
+  store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 2, Slot(test::Record(5))); });
+  EXPECT_FALSE(store_.Warning().has_value());
 }
 
 TEST_F(SavegameStoreTest, ASavegameTooLargeForOneIsRefusedWithoutReadingItWhole) {
