@@ -18,10 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Names tried within one second before giving up: a folder holding this many copies of one
-// second was not filled by the program.
-constexpr int kMaxSequence = 1000;
-
 // The key that identifies a savegame however its path was spelled.
 std::string Identity(const std::string& path) {
   std::error_code ec;
@@ -98,16 +94,12 @@ AutoBackup::AutoBackup(Clock clock, std::size_t keep) : clock_(std::move(clock))
 std::string AutoBackup::MakeCopy(const std::string& savegamePath, const LocalDateTime& now) {
   const fs::path savegame = PathFromUtf8(savegamePath);
   const std::string name = Utf8FromPath(savegame.filename());
-  const detail::Bytes bytes = detail::ReadWholeFile(savegamePath);
-  for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
-    const std::string copy = Utf8FromPath(savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now, sequence)));
-    // Any entry of that name, a FIFO, a folder or a dangling link included, is someone's.
-    if (CreateNewFileWhole(copy, bytes)) {
-      done_.insert(Identity(savegamePath));
-      return copy;
-    }
-  }
-  throw Error("No free name for a copy of " + savegamePath);
+  // Any entry of a copy's name, a FIFO, a folder or a dangling link included, is someone's; the
+  // copy goes a piece at a time, so a savegame of any size can be kept.
+  const std::string copy = detail::CopyToFreshName(
+      savegamePath, Utf8FromPath(savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now))));
+  done_.insert(Identity(savegamePath));
+  return copy;
 }
 
 void AutoBackup::BeforeChange(const std::string& savegamePath) {

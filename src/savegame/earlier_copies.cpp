@@ -65,22 +65,22 @@ std::optional<CopyName> ParseCopyName(std::string_view savegameName, std::string
   if (rest.substr(0, kAutoMark.size()) == kAutoMark) {
     parsed.kind = CopyKind::kAutomatic;
     rest.remove_prefix(kAutoMark.size());
-    if (rest.size() > kStampLength) {
-      // "-n" with n from 2 on, written without leading zeros, so that every copy has one name.
-      const std::string_view sequence = rest.substr(kStampLength);
-      if (sequence.size() < 2 || sequence.size() > 6 || sequence[0] != '-' || !AllDigits(sequence.substr(1)) ||
-          sequence[1] == '0') {
-        return std::nullopt;
-      }
-      parsed.sequence = Number(sequence.substr(1));
-      if (parsed.sequence < 2) return std::nullopt;
-      rest = rest.substr(0, kStampLength);
-    }
   } else if (!rest.empty() && rest[0] == '.') {
     parsed.kind = CopyKind::kBackup;
     rest.remove_prefix(1);
   } else {
     return std::nullopt;
+  }
+  if (rest.size() > kStampLength) {
+    // "-n" with n from 2 on, written without leading zeros, so that every copy has one name.
+    const std::string_view sequence = rest.substr(kStampLength);
+    if (sequence.size() < 2 || sequence.size() > 6 || sequence[0] != '-' || !AllDigits(sequence.substr(1)) ||
+        sequence[1] == '0') {
+      return std::nullopt;
+    }
+    parsed.sequence = Number(sequence.substr(1));
+    if (parsed.sequence < 2) return std::nullopt;
+    rest = rest.substr(0, kStampLength);
   }
   const std::optional<LocalDateTime> stamp = ParseStamp(rest);
   if (!stamp) return std::nullopt;

@@ -3,7 +3,7 @@
 // Two kinds of copy exist, told apart by their names only:
 //   <savegame name>.auto-yyyymmdd-hhnnss[-n]  the program's automatic copies; "-n" (n = 2, 3, ...)
 //                                             when more than one was made within one second
-//   <savegame name>.yyyymmdd-hhnnss           the backup button's copies
+//   <savegame name>.yyyymmdd-hhnnss[-n]       the backup button's copies, "-n" likewise
 // The stamp must be a real date and time (month 1-12, a day the month has, hour 0-23, minute
 // 0-59, second 0-60): ".99999999-999999" or a month 13 is not a name the program makes.
 // No other file beside the savegame is ever listed or restored, whatever it holds.

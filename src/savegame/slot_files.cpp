@@ -4,6 +4,7 @@
 
 #include "platform/file_handle.h"
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/path_text.h"
 #include "savegame/file_bytes.h"
 #include "savegame/slot_record.h"
@@ -89,9 +90,12 @@ void DeleteSlot(SavegameStore& store, const std::string& TempDir, std::int32_t c
 
 std::string BackupSavegame(const SavegameFields& fields, const LocalDateTime& now) {
   const std::string savegamePath = fields.GetSavegamePath();
-  const std::string backupPath = savegamePath + "." + detail::TimeStampText(now);
-  detail::CopyFile(savegamePath, backupPath);
-  return backupPath;
+  FileHandle::OpenForReading(savegamePath);  // a missing savegame fails before any lock file is made
+  // Under the savegame's lock, like every file written beside it (platform/file_lock.h): the
+  // copy is not taken in the middle of another program's change.
+  const std::optional<FileLock> lock = FileLock::Acquire(savegamePath, SavegameStore::kLockPatience);
+  if (!lock) throw SavegameBusyError(SavegameStore::kLockPatience);
+  return detail::CopyToFreshName(savegamePath, savegamePath + "." + detail::TimeStampText(now));
 }
 
 }  // namespace sw2

@@ -62,9 +62,13 @@ void DeleteSlot(SavegameStore& store, const std::string& TempDir, std::int32_t c
                 const std::function<void()>& beforeWrite = {});
 
 // Copies the savegame byte for byte to savegame path + ".yyyymmdd-hhnnss" (the time `now`,
-// 24-hour clock), replacing a file of that name, and returns the backup's path. Only read
-// permission on the savegame is needed. Fails with the cause's text ("The specified file was
-// not found", "File access denied", "Disk full", ...), leaving an older file of that name whole.
+// 24-hour clock) and returns the backup's path. A name that is taken (a backup of the same
+// second, or any other entry) is left alone: the copy then gets ".yyyymmdd-hhnnss-2", "-3", ...,
+// as the automatic copies do, so no backup ever replaces another. Takes the savegame's lock
+// while it copies (SavegameBusyError when another program holds it too long). Only read
+// permission on the savegame is needed; it is copied a piece at a time, whatever its size.
+// Fails with the cause's text ("The specified file was not found", "File access denied",
+// "Disk full", ...), with no file made.
 std::string BackupSavegame(const SavegameFields& fields, const LocalDateTime& now);
 
 }  // namespace sw2

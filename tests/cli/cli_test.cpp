@@ -570,8 +570,8 @@ std::string StampIn(int seconds) {
 }
 
 // Quick runs in a script each keep their own copy, and a FIFO under a copy's name (which once
-// made `set` hang for ever with a savegame larger than a pipe holds) is passed over; the
-// backup button's name with a FIFO under it fails instead of writing into the pipe.
+// made `set` hang for ever with a savegame larger than a pipe holds) is passed over, by the
+// backup button's copy too.
 TEST_F(CliTest, QuickRunsEachKeepACopyAndPassOverAFifoAtItsName) {
   Bytes big;
   while (big.size() < 100 * 808) {
@@ -591,8 +591,8 @@ TEST_F(CliTest, QuickRunsEachKeepACopyAndPassOverAFifoAtItsName) {
     ASSERT_EQ(set.status, 0) << set.err;
   }
   const CliRun backup = Cli({"backup"});
-  EXPECT_EQ(backup.status, 1);
-  EXPECT_NE(backup.err.find("Not a regular file: "), std::string::npos) << backup.err;
+  EXPECT_EQ(backup.status, 0) << backup.err;
+  EXPECT_NE(backup.out.find("-2\n"), std::string::npos) << "the FIFO's name is passed over: " << backup.out;
   std::vector<std::string> copies;
   for (const std::string& name : DataFiles()) {
     struct stat info {};

@@ -1,4 +1,5 @@
 #include "savegame/slot_files.h"
+#include "savegame/earlier_copies.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -460,12 +461,23 @@ TEST_F(SlotFilesTest, BackupCopiesTheSavegameUnderItsTimeStamp) {
   EXPECT_EQ(test::ReadFile(expected), first);
   EXPECT_EQ(BackupSavegame(fields_, {1999, 12, 31, 23, 59, 58}), SavePath() + ".19991231-235958");
 
-  // A second backup within the same second replaces the first.
+  // A second and a third backup within the same second take fresh names; the first stays.
   const Bytes second = MakeSavegame(1);
-  EXPECT_EQ(BackupSavegame(fields_, now), expected);
-  EXPECT_EQ(test::ReadFile(expected), second);
-  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.19991231-235958",
-                                                          "savedgames.ars.20200102-030405"}));
+  EXPECT_EQ(BackupSavegame(fields_, now), expected + "-2");
+  const Bytes third = MakeSavegame(3);
+  EXPECT_EQ(BackupSavegame(fields_, now), expected + "-3");
+  EXPECT_EQ(test::ReadFile(expected), first);
+  EXPECT_EQ(test::ReadFile(expected + "-2"), second);
+  EXPECT_EQ(test::ReadFile(expected + "-3"), third);
+  EXPECT_EQ(NamesIn(DataDir()),
+            (std::vector<std::string>{"savedgames.ars", "savedgames.ars.19991231-235958", "savedgames.ars.20200102-030405",
+                                      "savedgames.ars.20200102-030405-2", "savedgames.ars.20200102-030405-3"}));
+  // Each is listed as a copy, newest first.
+  const std::vector<EarlierCopy> copies = ListEarlierCopies(SavePath());
+  ASSERT_EQ(copies.size(), 4u);
+  EXPECT_EQ(copies[0].fileName, "savedgames.ars.20200102-030405-3");
+  EXPECT_EQ(copies[1].fileName, "savedgames.ars.20200102-030405-2");
+  EXPECT_EQ(copies[2].fileName, "savedgames.ars.20200102-030405");
 }
 
 TEST_F(SlotFilesTest, BackupOfAReadOnlySavegameWorks) {
@@ -487,6 +499,7 @@ TEST_F(SlotFilesTest, BackupThatFailsSaysWhyAndKeepsAnOlderCopyWhole) {
   const std::string full = test::RunInChild(test::FileSizeLimit(1000), [&] { return BackupSavegame(fields_, now); });
   EXPECT_EQ(full, "exception: I/O error 27");
   EXPECT_EQ(test::ReadFile(backup), Record(5));
+  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.20200102-030405"}));
 
   ::unlink(backup.c_str());
   ASSERT_EQ(::chmod(DataDir().c_str(), 0555), 0);
