@@ -400,6 +400,20 @@ TEST_F(CliTest, HelpVersionAndTheEditorsGameFolder) {
   const CliRun remembered = RunCli({"list", "--json"}, home_.path());
   ASSERT_EQ(remembered.status, 0) << remembered.err;
   EXPECT_EQ(nlohmann::json::parse(remembered.out).size(), MakeDemoSlots().size());
+
+  // A FIFO or an endless device in its place is refused at once (no hang, no memory filled).
+  const std::string config = home_ / ".config/slotwright2/config.ini";
+  for (const char* device : {"fifo", "/dev/zero", "/dev/urandom"}) {
+    ::unlink(config.c_str());
+    if (std::string(device) == "fifo") {
+      ASSERT_EQ(::mkfifo(config.c_str(), 0666), 0);
+    } else {
+      ASSERT_EQ(::symlink(device, config.c_str()), 0);
+    }
+    const CliRun hostile = RunCli({"list"}, home_.path());
+    EXPECT_EQ(hostile.status, 1) << device;
+    EXPECT_EQ(hostile.err, "Not a regular file: " + config + "\n") << device;
+  }
 }
 
 TEST_F(CliTest, EachDeleteAndRestoreKeepsACopyFirstSoThatItCanBeUndoneAlone) {
