@@ -1,5 +1,6 @@
 #include "savegame/slot_files.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/file_handle.h"
@@ -27,6 +28,12 @@ void ExportSlot(SavegameStore& store, std::int32_t SlotToExport, const std::stri
   std::error_code ignored;
   if (std::filesystem::equivalent(PathFromUtf8(TargetFile), PathFromUtf8(store.fields().GetSavegamePath()), ignored))
     throw Error("A slot cannot be exported over the savegame itself: " + TargetFile);
+  // A FIFO, a device or a folder under the name takes no exchange file: the record would go
+  // nowhere (or to whoever reads the pipe) while the export said it was written.
+  const std::filesystem::file_type type = std::filesystem::symlink_status(PathFromUtf8(TargetFile), ignored).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
+      type != std::filesystem::file_type::symlink)
+    throw IoError(EEXIST, "Not a regular file: " + TargetFile);
   WriteRecordFile(TargetFile, record);
 }
 

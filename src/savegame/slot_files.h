@@ -27,7 +27,9 @@ namespace sw2 {
 // no whole record with "Read beyond end of file", index -1 (nothing selected) with
 // "I/O error 131"; in each case an existing target stays as it was, as it does when writing the
 // target fails (e.g. "Disk full"). A target that is the savegame itself is refused
-// ("A slot cannot be exported over the savegame itself: <path>").
+// ("A slot cannot be exported over the savegame itself: <path>"), and so is one that is no
+// regular file (a FIFO, a device, a folder: "Not a regular file: <path>"), before anything is
+// written.
 void ExportSlot(SavegameStore& store, std::int32_t SlotToExport, const std::string& TargetFile);
 
 // The first 808 bytes of the exchange file `path` as a record. The file is opened for reading

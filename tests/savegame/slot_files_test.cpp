@@ -72,6 +72,21 @@ TEST_F(SlotFilesTest, ExportOverTheSavegameItselfIsRefused) {
   }
 }
 
+// A pipe would take the 808 bytes and the export would say it was written; nothing but a
+// regular file (or a new one) is an exchange file.
+TEST_F(SlotFilesTest, ExportIntoAFifoOrFolderIsRefused) {
+  MakeSavegame(2);
+  const std::string fifo = *this / "pipe.sw2";
+  const std::string folder = *this / "folder.sw2";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  for (const std::string& target : {fifo, folder, std::string("/dev/null")}) {
+    EXPECT_EQ(ErrorText([&] { ExportSlot(store_, 1, target); }), "Not a regular file: " + target);
+  }
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 TEST_F(SlotFilesTest, ExportFromAReadOnlySavegameIsRefused) {
   MakeSavegame(1);
   ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
@@ -100,7 +115,8 @@ TEST_F(SlotFilesTest, ExportOntoAReadOnlyExchangeFileIsRefused) {
 
 TEST_F(SlotFilesTest, ExportThatFailsWritingKeepsTheOlderTargetWhole) {
   MakeSavegame(2);
-  EXPECT_EQ(ErrorText([&] { ExportSlot(store_, 1, "/dev/full"); }), "Disk full");
+  // A device takes no exchange file (a full file system itself: atomic_file_test).
+  EXPECT_EQ(ErrorText([&] { ExportSlot(store_, 1, "/dev/full"); }), "Not a regular file: /dev/full");
 
   const std::string target = *this / "slot.sw2";
   test::WriteFile(target, Record(7));
