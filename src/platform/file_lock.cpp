@@ -43,12 +43,23 @@ std::optional<FileLock> FileLock::Acquire(const std::string& file, std::chrono::
   if (name.empty()) throw MakeIoError(EISDIR, file);
   const std::string lockPath = (folder == "/" ? "/" : folder + "/") + LockFileName(name);
   FileLock lock(std::move(folder), std::move(name));
+  // O_NONBLOCK: a FIFO planted under the name must not hold the open up; it is refused below.
+  constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
   for (;;) {
-    // O_NONBLOCK: a FIFO planted under the name must not hold the open up; it is refused below.
-    lock.fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (lock.fd_ >= 0) break;
+    lock.fd_ = ::open(lockPath.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (lock.fd_ >= 0) {
+      // Whoever changes the savegame next (another user, or the Windows program under Wine run
+      // as another user) must be able to take the lock: the empty file is writable for all. Its
+      // content is never read, and a lock can be held through any open of it anyway.
+      ::fchmod(lock.fd_, 0666);
+      break;
+    }
     if (errno == EINTR) continue;
-    throw MakeIoError(errno == ENOENT ? ENOTDIR : errno == ELOOP ? EACCES : errno, file);
+    if (errno != EEXIST) throw MakeIoError(errno == ENOENT ? ENOTDIR : errno, file);
+    lock.fd_ = ::open(lockPath.c_str(), kFlags);
+    if (lock.fd_ >= 0) break;
+    if (errno == EINTR || errno == ENOENT) continue;  // ENOENT: removed between the two opens
+    throw MakeIoError(errno == ELOOP ? EACCES : errno, file);
   }
   struct stat info {};
   if (::fstat(lock.fd_, &info) != 0) throw MakeIoError(errno, file);

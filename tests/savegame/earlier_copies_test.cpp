@@ -46,7 +46,8 @@ TEST(CopyNameTest, OnlyTheProgramsOwnNamesAreCopies) {
       {"savedgames.ars.auto-20240501-100203-02", "no copy"},  // one name per copy
       {"savedgames.ars.auto-20240501-100203-", "no copy"},
       {"savedgames.ars.auto-20240501-100203.bak", "no copy"},
-      {"savedgames.ars.19991231-235959-2", "no copy"},  // the button replaces, it never numbers
+      {"savedgames.ars.19991231-235959-2", "backup 1999-12-31 23:59:59 #2"},  // the button's second that second
+      {"savedgames.ars.19991231-235959-1", "no copy"},
       {"savedgames.ars.auto-notes.txt", "no copy"},
       {"savedgames.ars.auto-2024050-1002030", "no copy"},
       {"savedgames.ars.2024050110020", "no copy"},
