@@ -67,6 +67,16 @@ class Session {
     return bytes;
   }
 
+  // The whole savegame, empty when there is none, nothing when it is too large to be read whole.
+  std::optional<SavegameBytes> ReadSavegameIfNotTooLarge() {
+    if (!StampOf(SavegamePath()).exists) return SavegameBytes{};
+    try {
+      return ReadSavegame();
+    } catch (const SavegameTooLargeError&) {
+      return std::nullopt;
+    }
+  }
+
   // Replaces slot `slotNumber` with `edit(slot)`. The record is read and edited inside the
   // change, under the savegame's lock, so that another program's change of another slot made
   // just before is built upon instead of refused.
@@ -308,16 +318,18 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       }
       out << "The savegame has been backuped to " << backupPath << "\n";
     } else if (copies->parsed()) {
-      const std::string savegamePath = session.SavegamePath();
-      // A lost savegame can be restored too: then every copy adds slots.
-      const SavegameBytes now = StampOf(savegamePath).exists ? session.ReadSavegame() : SavegameBytes{};
-      Print(out, ListCopies(ListEarlierCopies(savegamePath), now), asJson, CopiesText);
+      // A lost savegame can be restored too: then every copy adds slots. One too large to be
+      // read whole can still be replaced by a copy: the way back is always open.
+      const std::optional<SavegameBytes> now = session.ReadSavegameIfNotTooLarge();
+      Print(out, ListCopies(ListEarlierCopies(session.SavegamePath(), CopyContent::kNamesOnly), now), asJson,
+            CopiesText);
     } else if (restore->parsed()) {
       const std::string savegamePath = session.SavegamePath();
-      const SavegameBytes now = StampOf(savegamePath).exists ? session.ReadSavegame() : SavegameBytes{};
-      const std::vector<EarlierCopy> listed = ListEarlierCopies(savegamePath);
-      const EarlierCopy& chosen = ChosenCopy(listed, copyChoice);
-      if (chosen.unreadable.empty() && StampOf(savegamePath).exists && DifferenceOf(chosen.bytes, now).Same()) {
+      const std::vector<EarlierCopy> listed = ListEarlierCopies(savegamePath, CopyContent::kNamesOnly);
+      EarlierCopy chosen = ChosenCopy(listed, copyChoice);
+      ReadCopyContent(chosen);
+      if (const std::optional<SavegameBytes> now = session.ReadSavegameIfNotTooLarge();
+          chosen.unreadable.empty() && now && StampOf(savegamePath).exists && DifferenceOf(chosen.bytes, *now).Same()) {
         out << chosen.fileName << " holds the same bytes as the savegame now: nothing was written\n";
         return 0;
       }

@@ -100,7 +100,21 @@ std::vector<std::u16string> EarlierCopy::PlayerNames() const {
   return names;
 }
 
-std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath) {
+void ReadCopyContent(EarlierCopy& copy) {
+  try {
+    RegularFileContent content = ReadRegularFile(copy.path, MaxSavegameBytes);
+    if (content.tooLarge) {
+      copy.tooLarge = true;
+      copy.unreadable = "Too large to be a savegame: " + std::to_string(content.size) + " bytes";
+    } else {
+      copy.bytes = std::move(content.bytes);
+    }
+  } catch (const Error& failure) {
+    copy.unreadable = failure.what();
+  }
+}
+
+std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath, CopyContent content) {
   namespace fs = std::filesystem;
   const fs::path savegame = PathFromUtf8(savegamePath);
   const std::string savegameName = Utf8FromPath(savegame.filename());
@@ -118,17 +132,7 @@ std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath) {
     copy.path = Utf8FromPath(folder / PathFromUtf8(fileName));
     copy.fileName = fileName;
     copy.name = *name;
-    try {
-      RegularFileContent content = ReadRegularFile(copy.path, MaxSavegameBytes);
-      if (content.tooLarge) {
-        copy.tooLarge = true;
-        copy.unreadable = "Too large to be a savegame: " + std::to_string(content.size) + " bytes";
-      } else {
-        copy.bytes = std::move(content.bytes);
-      }
-    } catch (const Error& failure) {
-      copy.unreadable = failure.what();
-    }
+    if (content == CopyContent::kRead) ReadCopyContent(copy);
     copies.push_back(std::move(copy));
   }
   std::sort(copies.begin(), copies.end(), [](const EarlierCopy& a, const EarlierCopy& b) {
@@ -176,7 +180,7 @@ std::string DescribeDifference(const CopyDifference& difference) {
 
 void RestoreEarlierCopy(SavegameStore& store, const EarlierCopy& copy, const std::function<void()>& beforeWrite) {
   if (!copy.unreadable.empty()) throw Error(copy.unreadable);
-  store.Change([&](const SavegameBytes&) { return copy.bytes; }, beforeWrite);
+  store.Replace(copy.bytes, beforeWrite);
 }
 
 }  // namespace sw2

@@ -67,7 +67,13 @@ struct EarlierCopy {
 // folder or FIFO under a copy's name is not listed. Each copy is opened without following a link
 // or waiting, and read only when it holds at most MaxSavegameBytes. A folder that cannot be
 // listed gives no copies.
-std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath);
+// With kNamesOnly the copies are not read (bytes stay empty, unreadable "" and tooLarge false)
+// until ReadCopyContent reads one: a list of many large copies then holds one at a time.
+enum class CopyContent { kRead, kNamesOnly };
+std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath, CopyContent content = CopyContent::kRead);
+
+// Reads `copy` as ListEarlierCopies does with kRead: its bytes, or why it cannot be read.
+void ReadCopyContent(EarlierCopy& copy);
 
 // What restoring `copy` over `savegame` does, slot by slot (1-based numbers, ascending).
 struct CopyDifference {

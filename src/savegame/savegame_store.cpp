@@ -257,6 +257,10 @@ SavegameTooLargeError::SavegameTooLargeError(const std::string& path)
     : Error(path + " is too large for a savegame (more than " + std::to_string(MaxSavegameSlots) + " slots, " +
             std::to_string(MaxSavegameBytes) + " bytes); it was not read.") {}
 
+SavegameWouldBeTooLargeError::SavegameWouldBeTooLargeError()
+    : Error("The savegame would hold more than " + std::to_string(MaxSavegameSlots) +
+            " slots, more than this program reads; nothing was written.") {}
+
 OutsideChangeError::OutsideChangeError(std::int64_t slotCount)
     : Error("The savegame was changed by another program since it was read (it now holds " +
             std::to_string(slotCount) + " slots). Nothing was written; use Refresh all.") {}
@@ -315,20 +319,38 @@ Slot SavegameStore::ReadSlot(std::int32_t slotNumber) {
 
 void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
                            const std::function<void()>& beforeWrite) {
+  Write(change, true, beforeWrite);
+}
+
+void SavegameStore::Replace(SavegameBytes content, const std::function<void()>& beforeWrite) {
+  Write([&](SavegameBytes) { return std::move(content); }, false, beforeWrite);
+}
+
+void SavegameStore::Write(const std::function<SavegameBytes(SavegameBytes current)>& change, bool readCurrent,
+                          const std::function<void()>& beforeWrite) {
   const std::string path = fields_.GetSavegamePath();
   warning_.reset();
   const FileLock lock = LockSavegame(path, lockPatience_);
   KnownFile known;  // a missing file reads as empty, with a stamp that says so
   SavegameBytes current;
   known.file = FileHandle::OpenIfPresent(path, FileAccess::kReadWrite);
-  if (known.file) {
+  if (known.file && readCurrent) {
     Snapshot snapshot = ReadSnapshot(*known.file);
     known.Took(snapshot.bytes);
     known.stamp = snapshot.stamp;
     current = std::move(snapshot.bytes);
+  } else if (known.file) {
+    // Only what a later look compares: the last records, however large the file.
+    known.stamp = known.file->Stamp();
+    known.size = static_cast<std::size_t>(known.stamp.size);
+    const std::size_t kept = std::min<std::size_t>(known.size, kComparedBeforeTheEnd);
+    known.tail = known.file->ReadAt(static_cast<std::int64_t>(known.size - kept), kept);
+    if (known.tail.size() != kept) throw OutsideChangeError(SlotCount(known.file->Length()));
   }
   if (seen_ && known.stamp != *seen_) throw OutsideChangeError(SlotCount(known.stamp.size));
   SavegameBytes replacement = change(std::move(current));
+  // Never a savegame this program would then refuse to read.
+  if (static_cast<std::int64_t>(replacement.size()) > MaxSavegameBytes) throw SavegameWouldBeTooLargeError();
   // A savegame that may not be replaced is refused before the automatic copy is made.
   ReplacementFile file(path);
   if (beforeWrite) beforeWrite();

@@ -68,6 +68,14 @@ class SavegameTooLargeError : public Error {
   explicit SavegameTooLargeError(const std::string& path);
 };
 
+// A change would make the savegame larger than MaxSavegameBytes (an import into a savegame of
+// MaxSavegameSlots records): refused before anything is written, so that no command ever writes
+// a savegame the program then refuses to read.
+class SavegameWouldBeTooLargeError : public Error {
+ public:
+  SavegameWouldBeTooLargeError();
+};
+
 class FileHandle;
 
 // Every byte of the open `file`, with one read when its length holds; a file of more than
@@ -111,8 +119,15 @@ class SavegameStore {
   // it, so a failure or a kill leaves the old or the complete new content. Records the game
   // appends meanwhile end up after the new content (see the top of this file).
   // With nothing seen yet, the file as it is now counts as seen.
+  // A change whose result is larger than MaxSavegameBytes raises SavegameWouldBeTooLargeError,
+  // with nothing written.
   void Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
               const std::function<void()>& beforeWrite = {});
+
+  // Change to exactly `content`, whatever the savegame holds now, with the same checks, lock
+  // and carrying of the game's appends; the savegame is not read whole, so one of any size can
+  // be replaced (the way back from a savegame past MaxSavegameBytes).
+  void Replace(SavegameBytes content, const std::function<void()>& beforeWrite = {});
 
   // After a Change (or CreateIfMissing) that wrote the savegame but could not check that no
   // record another program added at the same moment was dropped: what could not be checked,
@@ -125,6 +140,9 @@ class SavegameStore {
   const SavegameFields& fields() const { return fields_; }
 
  private:
+  void Write(const std::function<SavegameBytes(SavegameBytes current)>& change, bool readCurrent,
+             const std::function<void()>& beforeWrite);
+
   const SavegameFields& fields_;
   std::chrono::milliseconds lockPatience_;
   std::optional<FileStamp> seen_;

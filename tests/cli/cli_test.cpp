@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "savegame/demo_savegame.h"
+#include "savegame/savegame_store.h"
 #include "savegame/slot.h"
 #include "support/test_files.h"
 
@@ -278,6 +279,46 @@ TEST_F(CliTest, AChangeWrittenWhileAnotherProgramHoldsTheFileOpenIsToldAsWritten
     EXPECT_EQ(run.err, warning) << c.args[0];
     c.check(before, Saved());
   }
+}
+
+// No command writes a savegame the program then refuses: an import into a savegame of exactly
+// the most slots it reads is refused. And from a savegame past that bound (made by some other
+// tool) the way back stays open: `copies` lists the copies and `restore` puts one back, keeping
+// the large file as a copy first, copied a piece at a time.
+TEST_F(CliTest, TheSizeBoundNeverLocksThePlayerOut) {
+  const Bytes small = Saved();
+  const std::string exchange = game_ / "one.sw2";
+  ASSERT_EQ(Cli({"export", "1", exchange}).status, 0);
+  ASSERT_EQ(Cli({"set", "1", "money=77"}).status, 0);  // keeps `small` as the run's copy
+  const auto makeSparse = [&](std::int64_t slots) {
+    const int fd = ::open(SavePath().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(slots * 808)), 0);
+    ::close(fd);
+  };
+  makeSparse(MaxSavegameSlots);
+  const CliRun atTheBound = Cli({"import", "--force", exchange});
+  EXPECT_EQ(atTheBound.status, 1);
+  EXPECT_EQ(atTheBound.err, "The savegame would hold more than 100000 slots, more than this program reads; nothing "
+                            "was written.\n");
+  EXPECT_EQ(std::filesystem::file_size(SavePath()), static_cast<std::uintmax_t>(MaxSavegameBytes));
+  EXPECT_EQ(Cli({"list"}).status, 0) << "still a savegame the program reads";
+
+  makeSparse(MaxSavegameSlots + 1);
+  EXPECT_EQ(Cli({"list"}).status, 1);
+  const CliRun copies = Cli({"copies", "--json"});
+  ASSERT_EQ(copies.status, 0) << copies.err;
+  const nlohmann::json rows = nlohmann::json::parse(copies.out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["restore"], "The savegame is too large to be compared with it.");
+  const CliRun restored = Cli({"restore", "1"});
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(Saved(), small);
+  // The large file is kept whole as a copy of its own, so the restore can be undone too.
+  std::uintmax_t largest = 0;
+  for (const std::string& name : DataFiles())
+    if (name.rfind("savedgames.ars.auto-", 0) == 0) largest = std::max(largest, std::filesystem::file_size(game_ / ("data/" + name)));
+  EXPECT_EQ(largest, static_cast<std::uintmax_t>(MaxSavegameBytes + 808));
 }
 
 TEST_F(CliTest, ProgressAndSlotCommands) {
