@@ -56,8 +56,9 @@ class Session {
   }
   // A copy of its own, with a fresh name, just before the write: a delete or a restore can then
   // be undone alone, whatever else the player changed since. `kept` gets the copy's path.
-  std::function<void()> KeepCopyFirst(std::optional<std::string>& kept) {
-    return [this, &kept] { kept = autoBackup_.KeepCopyNow(fields_.GetSavegamePath()); };
+  // `restoring` is the copy a restore puts back: it stays, however old.
+  std::function<void()> KeepCopyFirst(std::optional<std::string>& kept, std::string restoring = "") {
+    return [this, &kept, restoring] { kept = autoBackup_.KeepCopyNow(fields_.GetSavegamePath(), restoring); };
   }
   std::string SavegamePath() const { return fields_.GetSavegamePath(); }
   // The whole savegame; a file error names it.
@@ -334,7 +335,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
         return 0;
       }
       std::optional<std::string> kept;
-      NamingFile(savegamePath, [&] { RestoreEarlierCopy(session.store(), chosen, session.KeepCopyFirst(kept)); });
+      NamingFile(savegamePath, [&] { RestoreEarlierCopy(session.store(), chosen, session.KeepCopyFirst(kept, chosen.path)); });
       out << "Restored " << chosen.fileName;
       if (kept) out << "; the savegame as it was is kept as " << *kept;
       out << "\n";

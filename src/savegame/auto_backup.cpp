@@ -106,8 +106,19 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
   if (done_.count(Identity(savegamePath)) != 0) return;
   if (!SavegameExists(savegamePath)) return;
   const LocalDateTime now = clock_();
-  const std::string made = MakeCopy(savegamePath, now);
+  RemoveCopiesTooMany(savegamePath, MakeCopy(savegamePath, now), now, "");
+}
 
+std::optional<std::string> AutoBackup::KeepCopyNow(const std::string& savegamePath, const std::string& alsoKeep) {
+  if (!SavegameExists(savegamePath)) return std::nullopt;
+  const LocalDateTime now = clock_();
+  const std::string made = MakeCopy(savegamePath, now);
+  RemoveCopiesTooMany(savegamePath, made, now, alsoKeep);
+  return made;
+}
+
+void AutoBackup::RemoveCopiesTooMany(const std::string& savegamePath, const std::string& made, const LocalDateTime& now,
+                                     const std::string& alsoKeep) {
   const fs::path savegame = PathFromUtf8(savegamePath);
   const fs::path folder = savegame.has_parent_path() ? savegame.parent_path() : ".";
   const std::vector<FoundCopy> copies =
@@ -118,18 +129,14 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
   // turned back, as at the end of summer time): it protects this change and always stays.
   stamps.push_back(now);
   const std::vector<bool> kept = CopiesToKeep(stamps, keep_, keep_);
+  const std::string spared = alsoKeep.empty() ? "" : Utf8FromPath(PathFromUtf8(alsoKeep).filename());
   for (std::size_t i = 0; i < copies.size(); ++i) {
-    if (kept[i]) continue;
+    if (kept[i] || copies[i].fileName == spared) continue;
     const fs::path path = folder / PathFromUtf8(copies[i].fileName);
     std::error_code ec;
     // Checked again just before: only a regular file goes, never what took its name meanwhile.
     if (IsRegularFile(path)) fs::remove(path, ec);  // a copy too many is better than a failed change
   }
-}
-
-std::optional<std::string> AutoBackup::KeepCopyNow(const std::string& savegamePath) {
-  if (!SavegameExists(savegamePath)) return std::nullopt;
-  return MakeCopy(savegamePath, clock_());
 }
 
 }  // namespace sw2

@@ -321,6 +321,34 @@ TEST_F(CliTest, TheSizeBoundNeverLocksThePlayerOut) {
   EXPECT_EQ(largest, static_cast<std::uintmax_t>(MaxSavegameBytes + 808));
 }
 
+// Deletes and restores keep a copy each, and each run removes the copies the rule does not keep,
+// so a script of many of them leaves the ten newest and the copy from before the script, not
+// one copy a run.
+TEST_F(CliTest, CopiesDoNotPileUpOverManyDeletesAndRestores) {
+  Bytes start;
+  while (start.size() < 24 * 808) {
+    const Bytes demo = MakeDemoSavegame();
+    start.insert(start.end(), demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(demo.size() / 808 * 808));
+  }
+  start.resize(24 * 808);
+  test::WriteFile(SavePath(), start);
+  const auto automaticCopies = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : DataFiles())
+      if (name.rfind("savedgames.ars.auto-", 0) == 0) names.push_back(name);
+    return names;
+  };
+  for (int run = 0; run < 24; ++run) {
+    const CliRun step = run % 3 == 2 ? Cli({"restore", "2"}) : Cli({"delete", "1"});
+    ASSERT_EQ(step.status, 0) << run << ": " << step.err;
+  }
+  const std::vector<std::string> kept = automaticCopies();
+  EXPECT_EQ(kept.size(), 11u) << "the ten newest and the first of the session";
+  int holdingTheStart = 0;
+  for (const std::string& name : kept) holdingTheStart += test::ReadFile(game_ / ("data/" + name)) == start ? 1 : 0;
+  EXPECT_GE(holdingTheStart, 1) << "the savegame as it was before the script is kept";
+}
+
 TEST_F(CliTest, ProgressAndSlotCommands) {
   ASSERT_EQ(Cli({"progress", "1", "--finish-through", "6", "--game-completed", "on"}).status, 0);
   for (std::int32_t race = 0; race < RaceCount; ++race) EXPECT_EQ(SavedSlot(1).RaceFinished(race) != 0, race < 6) << race;
