@@ -284,7 +284,9 @@ SavegameBytes WithSlot(SavegameBytes savegame, std::int32_t slotNumber, const Sl
 }
 
 SavegameBytes SavegameStore::ReadAll() {
-  FileHandle file = FileHandle::OpenExisting(fields_.GetSavegamePath());
+  // For reading only: a read-only savegame (a copy from a CD) can be looked at; a change opens it
+  // for writing and is refused.
+  FileHandle file = FileHandle::OpenForReading(fields_.GetSavegamePath());
   Snapshot snapshot = ReadSnapshot(file);
   file.Close();
   seen_ = snapshot.stamp;
@@ -304,7 +306,7 @@ bool SavegameStore::CreateIfMissing() {
 }
 
 Slot SavegameStore::ReadSlot(std::int32_t slotNumber) {
-  FileHandle file = FileHandle::OpenExisting(fields_.GetSavegamePath());
+  FileHandle file = FileHandle::OpenForReading(fields_.GetSavegamePath());
   const std::int64_t position = SavegameFields::FieldPosition(slotNumber, 0);
   if (position < 0) throw IoError(kNegativeSeekCode, "I/O error 131");
   const SavegameBytes record = file.ReadAt(position, SlotRecordSize);

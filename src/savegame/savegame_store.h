@@ -94,9 +94,10 @@ class SavegameStore {
       : fields_(fields), lockPatience_(lockPatience) {}
 
   // Every byte of the savegame, with one read, remembered as the state the editor has seen.
-  // The file is opened for reading and writing like every open of it: a missing file fails
-  // with "The specified file was not found", a read-only one with "File access denied", one
-  // of more than MaxSavegameBytes with SavegameTooLargeError.
+  // The file is opened for reading only, so a read-only savegame (mode 0444, a read-only mount,
+  // an immutable file) can be listed and exported; every change opens it for writing and is
+  // refused with "File access denied". A missing file fails with "The specified file was not
+  // found", one of more than MaxSavegameBytes with SavegameTooLargeError.
   SavegameBytes ReadAll();
 
   // Creates an empty savegame when none exists (a missing folder fails with

@@ -23,7 +23,7 @@ namespace sw2 {
 // Writes the record at list index `SlotToExport` (0-based) to `TargetFile`, creating or
 // replacing it; a symbolic link of that name is replaced by the file, what it points to is not
 // touched. The record is read before the target is touched: a missing savegame fails with
-// "The specified file was not found", a read-only one with "File access denied", an index with
+// "The specified file was not found" (a read-only savegame is exported like any), an index with
 // no whole record with "Read beyond end of file", index -1 (nothing selected) with
 // "I/O error 131"; in each case an existing target stays as it was, as it does when writing the
 // target fails (e.g. "Disk full"). A target that is the savegame itself is refused

@@ -439,15 +439,45 @@ TEST_F(CliTest, BadInputsSayWhyAndWriteNothing) {
   }
 }
 
-TEST_F(CliTest, AReadOnlySavegameIsRefused) {
+// A read-only savegame (mode 0444, as a copy from a CD is) can be looked at by every command
+// that only reads; every change is refused with nothing written and no copy made.
+TEST_F(CliTest, AReadOnlySavegameCanBeLookedAtButNotChanged) {
+  const std::string exchange = game_ / "one.sw2";
+  ASSERT_EQ(Cli({"export", "2", exchange}).status, 0);
+  ASSERT_EQ(::chmod(exchange.c_str(), 0666), 0);
+  ASSERT_EQ(Cli({"backup"}).status, 0);  // one copy for `copies` and `restore`
+  ::chmod((game_ / "data").c_str(), 0777);
   const Bytes before = Saved();
   ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
-  const std::string result = test::RunUnprivileged([&] {
-    const CliRun run = Cli({"set", "1", "money=5"});
-    return std::to_string(run.status) + " " + run.err;
-  });
-  EXPECT_EQ(result, "1 File access denied: " + SavePath() + "\n");
-  EXPECT_EQ(Saved(), before);
+  const std::string out = game_ / "out.sw2";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string denied = "File access denied: " + SavePath() + "\n";
+  const std::vector<Case> cases = {
+      {{"list"}, 0, ""},
+      {{"show", "1"}, 0, ""},
+      {{"export", "1", out}, 0, ""},
+      {{"copies"}, 0, ""},
+      {{"set", "1", "money=5"}, 1, denied},
+      {{"progress", "1", "--clear"}, 1, denied},
+      {{"import", exchange}, 1, denied},
+      {{"delete", "1"}, 1, denied},
+  };
+  for (const Case& c : cases) {
+    const std::string result = test::RunUnprivileged([&] {
+      const CliRun run = Cli(c.args);
+      return std::to_string(run.status) + " " + run.err;
+    });
+    EXPECT_EQ(result, std::to_string(c.status) + " " + c.err) << c.args[0];
+    EXPECT_EQ(Saved(), before) << c.args[0];
+  }
+  EXPECT_EQ(Slot(test::ReadFile(out)), Slot(std::span<const std::uint8_t>(before).subspan(0, 808)));
+  std::size_t automatic = 0;
+  for (const std::string& name : DataFiles()) automatic += name.find(".auto-") != std::string::npos;
+  EXPECT_EQ(automatic, 0u) << "no copy for a refused change";
 }
 
 TEST_F(CliTest, HelpVersionAndTheEditorsGameFolder) {

@@ -87,16 +87,20 @@ TEST_F(SlotFilesTest, ExportIntoAFifoOrFolderIsRefused) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST_F(SlotFilesTest, ExportFromAReadOnlySavegameIsRefused) {
-  MakeSavegame(1);
+// A read-only savegame (a copy from a CD) can be looked at and exported from; only changes are
+// refused.
+TEST_F(SlotFilesTest, ExportFromAReadOnlySavegameWorks) {
+  const Bytes content = MakeSavegame(2);
   ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
   const std::string target = *this / "slot.sw2";
   const std::string result = test::RunUnprivileged([&] {
-    ExportSlot(store_, 0, target);
+    SavegameStore store(fields_);
+    ExportSlot(store, 1, target);
     return std::string("exported");
   });
-  EXPECT_EQ(result, "exception: File access denied");
-  EXPECT_FALSE(test::FileExists(target));
+  EXPECT_EQ(result, "exported");
+  EXPECT_EQ(test::ReadFile(target), Record(2));
+  EXPECT_EQ(Saved(), content);
 }
 
 TEST_F(SlotFilesTest, ExportOntoAReadOnlyExchangeFileIsRefused) {
