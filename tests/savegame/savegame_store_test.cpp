@@ -219,6 +219,25 @@ TEST_F(SavegameStoreTest, ALiveWritersWorkingFileIsNotRemovedByAChangeThatStarts
   EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
 }
 
+// What killed writers of either system left beside the savegame (a replacement, an automatic
+// copy or a backup half written) goes with the next change, which holds the lock none of them
+// holds any more; a file of another name stays.
+TEST_F(SavegameStoreTest, TheNextChangeRemovesWhatKilledWritersLeftBesideTheSavegame) {
+  MakeSavegame(2);
+  const std::vector<std::string> leftovers = {"savedgames.ars.sw2-temp-4242-0",
+                                              "savedgames.ars.auto-20200102-030405.sw2-temp-4242-1",
+                                              "savedgames.ars.20200102-030405-2.sw2-temp-77-3"};
+  const std::vector<std::string> others = {"savedgames.ars.mine.sw2-temp-4242-0", "other.ars.sw2-temp-4242-0",
+                                           "savedgames.ars.auto-20200102-030405"};
+  for (const std::string& name : leftovers) test::WriteFile(DataDir() + "/" + name, test::Record(9));
+  for (const std::string& name : others) test::WriteFile(DataDir() + "/" + name, test::Record(9));
+  store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 1, Slot(test::Record(4))); });
+  std::vector<std::string> expected = others;
+  expected.push_back("savedgames.ars");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(NamesIn(DataDir()), expected);
+}
+
 // The game opens the savegame for appending and writes one record, at any moment.
 void AppendAsTheGameDoes(int fd, const Bytes& record) {
   ASSERT_EQ(::write(fd, record.data(), record.size()), static_cast<ssize_t>(record.size()));
