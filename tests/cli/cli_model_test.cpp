@@ -17,12 +17,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "savegame/demo_savegame.h"
 #include "savegame/race_progress.h"
 #include "savegame/slot.h"
@@ -105,11 +107,13 @@ Bytes GameRecord(const std::string& name) {
   return record;
 }
 
+// The game's save: the file opened for appending, one record written.
 void Append(const std::string& path, const Bytes& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  ASSERT_NE(file, nullptr);
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-  ASSERT_EQ(std::fclose(file), 0);
+  std::ofstream file(PathFromUtf8(path), std::ios::binary | std::ios::app);
+  ASSERT_TRUE(file.good());
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  ASSERT_TRUE(file.good());
 }
 
 TEST(CliModel, RandomStepsDoExactlyWhatTheModelSaysAndFailuresChangeNothing) {
@@ -117,8 +121,8 @@ TEST(CliModel, RandomStepsDoExactlyWhatTheModelSaysAndFailuresChangeNothing) {
   const std::string game = dir / "game";
   const std::string home = dir / "home/";
   const std::string data = game + "/data";
-  std::filesystem::create_directories(data);
-  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(PathFromUtf8(data));
+  std::filesystem::create_directories(PathFromUtf8(home));
   const std::string save = data + "/savedgames.ars";
   Bytes model = MakeDemoSavegame();
   model.resize(static_cast<std::size_t>(Slots(model)) * kRecord);  // whole records, as the game writes
@@ -249,7 +253,7 @@ TEST(CliModel, RandomStepsDoExactlyWhatTheModelSaysAndFailuresChangeNothing) {
       const std::string told = "The savegame has been backuped to ";
       ASSERT_EQ(run.out.rfind(told, 0), 0u) << run.out;
       const std::string path = run.out.substr(told.size(), run.out.size() - told.size() - 1);
-      const std::string name = std::filesystem::path(path).filename().string();
+      const std::string name = Utf8FromPath(PathFromUtf8(path).filename());
       ASSERT_EQ(backups.count(name), 0u) << "a backup replaced an earlier one";
       ASSERT_EQ(test::ReadFile(path), before);
       backups[name] = before;
