@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
@@ -135,6 +136,8 @@ class SavegameStore {
   // for the player ("The change was written, but ..."). Nothing after a change without doubt,
   // and nothing after one that raised (nothing was written then).
   const std::optional<std::string>& Warning() const { return warning_; }
+  // Warning(), once: gives it and forgets it, for a window that tells it after the command.
+  std::optional<std::string> TakeWarning() { return std::exchange(warning_, std::nullopt); }
 
   // The state the next change is checked against, if any.
   const std::optional<FileStamp>& Seen() const { return seen_; }
