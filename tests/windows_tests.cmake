@@ -65,6 +65,7 @@ sw2_add_windows_tests(editor_tests FOLDER editor
 add_executable(sw2_write_demo_game cli/windows/helpers/write_demo_game.cpp)
 target_link_libraries(sw2_write_demo_game PRIVATE sw2_savegame)
 sw2_add_windows_tests(cli_tests FOLDER cli
+  PORTABLE cli/cli_model_test.cpp
   LIBRARIES sw2_savegame nlohmann_json::nlohmann_json)
 add_dependencies(cli_tests slotwright2-cli)
 target_compile_definitions(cli_tests PRIVATE SW2_PROJECT_VERSION="${PROJECT_VERSION}")
@@ -130,3 +131,12 @@ add_test(NAME window_win32_tests COMMAND window_win32_tests)
 # Alone: the DPI it sets for its helper is the whole prefix's while the helper starts, and the
 # registry entries of Steam and GOG it writes are those the install tests write too.
 set_tests_properties(window_win32_tests PROPERTIES TIMEOUT ${sw2_windows_test_timeout} RUN_SERIAL TRUE)
+
+# The Linux and the Windows command line on one savegame at once, with the game (under Wine)
+# saving: run on the Linux side, with the Linux leg's slotwright2-cli.
+add_executable(sw2_game_saves cli/windows/helpers/game_saves.cpp)
+target_link_libraries(sw2_game_saves PRIVATE sw2_platform)
+add_test(NAME two_systems_test
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/two_systems_test.sh ${PROJECT_SOURCE_DIR}/cmake/wine-run
+    ${PROJECT_BINARY_DIR}/wine $<TARGET_FILE:slotwright2-cli> $<TARGET_FILE:sw2_game_saves> ${PROJECT_SOURCE_DIR})
+set_tests_properties(two_systems_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

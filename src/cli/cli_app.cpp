@@ -51,8 +51,9 @@ class Session {
   }
   // A copy of its own, with a fresh name, just before the write: a delete or a restore can then
   // be undone alone, whatever else the player changed since. `kept` gets the copy's path.
-  std::function<void()> KeepCopyFirst(std::optional<std::string>& kept) {
-    return [this, &kept] { kept = autoBackup_.KeepCopyNow(fields_.GetSavegamePath()); };
+  // `restoring` is the copy a restore puts back: it stays, however old.
+  std::function<void()> KeepCopyFirst(std::optional<std::string>& kept, std::string restoring = "") {
+    return [this, &kept, restoring] { kept = autoBackup_.KeepCopyNow(fields_.GetSavegamePath(), restoring); };
   }
   std::string SavegamePath() const { return fields_.GetSavegamePath(); }
   // The whole savegame; a file error names it.
@@ -60,6 +61,16 @@ class Session {
     SavegameBytes bytes;
     NamingFile(SavegamePath(), [&] { bytes = store_.ReadAll(); });
     return bytes;
+  }
+
+  // The whole savegame, empty when there is none, nothing when it is too large to be read whole.
+  std::optional<SavegameBytes> ReadSavegameIfNotTooLarge() {
+    if (!StampOf(SavegamePath()).exists) return SavegameBytes{};
+    try {
+      return ReadSavegame();
+    } catch (const SavegameTooLargeError&) {
+      return std::nullopt;
+    }
   }
 
   // Replaces slot `slotNumber` with `edit(slot)`. The record is read and edited inside the
@@ -113,8 +124,8 @@ std::vector<std::string> SettingsFromJsonFile(const std::string& file) {
   return SettingsFromJson(json);
 }
 
-// The race of --finish-through: a race number the game has (1 to 40). A text that is no number
-// is a usage mistake; a number of no race is a value refused.
+// The race of --finish-through: a race number the game has (1 to 40), or 0 for none. A text
+// that is no number is a usage mistake; a number of no race is a value refused.
 std::int32_t FinishThrough(const std::string& text) {
   std::int32_t race = 0;
   try {
@@ -122,8 +133,8 @@ std::int32_t FinishThrough(const std::string& text) {
   } catch (const ConversionError&) {
     throw UsageError("--finish-through takes a race number, not '" + text + "'");
   }
-  if (race < 1 || race > RaceCount)
-    throw Error("--finish-through takes a race number 1 to " + std::to_string(RaceCount) + ", not " + text);
+  if (race < 0 || race > RaceCount)
+    throw Error("--finish-through takes a race number 1 to " + std::to_string(RaceCount) + " (0: none), not " + text);
   return race;
 }
 
@@ -352,24 +363,31 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       }
       out << "The savegame has been backuped to " << backupPath << "\n";
     } else if (copies->parsed()) {
-      const std::string savegamePath = session.SavegamePath();
-      // A lost savegame can be restored too: then every copy adds slots.
-      const SavegameBytes now = StampOf(savegamePath).exists ? session.ReadSavegame() : SavegameBytes{};
-      Print(out, ListCopies(ListEarlierCopies(savegamePath), now), asJson, CopiesText);
+      // A lost savegame can be restored too: then every copy adds slots. One too large to be
+      // read whole can still be replaced by a copy: the way back is always open.
+      const std::optional<SavegameBytes> now = session.ReadSavegameIfNotTooLarge();
+      Print(out, ListCopies(ListEarlierCopies(session.SavegamePath(), CopyContent::kNamesOnly), now), asJson,
+            CopiesText);
     } else if (restore->parsed()) {
       const std::string savegamePath = session.SavegamePath();
-      const SavegameBytes now = StampOf(savegamePath).exists ? session.ReadSavegame() : SavegameBytes{};
-      const std::vector<EarlierCopy> listed = ListEarlierCopies(savegamePath);
-      const EarlierCopy& chosen = ChosenCopy(listed, copyChoice);
-      if (chosen.unreadable.empty() && StampOf(savegamePath).exists && DifferenceOf(chosen.bytes, now).Same()) {
+      const std::vector<EarlierCopy> listed = ListEarlierCopies(savegamePath, CopyContent::kNamesOnly);
+      EarlierCopy chosen = ChosenCopy(listed, copyChoice);
+      ReadCopyContent(chosen);
+      if (const std::optional<SavegameBytes> now = session.ReadSavegameIfNotTooLarge();
+          chosen.unreadable.empty() && now && StampOf(savegamePath).exists && DifferenceOf(chosen.bytes, *now).Same()) {
         out << chosen.fileName << " holds the same bytes as the savegame now: nothing was written\n";
         return 0;
       }
       std::optional<std::string> kept;
-      NamingFile(savegamePath, [&] { RestoreEarlierCopy(session.store(), chosen, session.KeepCopyFirst(kept)); });
+      NamingFile(savegamePath, [&] { RestoreEarlierCopy(session.store(), chosen, session.KeepCopyFirst(kept, chosen.path)); });
       out << "Restored " << chosen.fileName;
       if (kept) out << "; the savegame as it was is kept as " << *kept;
       out << "\n";
+    }
+    // A change that was written is never told as failed; what could not be checked is told.
+    if (const std::optional<std::string>& warning = session.store().Warning()) {
+      err << "Warning: " << *warning << "\n";
+      return kExitWrittenWithWarning;
     }
     return 0;
   } catch (const UsageError& e) {

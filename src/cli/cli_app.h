@@ -9,10 +9,12 @@
 
 namespace sw2::cli {
 
-// Exit statuses: 0 done, 1 the editor's own error message on `err`, 2 a usage mistake with a
-// short usage line on `err`.
+// Exit statuses: 0 done, 1 the editor's own error message on `err` (nothing was written), 2 a
+// usage mistake with a short usage line on `err`, 3 the change was written but something could
+// not be checked (the warning on `err` says what, e.g. a save the game made at that moment).
 inline constexpr int kExitError = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitWrittenWithWarning = 3;
 
 // What a player who double-clicked the program reads above the help, in a console opened for
 // the program alone.

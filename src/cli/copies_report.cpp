@@ -23,10 +23,11 @@ std::string CountOf(std::size_t count) { return count == 1 ? "1 copy" : std::to_
 
 }  // namespace
 
-Json ListCopies(const std::vector<EarlierCopy>& copies, const SavegameBytes& savegame) {
+Json ListCopies(std::vector<EarlierCopy> copies, const std::optional<SavegameBytes>& savegame) {
   Json rows = Json::array();
   for (std::size_t i = 0; i < copies.size(); ++i) {
-    const EarlierCopy& copy = copies[i];
+    EarlierCopy& copy = copies[i];
+    if (copy.bytes.empty() && copy.unreadable.empty()) ReadCopyContent(copy);
     Json players = Json::array();
     for (std::int32_t n = 1; n <= copy.SlotCount(); ++n) players.push_back(ToUtf8(PlayerNameText(SlotAt(copy.bytes, n))));
     const bool readable = copy.unreadable.empty();
@@ -37,8 +38,11 @@ Json ListCopies(const std::vector<EarlierCopy>& copies, const SavegameBytes& sav
                     {"slots", copy.SlotCount()},
                     {"players", players},
                     {"trailing_bytes", copy.TrailingBytes()},
-                    {"restore", readable ? DescribeDifference(DifferenceOf(copy.bytes, savegame)) : ""},
+                    {"restore", !readable ? ""
+                                : savegame ? DescribeDifference(DifferenceOf(copy.bytes, *savegame))
+                                           : "The savegame is too large to be compared with it."},
                     {"unreadable", copy.unreadable}});
+    SavegameBytes().swap(copy.bytes);  // let go of it before the next one is read
   }
   return rows;
 }

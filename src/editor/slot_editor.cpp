@@ -44,6 +44,10 @@ void SlotEditor::Guarded(const std::function<void()>& handler) {
   form_.TakeBoxToPointAt();
   try {
     handler();
+    // A change that was written but could not be checked all the way (a save the game made at
+    // that moment) is told, never passed over and never shown as a failure.
+    if (const std::optional<std::string> warning = store_.TakeWarning())
+      dialogs_.ShowMessage(applicationTitle_, FromUtf8(*warning));
     return;
   } catch (const std::exception& failure) {
     message = failure.what();

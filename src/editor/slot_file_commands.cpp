@@ -179,7 +179,7 @@ void SlotEditor::RestoreEarlierCopy() {
     if (row < 0 || !form.RestoreEnabled()) return;
     const EarlierCopy& chosen = form.Copies()[static_cast<std::size_t>(row)];
     const std::int32_t shown = form_.CurrentSlot();
-    sw2::RestoreEarlierCopy(listed, chosen, [&] { autoBackup_->KeepCopyNow(savegame); });
+    sw2::RestoreEarlierCopy(listed, chosen, [&] { autoBackup_->KeepCopyNow(savegame, chosen.path); });
     ListSlots(shown);
     SetStatus(u"Restored " + PathForDisplay(chosen.fileName));
   });

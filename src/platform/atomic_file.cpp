@@ -1,16 +1,11 @@
 #include "platform/atomic_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
-#include <map>
-#include <mutex>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -53,76 +48,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {".", path};
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// The process id in `entry` when it is exactly `<name>.sw2-temp-<pid>-<n>`, else 0.
-pid_t TemporaryOwner(std::string_view entry, std::string_view name) {
-  if (entry.size() <= name.size() + kTemporaryMark.size() || entry.substr(0, name.size()) != name ||
-      entry.substr(name.size(), kTemporaryMark.size()) != kTemporaryMark)
-    return 0;
-  const std::string_view rest = entry.substr(name.size() + kTemporaryMark.size());
-  const std::size_t dash = rest.find('-');
-  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
-  for (const char c : rest.substr(dash + 1))
-    if (c < '0' || c > '9') return 0;
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
-  if (error != std::errc() || end != rest.data() + dash || pid <= 0) return 0;
-  return pid;
-}
-
-// How often a folder is listed for leftovers (see the header): a folder of many entries is
-// listed again only after as many replacements in it as it held at the last listing.
-constexpr std::size_t kAlwaysLookUpTo = 64;
-
-struct FolderLooks {
-  std::size_t entriesAtLastLook = 0;
-  std::size_t replacementsSince = 0;
-};
-
-std::mutex folderLooksMutex;
-std::map<std::pair<dev_t, ino_t>, FolderLooks> folderLooks;
-
-bool TimeToLook(const std::pair<dev_t, ino_t>& folder) {
-  const std::lock_guard<std::mutex> guard(folderLooksMutex);
-  const auto found = folderLooks.find(folder);
-  if (found == folderLooks.end() || found->second.entriesAtLastLook <= kAlwaysLookUpTo) return true;
-  return ++found->second.replacementsSince >= found->second.entriesAtLastLook;
-}
-
-void RememberLook(const std::pair<dev_t, ino_t>& folder, std::size_t entries) {
-  const std::lock_guard<std::mutex> guard(folderLooksMutex);
-  folderLooks[folder] = FolderLooks{entries, 0};
-}
-
-// Removes what a killed run left beside `name`: our regular files whose process is gone.
-// Best effort: what cannot be listed or removed stays until a later write.
-void RemoveStaleTemporaries(int folderFd, const std::string& name) {
-  struct stat folderInfo {};
-  if (::fstat(folderFd, &folderInfo) != 0) return;
-  const std::pair<dev_t, ino_t> folder{folderInfo.st_dev, folderInfo.st_ino};
-  if (!TimeToLook(folder)) return;
-  const int listingFd = OpenAt(folderFd, ".", O_RDONLY | O_DIRECTORY);
-  if (listingFd < 0) return;
-  DIR* listing = ::fdopendir(listingFd);
-  if (listing == nullptr) {
-    ::close(listingFd);
-    return;
-  }
-  std::vector<std::string> stale;
-  std::size_t entries = 0;
-  while (const dirent* entry = ::readdir(listing)) {
-    ++entries;
-    const pid_t owner = TemporaryOwner(entry->d_name, name);
-    if (owner != 0 && owner != ::getpid() && ProcessIsGone(owner)) stale.emplace_back(entry->d_name);
-  }
-  ::closedir(listing);
-  RememberLook(folder, entries);
-  for (const std::string& entry : stale) {
-    struct stat info {};
-    if (::fstatat(folderFd, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-      ::unlinkat(folderFd, entry.c_str(), 0);
-  }
 }
 
 std::string NextTemporaryName(const std::string& name) {
@@ -174,8 +99,6 @@ ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing 
     } else if (errno != ENOENT) {
       throw MakeIoError(errno, target_);
     }
-
-    RemoveStaleTemporaries(folderFd_, name_);
 
     // Until its mode is set, a new file for an existing one is the owner's only: the old file
     // may have been private, and a named temporary file can be seen in the folder.
@@ -316,13 +239,6 @@ void ReplacementFile::Commit() {
   // The rename is only as durable as the folder entry that records it; a failure here cannot
   // undo the replacement any more, so it is not reported as a failure of it.
   if (flushing_ == Flushing::kToDisk) ::fsync(folderFd_);
-}
-
-void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links,
-                      Flushing flushing) {
-  ReplacementFile file(target, links, flushing);
-  file.Write(bytes);
-  file.Commit();
 }
 
 }  // namespace sw2

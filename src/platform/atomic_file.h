@@ -12,14 +12,11 @@
 // is flushed. The name exists only between that link and the rename with unnamed files, for the
 // whole write with named ones.
 //
-// Leftovers of a killed run: each replacement first removes, beside its target, the regular
-// files named `<target name>.sw2-temp-<pid>-<n>` whose process <pid> is gone. Nothing else is
-// touched: no other name, no link, no file of a process that still runs. (A process of another
-// pid namespace writing the same folder would lose its write with an error, never data.)
-// Looking costs a listing of the folder, so in a folder that held more than 64 entries at the
-// last look, this process looks again only once it has made as many replacements there as the
-// folder then held: writing n files into one folder (a delete's working files) lists it a
-// number of times that grows with log n, not n. Leftovers there wait until the next look.
+// Leftovers of a killed run: a replacement removes nothing beside its target, since a file
+// named like ours may belong to a program that still runs on the other system (a Windows program
+// under Wine beside a Linux one), whose process numbers this one cannot judge. The savegame's
+// leftovers are removed by the writer that holds the savegame's lock (RemoveLeftoversUnderLock in
+// platform/file_lock.h); with unnamed files there are none but a kill between link and rename.
 //
 // On Windows the new file is always a named one, created with CREATE_NEW and shared with no
 // one while it is written, with the old file's hidden, system and archive attributes; it is

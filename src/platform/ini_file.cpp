@@ -12,6 +12,8 @@
 #include "platform/settings_text.h"
 #include "platform/errors.h"
 #include "platform/file_handle.h"
+#include "platform/file_stamp.h"
+#include "platform/regular_file.h"
 
 namespace sw2 {
 namespace {
@@ -87,15 +89,28 @@ std::vector<Line> SplitLines(const std::string& content) {
   return lines;
 }
 
-// The file's content, or nothing when it does not exist. With `forWriting` a file that
-// may not be changed is refused here already, before a replacement is prepared.
+// A settings file holds a line or two; one larger than this is no settings file of ours.
+constexpr std::int64_t kMostSettingsBytes = 64 * 1024;
+
+// The file's content, or nothing when it does not exist. Only a regular file is read (a link to
+// one is followed), and only up to kMostSettingsBytes: a FIFO, a device such as /dev/zero or a
+// huge file under the name raises an error at once instead of holding the program up or filling
+// its memory. With `forWriting` a file that may not be changed is refused here already, before
+// a replacement is prepared.
 std::optional<std::string> ReadContent(const std::string& path, bool forWriting) {
-  std::optional<FileHandle> file =
-      FileHandle::OpenIfPresent(path, forWriting ? FileAccess::kReadWrite : FileAccess::kReadOnly);
-  if (!file) return std::nullopt;
-  const std::vector<std::uint8_t> bytes = file->ReadAll();
-  file->Close();
-  return std::string(bytes.begin(), bytes.end());
+  if (!StampOf(path).exists) return std::nullopt;
+  RegularFileContent content;
+  try {
+    content = ReadRegularFile(path, kMostSettingsBytes, LinkAtName::kFollow);
+  } catch (const IoError& e) {
+    if (std::string(e.what()) == "Not a regular file") throw IoError(e.code(), "Not a regular file: " + path);
+    throw;
+  }
+  if (content.tooLarge)
+    throw Error(path + " is too large for a settings file (more than " + std::to_string(kMostSettingsBytes) +
+                " bytes); it was not read.");
+  if (forWriting) FileHandle::OpenExisting(path).Close();  // refuses a file that may not be changed
+  return std::string(content.bytes.begin(), content.bytes.end());
 }
 
 bool HasLineBreak(const std::string& text) {

@@ -11,7 +11,10 @@ namespace sw2 {
 // The value of `key` in `section` of the file at `path`, without the blanks around it and
 // without one pair of enclosing double quotes (`Path = "C:\Games\" ` gives `C:\Games\`).
 // The first matching key wins. A missing file, section or key gives `defaultValue`; a file
-// that exists but cannot be read raises an IoError. The value is UTF-8; on Windows a value
+// that exists but cannot be read raises an IoError. Only a regular file of at most 64 KB is
+// read (through a symbolic link too): anything else under the name (a FIFO, a link to
+// /dev/zero or /dev/urandom, a huge file) raises at once ("Not a regular file: <path>", "<path>
+// is too large for a settings file ..."), never waits for it or reads it whole. The value is UTF-8; on Windows a value
 // that is not (a file saved in the ANSI code page) is read in the ANSI code page.
 std::string ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
                          const std::string& defaultValue);

@@ -6,7 +6,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <cerrno>
 
 #include "platform/errors.h"
@@ -28,7 +30,7 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void WriteAllAndFlush(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
+void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -36,6 +38,15 @@ void WriteAllAndFlush(int fd, std::span<const std::uint8_t> bytes, const std::st
     if (n < 0) throw MakeIoError(errno, path);
     if (n == 0) throw MakeIoError(ENOSPC, path);
     done += static_cast<std::size_t>(n);
+  }
+}
+
+void WriteAllAndFlush(int fd, const ContentSource& content, const std::string& path) {
+  std::vector<std::uint8_t> buffer(1 << 20);
+  for (;;) {
+    const std::size_t n = content(buffer);
+    if (n == 0) break;
+    WriteAll(fd, std::span<const std::uint8_t>(buffer.data(), n), path);
   }
   if (::fsync(fd) != 0) throw MakeIoError(errno, path);
 }
@@ -65,7 +76,7 @@ bool NameWithoutReplacing(const std::string& temporary, const std::string& path)
 #endif
 }
 
-bool CreateThroughNamedFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool CreateThroughNamedFile(const std::string& path, const ContentSource& bytes) {
   static std::atomic<unsigned> counter{0};
   std::string temporary;
   Descriptor file;
@@ -91,12 +102,21 @@ bool CreateThroughNamedFile(const std::string& path, std::span<const std::uint8_
 }  // namespace
 
 bool CreateNewFileWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
+  return CreateNewFileFrom(path, [bytes](std::span<std::uint8_t> buffer) mutable {
+    const std::size_t n = std::min(buffer.size(), bytes.size());
+    std::copy_n(bytes.begin(), n, buffer.begin());
+    bytes = bytes.subspan(n);
+    return n;
+  });
+}
+
+bool CreateNewFileFrom(const std::string& path, const ContentSource& bytes) {
   // A name that is taken is left alone before anything is written.
   struct stat existing {};
   if (::lstat(path.c_str(), &existing) == 0) return false;
   const std::string folder = FolderOf(path);
   bool created = false;
-  Descriptor file{::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
+  Descriptor file{::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)};
   if (file.fd < 0) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw MakeIoError(errno, path);
     created = CreateThroughNamedFile(path, bytes);
@@ -108,7 +128,17 @@ bool CreateNewFileWhole(const std::string& path, std::span<const std::uint8_t> b
     } else if (errno == EEXIST) {
       return false;
     } else if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-      created = CreateThroughNamedFile(path, bytes);  // no /proc to name the unnamed file through
+      // No /proc to name the unnamed file through: its content goes into a named one.
+      off_t offset = 0;
+      created = CreateThroughNamedFile(path, [&](std::span<std::uint8_t> buffer) -> std::size_t {
+        for (;;) {
+          const ssize_t n = ::pread(file.fd, buffer.data(), buffer.size(), offset);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) throw MakeIoError(errno, path);
+          offset += n;
+          return static_cast<std::size_t>(n);
+        }
+      });
     } else {
       throw MakeIoError(errno, path);
     }

@@ -4,6 +4,7 @@
 // folder, a FIFO, a link (a dangling one included) - belongs to someone else and is neither
 // opened, written nor replaced.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -24,5 +25,13 @@ namespace sw2 {
 // Errors are IoErrors with the file handle's texts, named after `path`: "Invalid file name -
 // <path>" for a missing folder, "File access denied", "Disk full"; nothing is left behind.
 bool CreateNewFileWhole(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The content of a new file, piece by piece: fills `buffer` with the next bytes and gives how
+// many; 0 at the end. May raise; the new file is then not created.
+using ContentSource = std::function<std::size_t(std::span<std::uint8_t> buffer)>;
+
+// CreateNewFileWhole for content too large to hold at once (a copy of a file of any size): the
+// same steps and errors, written a piece at a time.
+bool CreateNewFileFrom(const std::string& path, const ContentSource& content);
 
 }  // namespace sw2

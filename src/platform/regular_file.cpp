@@ -12,8 +12,9 @@
 
 namespace sw2 {
 
-RegularFileContent ReadRegularFile(const std::string& path, std::int64_t maxBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+RegularFileContent ReadRegularFile(const std::string& path, std::int64_t maxBytes, LinkAtName links) {
+  const int fd = ::open(path.c_str(),
+                        O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == LinkAtName::kRefuse ? O_NOFOLLOW : 0));
   if (fd < 0) {
     // O_NOFOLLOW on a link gives ELOOP: a link is not a file we read.
     if (errno == ELOOP) throw IoError(ELOOP, "Not a regular file");

@@ -14,10 +14,16 @@ struct RegularFileContent {
   std::vector<std::uint8_t> bytes;   // every byte, when not too large
 };
 
-// Opens `path` without following a link and without waiting (a FIFO never blocks), checks that
-// it is a regular file, and reads it whole when it holds at most `maxBytes`. A larger file is
-// not read: tooLarge is set and bytes stay empty. A link, a folder, a FIFO or a device raises an
-// IoError "Not a regular file"; other failures raise the file handle's IoErrors.
-RegularFileContent ReadRegularFile(const std::string& path, std::int64_t maxBytes);
+// Whether a symbolic link at the name is read through (a settings file the user keeps elsewhere)
+// or refused (a copy the program made is never a link).
+enum class LinkAtName { kRefuse, kFollow };
+
+// Opens `path` without waiting (a FIFO never blocks) and, unless `links` says kFollow, without
+// following a link; checks that it is a regular file, and reads it whole when it holds at most
+// `maxBytes`. A larger file is not read: tooLarge is set and bytes stay empty. A refused link, a
+// folder, a FIFO or a device raises an IoError "Not a regular file"; other failures raise the
+// file handle's IoErrors.
+RegularFileContent ReadRegularFile(const std::string& path, std::int64_t maxBytes,
+                                   LinkAtName links = LinkAtName::kRefuse);
 
 }  // namespace sw2

@@ -18,10 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Names tried within one second before giving up: a folder holding this many copies of one
-// second was not filled by the program.
-constexpr int kMaxSequence = 1000;
-
 // The key that identifies a savegame however its path was spelled.
 std::string Identity(const std::string& path) {
   std::error_code ec;
@@ -98,24 +94,31 @@ AutoBackup::AutoBackup(Clock clock, std::size_t keep) : clock_(std::move(clock))
 std::string AutoBackup::MakeCopy(const std::string& savegamePath, const LocalDateTime& now) {
   const fs::path savegame = PathFromUtf8(savegamePath);
   const std::string name = Utf8FromPath(savegame.filename());
-  const detail::Bytes bytes = detail::ReadWholeFile(savegamePath);
-  for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
-    const std::string copy = Utf8FromPath(savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now, sequence)));
-    // Any entry of that name, a FIFO, a folder or a dangling link included, is someone's.
-    if (CreateNewFileWhole(copy, bytes)) {
-      done_.insert(Identity(savegamePath));
-      return copy;
-    }
-  }
-  throw Error("No free name for a copy of " + savegamePath);
+  // Any entry of a copy's name, a FIFO, a folder or a dangling link included, is someone's; the
+  // copy goes a piece at a time, so a savegame of any size can be kept.
+  const std::string copy = detail::CopyToFreshName(
+      savegamePath, Utf8FromPath(savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now))));
+  done_.insert(Identity(savegamePath));
+  return copy;
 }
 
 void AutoBackup::BeforeChange(const std::string& savegamePath) {
   if (done_.count(Identity(savegamePath)) != 0) return;
   if (!SavegameExists(savegamePath)) return;
   const LocalDateTime now = clock_();
-  const std::string made = MakeCopy(savegamePath, now);
+  RemoveCopiesTooMany(savegamePath, MakeCopy(savegamePath, now), now, "");
+}
 
+std::optional<std::string> AutoBackup::KeepCopyNow(const std::string& savegamePath, const std::string& alsoKeep) {
+  if (!SavegameExists(savegamePath)) return std::nullopt;
+  const LocalDateTime now = clock_();
+  const std::string made = MakeCopy(savegamePath, now);
+  RemoveCopiesTooMany(savegamePath, made, now, alsoKeep);
+  return made;
+}
+
+void AutoBackup::RemoveCopiesTooMany(const std::string& savegamePath, const std::string& made, const LocalDateTime& now,
+                                     const std::string& alsoKeep) {
   const fs::path savegame = PathFromUtf8(savegamePath);
   const fs::path folder = savegame.has_parent_path() ? savegame.parent_path() : ".";
   const std::vector<FoundCopy> copies =
@@ -126,18 +129,14 @@ void AutoBackup::BeforeChange(const std::string& savegamePath) {
   // turned back, as at the end of summer time): it protects this change and always stays.
   stamps.push_back(now);
   const std::vector<bool> kept = CopiesToKeep(stamps, keep_, keep_);
+  const std::string spared = alsoKeep.empty() ? "" : Utf8FromPath(PathFromUtf8(alsoKeep).filename());
   for (std::size_t i = 0; i < copies.size(); ++i) {
-    if (kept[i]) continue;
+    if (kept[i] || copies[i].fileName == spared) continue;
     const fs::path path = folder / PathFromUtf8(copies[i].fileName);
     std::error_code ec;
     // Checked again just before: only a regular file goes, never what took its name meanwhile.
     if (IsRegularFile(path)) fs::remove(path, ec);  // a copy too many is better than a failed change
   }
-}
-
-std::optional<std::string> AutoBackup::KeepCopyNow(const std::string& savegamePath) {
-  if (!SavegameExists(savegamePath)) return std::nullopt;
-  return MakeCopy(savegamePath, clock_());
 }
 
 }  // namespace sw2

@@ -49,10 +49,12 @@ class AutoBackup {
   // Copies the savegame beside itself now, also when this run already keeps a copy of it: a
   // restore replaces every slot at once and must itself be undoable. The copy gets a name no
   // file has yet (<name>.auto-<stamp>, then <name>.auto-<stamp>-2, -3, ... within one second),
-  // so an older copy is never replaced, and it counts as this run's copy of the savegame. No
-  // copy is removed here: the one being restored may be the oldest. Returns the copy's path,
+  // so an older copy is never replaced, and it counts as this run's copy of the savegame. Then
+  // the automatic copies the rule above does not keep are removed, as after BeforeChange, so
+  // that copies do not pile up however many deletes or restores a run makes; `alsoKeep` (the
+  // copy being restored, which may be the oldest) is never removed. Returns the copy's path,
   // or nothing when the savegame does not exist; raises an IoError when the copy cannot be made.
-  std::optional<std::string> KeepCopyNow(const std::string& savegamePath);
+  std::optional<std::string> KeepCopyNow(const std::string& savegamePath, const std::string& alsoKeep = "");
 
   // The rule above for copies stamped `oldestFirst` (sorted by age): which of them stay when
   // the `newest` newest are kept, and the first copy of each of the `sessions` newest sessions.
@@ -63,6 +65,8 @@ class AutoBackup {
 
  private:
   std::string MakeCopy(const std::string& savegamePath, const LocalDateTime& now);
+  void RemoveCopiesTooMany(const std::string& savegamePath, const std::string& made, const LocalDateTime& now,
+                           const std::string& alsoKeep);
 
   Clock clock_;
   std::size_t keep_;

@@ -65,22 +65,22 @@ std::optional<CopyName> ParseCopyName(std::string_view savegameName, std::string
   if (rest.substr(0, kAutoMark.size()) == kAutoMark) {
     parsed.kind = CopyKind::kAutomatic;
     rest.remove_prefix(kAutoMark.size());
-    if (rest.size() > kStampLength) {
-      // "-n" with n from 2 on, written without leading zeros, so that every copy has one name.
-      const std::string_view sequence = rest.substr(kStampLength);
-      if (sequence.size() < 2 || sequence.size() > 6 || sequence[0] != '-' || !AllDigits(sequence.substr(1)) ||
-          sequence[1] == '0') {
-        return std::nullopt;
-      }
-      parsed.sequence = Number(sequence.substr(1));
-      if (parsed.sequence < 2) return std::nullopt;
-      rest = rest.substr(0, kStampLength);
-    }
   } else if (!rest.empty() && rest[0] == '.') {
     parsed.kind = CopyKind::kBackup;
     rest.remove_prefix(1);
   } else {
     return std::nullopt;
+  }
+  if (rest.size() > kStampLength) {
+    // "-n" with n from 2 on, written without leading zeros, so that every copy has one name.
+    const std::string_view sequence = rest.substr(kStampLength);
+    if (sequence.size() < 2 || sequence.size() > 6 || sequence[0] != '-' || !AllDigits(sequence.substr(1)) ||
+        sequence[1] == '0') {
+      return std::nullopt;
+    }
+    parsed.sequence = Number(sequence.substr(1));
+    if (parsed.sequence < 2) return std::nullopt;
+    rest = rest.substr(0, kStampLength);
   }
   const std::optional<LocalDateTime> stamp = ParseStamp(rest);
   if (!stamp) return std::nullopt;
@@ -100,7 +100,21 @@ std::vector<std::u16string> EarlierCopy::PlayerNames() const {
   return names;
 }
 
-std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath) {
+void ReadCopyContent(EarlierCopy& copy) {
+  try {
+    RegularFileContent content = ReadRegularFile(copy.path, MaxSavegameBytes);
+    if (content.tooLarge) {
+      copy.tooLarge = true;
+      copy.unreadable = "Too large to be a savegame: " + std::to_string(content.size) + " bytes";
+    } else {
+      copy.bytes = std::move(content.bytes);
+    }
+  } catch (const Error& failure) {
+    copy.unreadable = failure.what();
+  }
+}
+
+std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath, CopyContent content) {
   namespace fs = std::filesystem;
   const fs::path savegame = PathFromUtf8(savegamePath);
   const std::string savegameName = Utf8FromPath(savegame.filename());
@@ -118,17 +132,7 @@ std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath) {
     copy.path = Utf8FromPath(folder / PathFromUtf8(fileName));
     copy.fileName = fileName;
     copy.name = *name;
-    try {
-      RegularFileContent content = ReadRegularFile(copy.path, MaxSavegameBytes);
-      if (content.tooLarge) {
-        copy.tooLarge = true;
-        copy.unreadable = "Too large to be a savegame: " + std::to_string(content.size) + " bytes";
-      } else {
-        copy.bytes = std::move(content.bytes);
-      }
-    } catch (const Error& failure) {
-      copy.unreadable = failure.what();
-    }
+    if (content == CopyContent::kRead) ReadCopyContent(copy);
     copies.push_back(std::move(copy));
   }
   std::sort(copies.begin(), copies.end(), [](const EarlierCopy& a, const EarlierCopy& b) {
@@ -176,7 +180,7 @@ std::string DescribeDifference(const CopyDifference& difference) {
 
 void RestoreEarlierCopy(SavegameStore& store, const EarlierCopy& copy, const std::function<void()>& beforeWrite) {
   if (!copy.unreadable.empty()) throw Error(copy.unreadable);
-  store.Change([&](const SavegameBytes&) { return copy.bytes; }, beforeWrite);
+  store.Replace(copy.bytes, beforeWrite);
 }
 
 }  // namespace sw2

@@ -3,7 +3,7 @@
 // Two kinds of copy exist, told apart by their names only:
 //   <savegame name>.auto-yyyymmdd-hhnnss[-n]  the program's automatic copies; "-n" (n = 2, 3, ...)
 //                                             when more than one was made within one second
-//   <savegame name>.yyyymmdd-hhnnss           the backup button's copies
+//   <savegame name>.yyyymmdd-hhnnss[-n]       the backup button's copies, "-n" likewise
 // The stamp must be a real date and time (month 1-12, a day the month has, hour 0-23, minute
 // 0-59, second 0-60): ".99999999-999999" or a month 13 is not a name the program makes.
 // No other file beside the savegame is ever listed or restored, whatever it holds.
@@ -67,7 +67,13 @@ struct EarlierCopy {
 // folder or FIFO under a copy's name is not listed. Each copy is opened without following a link
 // or waiting, and read only when it holds at most MaxSavegameBytes. A folder that cannot be
 // listed gives no copies.
-std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath);
+// With kNamesOnly the copies are not read (bytes stay empty, unreadable "" and tooLarge false)
+// until ReadCopyContent reads one: a list of many large copies then holds one at a time.
+enum class CopyContent { kRead, kNamesOnly };
+std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath, CopyContent content = CopyContent::kRead);
+
+// Reads `copy` as ListEarlierCopies does with kRead: its bytes, or why it cannot be read.
+void ReadCopyContent(EarlierCopy& copy);
 
 // What restoring `copy` over `savegame` does, slot by slot (1-based numbers, ascending).
 struct CopyDifference {

@@ -1,7 +1,6 @@
 #pragma once
 // Internal to src/savegame: reading and copying whole files, for the backup and the automatic
-// copies. Every file they write is replaced
-// whole through platform/atomic_file.h, never overwritten in place.
+// copies. Every file they write is created new under a name nothing has yet.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,13 +18,13 @@ using Bytes = std::vector<std::uint8_t>;
 // ...), a file too large for a savegame raises SavegameTooLargeError without being read whole.
 Bytes ReadWholeFile(const std::string& path);
 
-// Copies `source` to `target` byte for byte, replacing `target` all or nothing. The target is a
-// name the program makes up (the backup button's), so a symbolic link found under it was
-// planted there: the link is replaced, what it points to is left alone. Anything else that is
-// no regular file under that name - a FIFO, a folder, a device - is neither written into nor
-// replaced: the copy fails with an IoError "Not a regular file: <target>" before anything is
-// read or written.
-void CopyFile(const std::string& source, const std::string& target);
+// Copies the file `source` byte for byte to the first free name of `target`, `target` + "-2",
+// `target` + "-3", ... (a name is free when no entry at all has it: a file, a FIFO, a folder or a
+// link under it is someone's and left alone), and gives the name taken. The copy is made a
+// piece at a time, so a file of any size can be copied (the way back from a savegame too large
+// to be read whole); it is created whole or not at all (platform/new_file.h). Errors carry the
+// file handle's texts, named after the source or `target`.
+std::string CopyToFreshName(const std::string& source, const std::string& target);
 
 // "yyyymmdd-hhnnss", zero-padded on the 24-hour clock: the stamp in backup names.
 std::string TimeStampText(const LocalDateTime& time);

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/file_handle.h"
 #include "platform/file_lock.h"
+#include "savegame/earlier_copies.h"
 #include "savegame/slot_record.h"
 
 namespace sw2 {
@@ -111,9 +113,12 @@ SavegameBytes AppendedBeforeRename(const std::string& path, KnownFile& known) {
   return std::move(*appended);
 }
 
-Error CarryFailure(const std::string& why) {
-  return Error("The savegame was replaced, but records another program added to it at the same moment could not "
-               "be carried into it: " + why + ". Check the game's last save.");
+Error CarryFailure(const std::string& why) { return Error(why); }
+
+// What the player is told when the change was written but a late look failed.
+std::string CarryWarning(const std::string& why) {
+  return "The change was written, but records another program may have added to the savegame at the same moment "
+         "could not be checked: " + why + ". Check the game's last save.";
 }
 
 // Puts `replacement`, holding `content`, in the place of the savegame `known`, with the
@@ -152,10 +157,24 @@ FileStamp PutInPlace(const std::string& path, ReplacementFile& replacement, Save
 }
 
 // The whole replacement: puts `first` (holding `content`) in place of `known`, then carries
-// whatever reached the old file after the last look into the new one, round after round.
+// whatever reached the old file after the last look into the new one.
+FileStamp CarryLateAppends(const std::string& path, FileStamp written, SavegameBytes content, KnownFile known);
+
+// The first rename is the change itself: what fails after it is told as a warning, since the
+// change is written (`warning` gets the text); what fails before it raises.
 FileStamp ReplaceKeepingAppends(const std::string& path, ReplacementFile& first, SavegameBytes content,
-                                KnownFile known) {
-  FileStamp written = PutInPlace(path, first, content, known);
+                                KnownFile known, std::optional<std::string>& warning) {
+  const FileStamp written = PutInPlace(path, first, content, known);
+  try {
+    return CarryLateAppends(path, written, std::move(content), std::move(known));
+  } catch (const std::exception& failure) {
+    warning = CarryWarning(failure.what());
+    return StampOf(path);
+  }
+}
+
+// Carries whatever reached the old file after the last look into the new one, round after round.
+FileStamp CarryLateAppends(const std::string& path, FileStamp written, SavegameBytes content, KnownFile known) {
   for (int round = 0;; ++round) {
     if (!known.file) return written;
     const FileHandle::OtherWriters others = known.file->WaitForOtherWriters(kWriterPatience);
@@ -201,9 +220,18 @@ std::size_t ContentDigest(std::span<const std::uint8_t> bytes) {
   return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// Takes the savegame's lock, then removes what killed writers (on either system) left beside
+// the savegame: their half-written replacements and copies, which exist only under this lock.
 FileLock LockSavegame(const std::string& path, std::chrono::milliseconds patience) {
   std::optional<FileLock> lock = FileLock::Acquire(path, patience);
   if (!lock) throw SavegameBusyError(patience);
+  const std::string& name = lock->name();
+  RemoveLeftoversUnderLock(*lock, [&](std::string_view owner) {
+#ifdef _WIN32
+    if (EqualIgnoringAsciiCase(owner, name)) return true;  // Windows names ignore letter case
+#endif
+    return owner == name || ParseCopyName(name, owner).has_value();
+  });
   return std::move(*lock);
 }
 
@@ -236,6 +264,10 @@ SavegameTooLargeError::SavegameTooLargeError(const std::string& path)
     : Error(path + " is too large for a savegame (more than " + std::to_string(MaxSavegameSlots) + " slots, " +
             std::to_string(MaxSavegameBytes) + " bytes); it was not read.") {}
 
+SavegameWouldBeTooLargeError::SavegameWouldBeTooLargeError()
+    : Error("The savegame would hold more than " + std::to_string(MaxSavegameSlots) +
+            " slots, more than this program reads; nothing was written.") {}
+
 OutsideChangeError::OutsideChangeError(std::int64_t slotCount)
     : Error("The savegame was changed by another program since it was read (it now holds " +
             std::to_string(slotCount) + " slots). Nothing was written; use Refresh all.") {}
@@ -259,7 +291,9 @@ SavegameBytes WithSlot(SavegameBytes savegame, std::int32_t slotNumber, const Sl
 }
 
 SavegameBytes SavegameStore::ReadAll() {
-  FileHandle file = FileHandle::OpenExisting(fields_.GetSavegamePath());
+  // For reading only: a read-only savegame (a copy from a CD) can be looked at; a change opens it
+  // for writing and is refused.
+  FileHandle file = FileHandle::OpenForReading(fields_.GetSavegamePath());
   Snapshot snapshot = ReadSnapshot(file);
   file.Close();
   Saw(snapshot.stamp, snapshot.bytes);
@@ -307,13 +341,14 @@ bool SavegameStore::CreateIfMissing() {
   const FileLock lock = LockSavegame(path, lockPatience_);
   if (StampOf(path).exists) return false;
   ReplacementFile file(path);
-  const FileStamp written = ReplaceKeepingAppends(path, file, {}, KnownFile{});
+  warning_.reset();
+  const FileStamp written = ReplaceKeepingAppends(path, file, {}, KnownFile{}, warning_);
   Saw(written, {});
   return true;
 }
 
 Slot SavegameStore::ReadSlot(std::int32_t slotNumber) {
-  FileHandle file = FileHandle::OpenExisting(fields_.GetSavegamePath());
+  FileHandle file = FileHandle::OpenForReading(fields_.GetSavegamePath());
   const std::int64_t position = SavegameFields::FieldPosition(slotNumber, 0);
   if (position < 0) throw IoError(kNegativeSeekCode, "I/O error 131");
   const SavegameBytes record = file.ReadAt(position, SlotRecordSize);
@@ -328,28 +363,55 @@ Slot SavegameStore::ReadSlot(std::int32_t slotNumber) {
 
 void SavegameStore::Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
                            const std::function<void()>& beforeWrite) {
+  Write(change, true, beforeWrite);
+}
+
+void SavegameStore::Replace(SavegameBytes content, const std::function<void()>& beforeWrite) {
+  Write(
+      [&](SavegameBytes current) {
+        // The game's saves since the file was seen stay, after the new content.
+        if (seen_ && current.size() > seen_->checkedSize && Extends(current))
+          content.insert(content.end(), current.begin() + static_cast<std::ptrdiff_t>(seen_->checkedSize), current.end());
+        return std::move(content);
+      },
+      false, beforeWrite);
+}
+
+void SavegameStore::Write(const std::function<SavegameBytes(SavegameBytes current)>& change, bool readCurrent,
+                          const std::function<void()>& beforeWrite) {
   const std::string path = fields_.GetSavegamePath();
+  warning_.reset();
   const FileLock lock = LockSavegame(path, lockPatience_);
   KnownFile known;  // a missing file reads as empty, with a stamp that says so
   SavegameBytes current;
   known.file = FileHandle::OpenIfPresent(path, FileAccess::kReadWrite);
-  if (known.file) {
+  // A savegame past the bound is not read whole by a replacement: the way back from it stays open.
+  if (known.file && (readCurrent || known.file->Length() <= MaxSavegameBytes)) {
     Snapshot snapshot = ReadSnapshot(*known.file);
     known.Took(snapshot.bytes);
     known.stamp = snapshot.stamp;
     current = std::move(snapshot.bytes);
+  } else if (known.file) {
+    // Only what a later look compares: the last records, however large the file.
+    known.stamp = known.file->Stamp();
+    known.size = static_cast<std::size_t>(known.stamp.size);
+    const std::size_t kept = std::min<std::size_t>(known.size, kComparedBeforeTheEnd);
+    known.tail = known.file->ReadAt(static_cast<std::int64_t>(known.size - kept), kept);
+    if (known.tail.size() != kept) throw OutsideChangeError(SlotCount(known.file->Length()));
   }
   // The game's saves since the file was seen are no reason to refuse: they are in `current`.
   if (seen_ && known.stamp != seen_->stamp && !Extends(current))
     throw OutsideChangeError(SlotCount(known.stamp.size));
   SavegameBytes replacement = change(std::move(current));
+  // Never a savegame this program would then refuse to read.
+  if (static_cast<std::int64_t>(replacement.size()) > MaxSavegameBytes) throw SavegameWouldBeTooLargeError();
   // A savegame that may not be replaced is refused before the automatic copy is made.
   ReplacementFile file(path);
   if (beforeWrite) beforeWrite();
   file.Write(replacement);
   const std::size_t checkedSize = replacement.size();
   const std::size_t digest = ContentDigest(replacement);
-  const FileStamp written = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known));
+  const FileStamp written = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known), warning_);
   seen_ = SeenState{written, checkedSize, digest};
 }
 

@@ -20,8 +20,9 @@
 //   the old file open for writing any more and looks once more: records that reached it after
 //   the last look are carried into the new savegame by another whole, checked replacement.
 //   Where that cannot be done (the file was rewritten in place, or kept open for writing by
-//   another program for seconds) the change ends with an error that says so; it never reports
-//   success over a save it dropped. Anything but an append after the read (a rename over the
+//   another program for seconds) the change is written all the same, and Warning() says what
+//   could not be checked: it never reports a written change as failed, nor stays silent over
+//   a save it may have dropped. Anything but an append after the read (a rename over the
 //   file, a removal, an in-place rewrite) found before the rename refuses the change with
 //   OutsideChangeError, with nothing written.
 //
@@ -33,6 +34,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
@@ -69,6 +71,14 @@ class SavegameTooLargeError : public Error {
   explicit SavegameTooLargeError(const std::string& path);
 };
 
+// A change would make the savegame larger than MaxSavegameBytes (an import into a savegame of
+// MaxSavegameSlots records): refused before anything is written, so that no command ever writes
+// a savegame the program then refuses to read.
+class SavegameWouldBeTooLargeError : public Error {
+ public:
+  SavegameWouldBeTooLargeError();
+};
+
 class FileHandle;
 
 // Every byte of the open `file`, with one read when its length holds; a file of more than
@@ -87,9 +97,10 @@ class SavegameStore {
       : fields_(fields), lockPatience_(lockPatience) {}
 
   // Every byte of the savegame, with one read, remembered as the state the editor has seen.
-  // The file is opened for reading and writing like every open of it: a missing file fails
-  // with "The specified file was not found", a read-only one with "File access denied", one
-  // of more than MaxSavegameBytes with SavegameTooLargeError.
+  // The file is opened for reading only, so a read-only savegame (mode 0444, a read-only mount,
+  // an immutable file) can be listed and exported; every change opens it for writing and is
+  // refused with "File access denied". A missing file fails with "The specified file was not
+  // found", one of more than MaxSavegameBytes with SavegameTooLargeError.
   SavegameBytes ReadAll();
 
   // Creates an empty savegame when none exists (a missing folder fails with
@@ -113,16 +124,32 @@ class SavegameStore {
   // appends meanwhile end up after the new content (see the top of this file).
   // With nothing seen yet, the file as it is now counts as seen; a file grown by records after
   // every byte seen counts as seen too (`current` then holds the new records).
+  // A change whose result is larger than MaxSavegameBytes raises SavegameWouldBeTooLargeError,
+  // with nothing written.
   void Change(const std::function<SavegameBytes(SavegameBytes current)>& change,
               const std::function<void()>& beforeWrite = {});
 
+  // Change to exactly `content` followed by the records the game appended since the file was
+  // seen, with the same checks, lock and carrying of the game's appends. A savegame past
+  // MaxSavegameBytes is not read whole (the way back from one must stay open): it is then
+  // replaced by `content` alone.
+  void Replace(SavegameBytes content, const std::function<void()>& beforeWrite = {});
+
+  // After a Change (or CreateIfMissing) that wrote the savegame but could not check that no
+  // record another program added at the same moment was dropped: what could not be checked,
+  // for the player ("The change was written, but ..."). Nothing after a change without doubt,
+  // and nothing after one that raised (nothing was written then).
+  const std::optional<std::string>& Warning() const { return warning_; }
+  // Warning(), once: gives it and forgets it, for a window that tells it after the command.
+  std::optional<std::string> TakeWarning() { return std::exchange(warning_, std::nullopt); }
+
   // How the savegame stands against what was seen last, read with one read (for reading
   // only, without the lock). kNone: the same content as seen (untouched since, our own write,
-  // or written again as it was); kAppended: every byte seen is still there, with more after them (the game saved),
-  // and the grown file is what is seen from now on; kOther: anything else (rewritten, cut
-  // short, replaced, removed, or nothing seen yet), which stays unseen, so that the next change
-  // is refused until the player has looked (ReadAll). `bytes` is the file as it is now (empty
-  // for kNone, and for a file that is gone).
+  // or written again as it was); kAppended: every byte seen is still there, with more after
+  // them (the game saved), and the grown file is what is seen from now on; kOther: anything
+  // else (rewritten, cut short, replaced, removed, or nothing seen yet), which stays unseen, so
+  // that the next change is refused until the player has looked (ReadAll). `bytes` is the file
+  // as it is now (empty for kNone, and for a file that is gone).
   enum class Standing { kNone, kAppended, kOther };
   struct Look {
     Standing standing = Standing::kNone;
@@ -142,6 +169,8 @@ class SavegameStore {
   const SavegameFields& fields() const { return fields_; }
 
  private:
+  void Write(const std::function<SavegameBytes(SavegameBytes current)>& change, bool readCurrent,
+             const std::function<void()>& beforeWrite);
   // True when `content` holds every byte seen, unchanged, at its start.
   bool Extends(const SavegameBytes& content) const;
   void Saw(const FileStamp& stamp, const SavegameBytes& content);
@@ -149,6 +178,7 @@ class SavegameStore {
   const SavegameFields& fields_;
   std::chrono::milliseconds lockPatience_;
   std::optional<SeenState> seen_;
+  std::optional<std::string> warning_;
 };
 
 // Whole records in `savegame`; trailing bytes shorter than a record are no slot.

@@ -42,6 +42,15 @@ std::u16string PlayerNameText(const Slot& slot) { return GameTextAt(slot, Player
 
 std::optional<std::string> StorablePlayerNameRefusal(std::u16string_view name) {
   if (auto refusal = PlayerNameRefusal(name)) return refusal;
+  // ESC, TAB, CR, BEL and the like would be stored as they are and sent to whatever shows the
+  // name (a terminal runs ESC sequences); the game's own entry takes none of them.
+  for (const char16_t c : name) {
+    if (c < 0x20 || c == 0x7F) {
+      char codePoint[16];
+      std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(c));
+      return std::string("A name cannot hold the control character ") + codePoint + ".";
+    }
+  }
   const std::optional<char32_t> letter = FirstUnstorableCharacter(name);
   if (!letter) return std::nullopt;
   char codePoint[16];

@@ -29,9 +29,11 @@ std::u16string PlayerNameText(const Slot& slot);
 // The same for any text field of the record (`SavedDate`, `SavedTime`).
 std::u16string GameTextAt(const Slot& slot, std::int32_t offset, std::int32_t width);
 
-// PlayerNameRefusal, and then, for a name of a fitting length, why the game cannot store it:
-// "The game cannot store the letter Ł (U+0141) in a name." for its first character outside
-// Windows-1252. Nothing when it can be stored.
+// PlayerNameRefusal, and then, for a name of a fitting length, why it cannot be stored: "A name
+// cannot hold the control character U+001B." for its first control character (below U+0020,
+// or U+007F), "The game cannot store the letter Ł (U+0141) in a name." for its first character
+// outside Windows-1252. Nothing when it can be stored. The one rule for every rename: the
+// window's and the command line's `player=`.
 std::optional<std::string> StorablePlayerNameRefusal(std::u16string_view name);
 
 // Stores `name` (trimmed, refused by nothing above) in `slot` as the game's bytes, 0-padded to

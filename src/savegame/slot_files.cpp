@@ -1,9 +1,11 @@
 #include "savegame/slot_files.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/file_handle.h"
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/path_text.h"
 #include "savegame/file_bytes.h"
 #include "savegame/slot_record.h"
@@ -25,6 +27,12 @@ void ExportSlot(SavegameStore& store, std::int32_t SlotToExport, const std::stri
   std::error_code ignored;
   if (std::filesystem::equivalent(PathFromUtf8(TargetFile), PathFromUtf8(store.fields().GetSavegamePath()), ignored))
     throw Error("A slot cannot be exported over the savegame itself: " + TargetFile);
+  // A FIFO, a device or a folder under the name takes no exchange file: the record would go
+  // nowhere (or to whoever reads the pipe) while the export said it was written.
+  const std::filesystem::file_type type = std::filesystem::symlink_status(PathFromUtf8(TargetFile), ignored).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
+      type != std::filesystem::file_type::symlink)
+    throw IoError(EEXIST, "Not a regular file: " + TargetFile);
   WriteRecordFile(TargetFile, record);
 }
 
@@ -78,9 +86,12 @@ void DeleteSlot(SavegameStore& store, std::int32_t count, std::int32_t sel,
 
 std::string BackupSavegame(const SavegameFields& fields, const LocalDateTime& now) {
   const std::string savegamePath = fields.GetSavegamePath();
-  const std::string backupPath = savegamePath + "." + detail::TimeStampText(now);
-  detail::CopyFile(savegamePath, backupPath);
-  return backupPath;
+  FileHandle::OpenForReading(savegamePath);  // a missing savegame fails before any lock file is made
+  // Under the savegame's lock, like every file written beside it (platform/file_lock.h): the
+  // copy is not taken in the middle of another program's change.
+  const std::optional<FileLock> lock = FileLock::Acquire(savegamePath, SavegameStore::kLockPatience);
+  if (!lock) throw SavegameBusyError(SavegameStore::kLockPatience);
+  return detail::CopyToFreshName(savegamePath, savegamePath + "." + detail::TimeStampText(now));
 }
 
 }  // namespace sw2

@@ -23,11 +23,13 @@ namespace sw2 {
 // Writes the record at list index `SlotToExport` (0-based) to `TargetFile`, creating or
 // replacing it; a symbolic link of that name is replaced by the file, what it points to is not
 // touched. The record is read before the target is touched: a missing savegame fails with
-// "The specified file was not found", a read-only one with "File access denied", an index with
+// "The specified file was not found" (a read-only savegame is exported like any), an index with
 // no whole record with "Read beyond end of file", index -1 (nothing selected) with
 // "I/O error 131"; in each case an existing target stays as it was, as it does when writing the
 // target fails (e.g. "Disk full"). A target that is the savegame itself is refused
-// ("A slot cannot be exported over the savegame itself: <path>").
+// ("A slot cannot be exported over the savegame itself: <path>"), and so is one that is no
+// regular file (a FIFO, a device, a folder: "Not a regular file: <path>"), before anything is
+// written.
 void ExportSlot(SavegameStore& store, std::int32_t SlotToExport, const std::string& TargetFile);
 
 // The first 808 bytes of the exchange file `path` as a record. The file is opened for reading
@@ -57,9 +59,13 @@ void DeleteSlot(SavegameStore& store, std::int32_t count, std::int32_t sel,
                 const std::function<void()>& beforeWrite = {});
 
 // Copies the savegame byte for byte to savegame path + ".yyyymmdd-hhnnss" (the time `now`,
-// 24-hour clock), replacing a file of that name, and returns the backup's path. Only read
-// permission on the savegame is needed. Fails with the cause's text ("The specified file was
-// not found", "File access denied", "Disk full", ...), leaving an older file of that name whole.
+// 24-hour clock) and returns the backup's path. A name that is taken (a backup of the same
+// second, or any other entry) is left alone: the copy then gets ".yyyymmdd-hhnnss-2", "-3", ...,
+// as the automatic copies do, so no backup ever replaces another. Takes the savegame's lock
+// while it copies (SavegameBusyError when another program holds it too long). Only read
+// permission on the savegame is needed; it is copied a piece at a time, whatever its size.
+// Fails with the cause's text ("The specified file was not found", "File access denied",
+// "Disk full", ...), with no file made.
 std::string BackupSavegame(const SavegameFields& fields, const LocalDateTime& now);
 
 }  // namespace sw2

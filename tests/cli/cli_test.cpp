@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "savegame/demo_savegame.h"
+#include "savegame/savegame_store.h"
 #include "savegame/slot.h"
 #include "support/test_files.h"
 
@@ -87,7 +88,9 @@ class CliTest : public ::testing::Test {
   }
   std::vector<std::string> DataFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(game_ / "data")) names.push_back(entry.path().filename());
+    // The savegame's lock file stays for good by design (platform/file_lock.h): not listed.
+    for (const auto& entry : std::filesystem::directory_iterator(game_ / "data"))
+      if (entry.path().extension() != ".sw2-lock") names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -247,6 +250,106 @@ TEST_F(CliTest, TheGameSavingWhileChangesRunLosesNoSave) {
   EXPECT_GT(changes, 2);
 }
 
+// Another program (the game between two saves) keeps the savegame open for appending: the change
+// is written, and the status and warning say that a late save could not be looked for; never
+// status 1, which would tell a script to make the change again.
+TEST_F(CliTest, AChangeWrittenWhileAnotherProgramHoldsTheFileOpenIsToldAsWrittenWithAWarning) {
+  const std::string exchange = game_ / "one.sw2";
+  ASSERT_EQ(Cli({"export", "3", exchange}).status, 0);
+  const std::string warning =
+      "Warning: The change was written, but records another program may have added to the savegame at the same "
+      "moment could not be checked: another program keeps the previous file open for writing. Check the game's "
+      "last save.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::function<void(const Bytes& before, const Bytes& after)> check;
+  };
+  const std::vector<Case> cases = {
+      {{"set", "2", "money=4321"}, [&](const Bytes&, const Bytes&) { EXPECT_EQ(SavedSlot(2).Money(), 4321); }},
+      {{"import", exchange}, [&](const Bytes& before, const Bytes& after) { EXPECT_EQ(after.size(), before.size() + 808); }},
+      {{"delete", "1"}, [&](const Bytes& before, const Bytes& after) { EXPECT_EQ(after.size(), before.size() - 808); }},
+  };
+  for (const Case& c : cases) {
+    const Bytes before = Saved();
+    // Close-on-exec: the command line must not inherit it.
+    const int held = ::open(SavePath().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const CliRun run = Cli(c.args);
+    ::close(held);
+    EXPECT_EQ(run.status, 3) << c.args[0] << ": " << run.err;
+    EXPECT_EQ(run.err, warning) << c.args[0];
+    c.check(before, Saved());
+  }
+}
+
+// No command writes a savegame the program then refuses: an import into a savegame of exactly
+// the most slots it reads is refused. And from a savegame past that bound (made by some other
+// tool) the way back stays open: `copies` lists the copies and `restore` puts one back, keeping
+// the large file as a copy first, copied a piece at a time.
+TEST_F(CliTest, TheSizeBoundNeverLocksThePlayerOut) {
+  const Bytes small = Saved();
+  const std::string exchange = game_ / "one.sw2";
+  ASSERT_EQ(Cli({"export", "1", exchange}).status, 0);
+  ASSERT_EQ(Cli({"set", "1", "money=77"}).status, 0);  // keeps `small` as the run's copy
+  const auto makeSparse = [&](std::int64_t slots) {
+    const int fd = ::open(SavePath().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(slots * 808)), 0);
+    ::close(fd);
+  };
+  makeSparse(MaxSavegameSlots);
+  const CliRun atTheBound = Cli({"import", "--force", exchange});
+  EXPECT_EQ(atTheBound.status, 1);
+  EXPECT_EQ(atTheBound.err, "The savegame would hold more than 100000 slots, more than this program reads; nothing "
+                            "was written.\n");
+  EXPECT_EQ(std::filesystem::file_size(SavePath()), static_cast<std::uintmax_t>(MaxSavegameBytes));
+  EXPECT_EQ(Cli({"list"}).status, 0) << "still a savegame the program reads";
+
+  makeSparse(MaxSavegameSlots + 1);
+  EXPECT_EQ(Cli({"list"}).status, 1);
+  const CliRun copies = Cli({"copies", "--json"});
+  ASSERT_EQ(copies.status, 0) << copies.err;
+  const nlohmann::json rows = nlohmann::json::parse(copies.out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["restore"], "The savegame is too large to be compared with it.");
+  const CliRun restored = Cli({"restore", "1"});
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(Saved(), small);
+  // The large file is kept whole as a copy of its own, so the restore can be undone too.
+  std::uintmax_t largest = 0;
+  for (const std::string& name : DataFiles())
+    if (name.rfind("savedgames.ars.auto-", 0) == 0) largest = std::max(largest, std::filesystem::file_size(game_ / ("data/" + name)));
+  EXPECT_EQ(largest, static_cast<std::uintmax_t>(MaxSavegameBytes + 808));
+}
+
+// Deletes and restores keep a copy each, and each run removes the copies the rule does not keep,
+// so a script of many of them leaves the ten newest and the copy from before the script, not
+// one copy a run.
+TEST_F(CliTest, CopiesDoNotPileUpOverManyDeletesAndRestores) {
+  Bytes start;
+  while (start.size() < 24 * 808) {
+    const Bytes demo = MakeDemoSavegame();
+    start.insert(start.end(), demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(demo.size() / 808 * 808));
+  }
+  start.resize(24 * 808);
+  test::WriteFile(SavePath(), start);
+  const auto automaticCopies = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : DataFiles())
+      if (name.rfind("savedgames.ars.auto-", 0) == 0) names.push_back(name);
+    return names;
+  };
+  for (int run = 0; run < 24; ++run) {
+    const CliRun step = run % 3 == 2 ? Cli({"restore", "2"}) : Cli({"delete", "1"});
+    ASSERT_EQ(step.status, 0) << run << ": " << step.err;
+  }
+  const std::vector<std::string> kept = automaticCopies();
+  EXPECT_EQ(kept.size(), 11u) << "the ten newest and the first of the session";
+  int holdingTheStart = 0;
+  for (const std::string& name : kept) holdingTheStart += test::ReadFile(game_ / ("data/" + name)) == start ? 1 : 0;
+  EXPECT_GE(holdingTheStart, 1) << "the savegame as it was before the script is kept";
+}
+
 TEST_F(CliTest, ProgressAndSlotCommands) {
   const CliRun progressed = Cli({"progress", "1", "--finish-through", "6", "--game-completed", "on"});
   ASSERT_EQ(progressed.status, 0);
@@ -303,8 +406,8 @@ TEST_F(CliTest, BadInputsSayWhyAndWriteNothing) {
       {{"set", "1", "armor=1", "power=x"}, 1, "power: ''x'' is not a valid integer value"},
       {{"set", "1", "difficulty=7"}, 1, "difficulty must be 0, 1 or 2, not 7"},
       {{"set", "1", "difficulty=-1"}, 1, "difficulty must be 0, 1 or 2, not -1"},
-      {{"progress", "1", "--finish-through", "41"}, 1, "--finish-through takes a race number 1 to 40, not 41"},
-      {{"progress", "1", "--finish-through", "-1"}, 1, "--finish-through takes a race number 1 to 40, not -1"},
+      {{"progress", "1", "--finish-through", "41"}, 1, "--finish-through takes a race number 1 to 40 (0: none), not 41"},
+      {{"progress", "1", "--finish-through", "-1"}, 1, "--finish-through takes a race number 1 to 40 (0: none), not -1"},
       {{"progress", "1", "--finish-through", "abc"}, 2, "--finish-through takes a race number, not 'abc'"},
       {{"set", "1x", "money=1"}, 2, "'1x' is no slot number: N counts the slots from 1"},
       {{"show", "abc"}, 2, "'abc' is no slot number: N counts the slots from 1"},
@@ -322,6 +425,10 @@ TEST_F(CliTest, BadInputsSayWhyAndWriteNothing) {
       {{"set", "1", "player=TwelveChars!"}, 1, "Name is too long!"},
       {{"set", "1", "player=   "}, 1, "Empty name entered, please type one"},
       {{"set", "1", "player=\xC5\x81ukasz"}, 1, "The game cannot store the letter \xC5\x81 (U+0141) in a name."},
+      {{"set", "1", "player=A\x1B[2Jb"}, 1, "A name cannot hold the control character U+001B."},
+      {{"set", "1", "player=A\tb"}, 1, "A name cannot hold the control character U+0009."},
+      {{"set", "1", "player=A\rb"}, 1, "A name cannot hold the control character U+000D."},
+      {{"set", "1", "player=A\ab"}, 1, "A name cannot hold the control character U+0007."},
       {{"set", "1", "mission=maybe"}, 1, "mission must be true or false (on or off, 1 or 0), not 'maybe'"},
       {{"set", "1", "mission=yes"}, 1, "mission must be true or false (on or off, 1 or 0), not 'yes'"},
       {{"progress", "1", "--game-completed", "yes"}, 1, "--game-completed must be true or false (on or off, 1 or 0), not 'yes'"},
@@ -349,15 +456,45 @@ TEST_F(CliTest, BadInputsSayWhyAndWriteNothing) {
   }
 }
 
-TEST_F(CliTest, AReadOnlySavegameIsRefused) {
+// A read-only savegame (mode 0444, as a copy from a CD is) can be looked at by every command
+// that only reads; every change is refused with nothing written and no copy made.
+TEST_F(CliTest, AReadOnlySavegameCanBeLookedAtButNotChanged) {
+  const std::string exchange = game_ / "one.sw2";
+  ASSERT_EQ(Cli({"export", "2", exchange}).status, 0);
+  ASSERT_EQ(::chmod(exchange.c_str(), 0666), 0);
+  ASSERT_EQ(Cli({"backup"}).status, 0);  // one copy for `copies` and `restore`
+  ::chmod((game_ / "data").c_str(), 0777);
   const Bytes before = Saved();
   ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
-  const std::string result = test::RunUnprivileged([&] {
-    const CliRun run = Cli({"set", "1", "money=5"});
-    return std::to_string(run.status) + " " + run.err;
-  });
-  EXPECT_EQ(result, "1 File access denied: " + SavePath() + "\n");
-  EXPECT_EQ(Saved(), before);
+  const std::string out = game_ / "out.sw2";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string denied = "File access denied: " + SavePath() + "\n";
+  const std::vector<Case> cases = {
+      {{"list"}, 0, ""},
+      {{"show", "1"}, 0, ""},
+      {{"export", "1", out}, 0, ""},
+      {{"copies"}, 0, ""},
+      {{"set", "1", "money=5"}, 1, denied},
+      {{"progress", "1", "--clear"}, 1, denied},
+      {{"import", exchange}, 1, denied},
+      {{"delete", "1"}, 1, denied},
+  };
+  for (const Case& c : cases) {
+    const std::string result = test::RunUnprivileged([&] {
+      const CliRun run = Cli(c.args);
+      return std::to_string(run.status) + " " + run.err;
+    });
+    EXPECT_EQ(result, std::to_string(c.status) + " " + c.err) << c.args[0];
+    EXPECT_EQ(Saved(), before) << c.args[0];
+  }
+  EXPECT_EQ(Slot(test::ReadFile(out)), Slot(std::span<const std::uint8_t>(before).subspan(0, 808)));
+  std::size_t automatic = 0;
+  for (const std::string& name : DataFiles()) automatic += name.find(".auto-") != std::string::npos;
+  EXPECT_EQ(automatic, 0u) << "no copy for a refused change";
 }
 
 TEST_F(CliTest, HelpVersionAndTheEditorsGameFolder) {
@@ -379,6 +516,20 @@ TEST_F(CliTest, HelpVersionAndTheEditorsGameFolder) {
   const CliRun remembered = RunCli({"list", "--json"}, home_.path());
   ASSERT_EQ(remembered.status, 0) << remembered.err;
   EXPECT_EQ(nlohmann::json::parse(remembered.out).size(), MakeDemoSlots().size());
+
+  // A FIFO or an endless device in its place is refused at once (no hang, no memory filled).
+  const std::string config = home_ / ".config/slotwright2/config.ini";
+  for (const char* device : {"fifo", "/dev/zero", "/dev/urandom"}) {
+    ::unlink(config.c_str());
+    if (std::string(device) == "fifo") {
+      ASSERT_EQ(::mkfifo(config.c_str(), 0666), 0);
+    } else {
+      ASSERT_EQ(::symlink(device, config.c_str()), 0);
+    }
+    const CliRun hostile = RunCli({"list"}, home_.path());
+    EXPECT_EQ(hostile.status, 1) << device;
+    EXPECT_EQ(hostile.err, "Not a regular file: " + config + "\n") << device;
+  }
 }
 
 TEST_F(CliTest, EachDeleteAndRestoreKeepsACopyFirstSoThatItCanBeUndoneAlone) {
@@ -568,8 +719,8 @@ std::string StampIn(int seconds) {
 }
 
 // Quick runs in a script each keep their own copy, and a FIFO under a copy's name (which once
-// made `set` hang for ever with a savegame larger than a pipe holds) is passed over; the
-// backup button's name with a FIFO under it fails instead of writing into the pipe.
+// made `set` hang for ever with a savegame larger than a pipe holds) is passed over, by the
+// backup button's copy too.
 TEST_F(CliTest, QuickRunsEachKeepACopyAndPassOverAFifoAtItsName) {
   Bytes big;
   while (big.size() < 100 * 808) {
@@ -589,8 +740,8 @@ TEST_F(CliTest, QuickRunsEachKeepACopyAndPassOverAFifoAtItsName) {
     ASSERT_EQ(set.status, 0) << set.err;
   }
   const CliRun backup = Cli({"backup"});
-  EXPECT_EQ(backup.status, 1);
-  EXPECT_NE(backup.err.find("Not a regular file: "), std::string::npos) << backup.err;
+  EXPECT_EQ(backup.status, 0) << backup.err;
+  EXPECT_NE(backup.out.find("-2\n"), std::string::npos) << "the FIFO's name is passed over: " << backup.out;
   std::vector<std::string> copies;
   for (const std::string& name : DataFiles()) {
     struct stat info {};

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -186,6 +187,42 @@ TEST(DiskFailures, AProgramFolderThatTakesNoNewFileStillStartsAndNothingIsRemove
   EXPECT_TRUE(editor.MayClose());
   EXPECT_EQ(FolderEntries(installation.exeFolder()), before);
   EXPECT_EQ(ReadFile(lookAlike + "keep.txt"), Bytes{'k'});
+}
+
+}  // namespace
+}  // namespace sw2::test
+
+namespace sw2::test {
+namespace {
+
+// Another program (the game between two saves) keeps the savegame open for writing while a
+// patch is written: the patch is in the file, and the window says that a save made at that
+// moment could not be looked for, in a message, not an error box.
+TEST(DiskFailures, APatchWrittenWhileAnotherProgramHoldsTheFileOpenIsToldWithAWarning) {
+  EditorSession s(JoinBytes({PlayerRecord(1), PlayerRecord(2)}));
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(s.installation.savegame().c_str(), O_WRONLY | O_APPEND);
+    if (::write(ready[1], fd >= 0 ? "y" : "n", 1) != 1) ::_exit(1);
+    ::sleep(4);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char answer = 0;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(answer, 'y');
+  s.view.money = u"6000";
+  s.editor->Patch();
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(s.dialogs.Texts("error").empty());
+  ASSERT_EQ(s.dialogs.Texts("message").size(), 1u);
+  EXPECT_EQ(s.dialogs.Texts("message")[0].rfind(u"The change was written, but records another program may have added", 0), 0u);
+  EXPECT_EQ(SlotAt(s.Saved(), 1).Money(), 6000);
 }
 
 }  // namespace

@@ -289,6 +289,8 @@ inline std::vector<std::string> FolderEntries(const std::string& folder) {
   const std::filesystem::path root = PathFromUtf8(folder);
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    // The savegame's lock file stays for good by design (platform/file_lock.h): not listed.
+    if (it->path().extension() == ".sw2-lock") continue;
     names.push_back(Utf8FromPath(it->path().lexically_relative(root).generic_u8string()));
   }
   std::sort(names.begin(), names.end());

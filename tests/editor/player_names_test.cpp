@@ -48,6 +48,10 @@ TEST(PlayerNamesRefused, NothingIsWrittenAndTheBoxOpensAgainWithWhatWasTyped) {
       {u"Max \U0001F600", u"The game cannot store the letter \U0001F600 (U+1F600) in a name."},
       {u"Twelve chars", u"Name is too long!"},
       {u"  ", u"Empty name entered, please type one"},
+      {u"Max\x1B[1m", u"A name cannot hold the control character U+001B."},
+      {u"Ma\tx", u"A name cannot hold the control character U+0009."},
+      {u"Ma\rx", u"A name cannot hold the control character U+000D."},
+      {u"Ma\ax", u"A name cannot hold the control character U+0007."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.typed));

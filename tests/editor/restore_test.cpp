@@ -157,19 +157,17 @@ TEST(Restore, CancelAndNoCopiesChangeNothing) {
 
 // The game saved while the dialog was open: the restore is refused and nothing is written,
 // not even the copy of the savegame.
+// The game saves while the dialog is open: the copy is put back and the game's save is kept
+// after it, as the newest slot.
 TEST(Restore, ASaveOfTheGameWhileTheDialogIsOpenIsNeverOverwritten) {
   Session s(Record(1, "Alice"));
   s.Put("savedgames.ars.auto-20191231-120000", Record(3, "Carol"));
-  const Bytes gameSaved = JoinBytes({Record(1, "Alice"), Record(2, "Bob")});
   s.Restore([&](RestoreForm&) {
-    WriteFile(s.installation.savegame(), gameSaved);
+    WriteFile(s.installation.savegame(), JoinBytes({Record(1, "Alice"), Record(2, "Bob")}));
     return true;
   });
-  EXPECT_EQ(s.dialogs.Texts("error"),
-            std::vector<std::u16string>{u"The savegame was changed by another program since it was read (it now holds 2 "
-                                        u"slots). Nothing was written; use Refresh all."});
-  EXPECT_EQ(s.Saved(), gameSaved);
-  EXPECT_EQ(s.DataFiles(), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20191231-120000"}));
+  EXPECT_EQ(s.dialogs.Texts("error"), std::vector<std::u16string>{});
+  EXPECT_EQ(s.Saved(), JoinBytes({Record(3, "Carol"), Record(2, "Bob")}));
 }
 
 // Restoring loads slot 1 anew, so edits that were not patched are settled first.

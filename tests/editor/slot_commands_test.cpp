@@ -422,14 +422,15 @@ TEST(Backup, CopiesTheSavegameAndTellsWhere) {
   EXPECT_EQ(s.conversation(), std::vector<std::u16string>{information});
   EXPECT_EQ(ReadFile(backup), PlayerSavegame(4));
 
-  // A second backup within the same second replaces the first.
+  // A second backup within the same second takes a fresh name; the first stays.
   const Bytes fiveSlots = JoinBytes({PlayerSavegame(4), PlayerRecord(5)});
   WriteFile(s.installation.savegame(), fiveSlots);
   s.editor->Run(Command::kBackupSavegame);
-  EXPECT_EQ(s.conversation(), (std::vector<std::u16string>{information, information}));
-  EXPECT_EQ(ReadFile(backup), fiveSlots);
+  EXPECT_EQ(s.conversation(), (std::vector<std::u16string>{information, information + u"-2"}));
+  EXPECT_EQ(ReadFile(backup), PlayerSavegame(4));
+  EXPECT_EQ(ReadFile(backup + "-2"), fiveSlots);
   // A backup changes nothing, so no automatic copy is made for it.
-  EXPECT_EQ(s.dataFiles(), (std::vector<std::string>{"savedgames.ars", kButtonBackup}));
+  EXPECT_EQ(s.dataFiles(), (std::vector<std::string>{"savedgames.ars", kButtonBackup, std::string(kButtonBackup) + "-2"}));
   EXPECT_EQ(s.Saved(), fiveSlots);
 }
 

@@ -26,6 +26,7 @@
 
 #include "platform/atomic_file_testing.h"
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "platform/file_size_signal.h"
 #include "support/error_text.h"
 #include "support/test_files.h"
@@ -68,7 +69,9 @@ Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  // A lock file stays for good by design (platform/file_lock.h): not listed.
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() != ".sw2-lock") names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -402,8 +405,10 @@ TEST(AtomicFileTest, AProcessKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoDebri
       ASSERT_GE(child, 0);
       if (child == 0) {
         ::close(ready[0]);
-        ::write(ready[1], "r", 1);
         try {
+          const std::optional<FileLock> lock = FileLock::Acquire(target, std::chrono::seconds(5));
+          if (!lock) ::_exit(3);
+          if (::write(ready[1], "r", 1) != 1) ::_exit(4);
           ReplaceFileWhole(target, attempt);
         } catch (...) {
           ::_exit(2);
@@ -437,7 +442,14 @@ TEST(AtomicFileTest, AProcessKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoDebri
       }
 
       current = Stamped(oldBase, i);
-      ReplaceFileWhole(target, current);
+      {
+        // The next writer holds the lock, as every writer of a savegame does, and clears what
+        // the killed one left.
+        const std::optional<FileLock> lock = FileLock::Acquire(target, std::chrono::seconds(5));
+        ASSERT_TRUE(lock);
+        RemoveLeftoversUnderLock(*lock, [](std::string_view owner) { return owner == "savedgames.ars"; });
+        ReplaceFileWhole(target, current);
+      }
       ASSERT_EQ(Entries(dir.path()), std::vector<std::string>{"savedgames.ars"}) << NameOf(way) << ", kill " << i;
     }
     std::cout << NameOf(way) << ": " << iterations << " kills, one write takes " << oneWrite << " us: " << keptOld
@@ -452,23 +464,25 @@ TEST(AtomicFileTest, AProcessKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoDebri
   }
 }
 
-TEST(AtomicFileTest, TheNextWriteRemovesOnlyOurTemporaryFilesOfProcessesThatAreGone) {
+TEST(AtomicFileTest, TheLockHolderRemovesTheLeftoversOfTheLockedFileAndNothingElse) {
   ScratchDir dir;
   const std::string gone = std::to_string(GonePid());
   const std::string own = std::to_string(::getpid());
   const std::string prefix = "save.ars.sw2-temp-";
   test::WriteFile(dir / "outside", Text("outside"));
-  const std::vector<std::string> removed = {prefix + gone + "-0", prefix + gone + "-17"};
+  // Under the lock, whatever process number a name carries (this system's or the other's), no
+  // writer of the file is running: every one holds the lock while its file exists.
+  const std::vector<std::string> removed = {prefix + gone + "-0", prefix + gone + "-17", prefix + "1-0",
+                                            prefix + own + "-5", "save.ars.auto-20200102-030405.sw2-temp-7-1"};
   const std::vector<std::string> kept = {
-      prefix + "1-0",           // a process that runs (init)
-      prefix + own + "-5",      // this very process
       prefix + gone,            // not a name we make
       prefix + gone + "-",      // nor this
       prefix + gone + "-x",     //
       prefix + "-" + gone,      //
       prefix + gone + "-0.bak", //
       "xsave.ars.sw2-temp-" + gone + "-0",
-      "other.ars.sw2-temp-" + gone + "-0",  // another target's: its own next write sees to it
+      "other.ars.sw2-temp-" + gone + "-0",  // another file's: written under another lock, or none
+      "save.ars.mine.sw2-temp-" + gone + "-0",  // not owned by the locked file (below)
       "save.ars.new-" + gone + "-0",
   };
   for (const std::string& name : removed) test::WriteFile(dir / name, Text("debris"));
@@ -476,7 +490,15 @@ TEST(AtomicFileTest, TheNextWriteRemovesOnlyOurTemporaryFilesOfProcessesThatAreG
   Link(dir / "outside", dir / (prefix + gone + "-1"));  // we never make links: not ours
   MakeFolder(dir / (prefix + gone + "-2"));             // nor folders
 
+  // A plain replacement removes nothing: it cannot tell a live writer of the other system.
   ReplaceFileWhole(dir / "save.ars", Text("new"));
+  for (const std::string& name : removed) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+
+  const std::optional<FileLock> lock = FileLock::Acquire(dir / "save.ars", std::chrono::seconds(5));
+  ASSERT_TRUE(lock);
+  RemoveLeftoversUnderLock(*lock, [](std::string_view owner) {
+    return owner == "save.ars" || owner == "save.ars.auto-20200102-030405";
+  });
 
   std::vector<std::string> expected = kept;
   expected.insert(expected.end(), {"outside", "save.ars", prefix + gone + "-1", prefix + gone + "-2"});

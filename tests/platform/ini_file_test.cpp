@@ -89,6 +89,50 @@ TEST(IniFileTest, MissingFileGivesTheDefaultButAnUnreadableOneFails) {
   EXPECT_EQ(result, "exception: File access denied");
 }
 
+// Whatever stands under the name, reading costs no more than a look: a FIFO (which would
+// wait for a writer for ever) or an endless device (which would fill the memory) is refused
+// at once, and so is a file far larger than a settings file. A link to a real settings file is
+// read through.
+TEST(IniFileTest, OnlyARegularSettingsFileOfAFewKilobytesIsRead) {
+  ScratchDir dir;
+  const std::string config = dir / "config.ini";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(config.c_str(), 0666), 0); }, "exception: Not a regular file: " + config},
+      {"a link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", config.c_str()), 0); },
+       "exception: Not a regular file: " + config},
+      {"a link to /dev/urandom", [&] { ASSERT_EQ(::symlink("/dev/urandom", config.c_str()), 0); },
+       "exception: Not a regular file: " + config},
+      {"a folder", [&] { ASSERT_EQ(::mkdir(config.c_str(), 0777), 0); }, "exception: Not a regular file: " + config},
+      {"a huge file", [&] { WriteText(config, "[General]\nPath=/x/\n" + std::string(1 << 20, ';')); },
+       "exception: " + config + " is too large for a settings file (more than 65536 bytes); it was not read."},
+      {"a link to a settings file", [&] {
+         WriteText(dir / "elsewhere.ini", "[General]\nPath=/games/carma2/\n");
+         ASSERT_EQ(::symlink((dir / "elsewhere.ini").c_str(), config.c_str()), 0);
+       }, "/games/carma2/"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(config);
+    c.plant();
+    std::string result;
+    try {
+      result = ReadIniValue(config, "General", "Path", "default");
+    } catch (const std::exception& e) {
+      result = std::string("exception: ") + e.what();
+    }
+    EXPECT_EQ(result, c.expected) << c.what;
+  }
+  // Writing refuses them the same way, leaving them as they are.
+  std::filesystem::remove_all(config);
+  ASSERT_EQ(::mkfifo(config.c_str(), 0666), 0);
+  EXPECT_EQ(MessageOf([&] { WriteIniValue(config, "General", "Path", "/y/"); }), "Not a regular file: " + config);
+  EXPECT_EQ(std::filesystem::symlink_status(config).type(), std::filesystem::file_type::fifo);
+}
+
 struct WriteCase {
   const char* what;
   std::string before;  // "<none>": no file

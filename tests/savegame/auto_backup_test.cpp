@@ -184,22 +184,18 @@ TEST_F(AutoBackupTest, ACopyNeverGoesIntoWhatHoldsItsName) {
   }
 }
 
-// The backup button's name is replaced when a backup of the same second has it, but a FIFO or
-// folder under it is no backup: the button says so instead of writing into it.
+// A FIFO or folder under the backup button's name is no backup: it is left alone, never
+// written into, and the backup takes the next fresh name.
 TEST_F(AutoBackupTest, TheBackupButtonNeverWritesIntoAFifoOrFolder) {
   MakeSavegame(100);
   const LocalDateTime now{2024, 5, 1, 10, 0, 0};
   const std::string name = SavePath() + ".20240501-100000";
   ::mkfifo(name.c_str(), 0666);
-  EXPECT_EQ(test::ErrorText([&] { BackupSavegame(fields_, now); }), "Not a regular file: " + name);
+  std::filesystem::create_directory(name + "-2");
+  EXPECT_EQ(BackupSavegame(fields_, now), name + "-3");
   EXPECT_EQ(std::filesystem::symlink_status(name).type(), std::filesystem::file_type::fifo);
-  std::filesystem::remove(name);
-  std::filesystem::create_directory(name);
-  EXPECT_EQ(test::ErrorText([&] { BackupSavegame(fields_, now); }), "Not a regular file: " + name);
-  EXPECT_TRUE(std::filesystem::is_empty(name));
-  std::filesystem::remove(name);
-  EXPECT_EQ(BackupSavegame(fields_, now), name);
-  EXPECT_EQ(test::ReadFile(name), Saved());
+  EXPECT_TRUE(std::filesystem::is_empty(name + "-2"));
+  EXPECT_EQ(test::ReadFile(name + "-3"), Saved());
 }
 
 // Only regular files the program could have made count toward the ten and are ever removed:

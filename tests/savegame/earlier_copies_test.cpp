@@ -46,7 +46,8 @@ TEST(CopyNameTest, OnlyTheProgramsOwnNamesAreCopies) {
       {"savedgames.ars.auto-20240501-100203-02", "no copy"},  // one name per copy
       {"savedgames.ars.auto-20240501-100203-", "no copy"},
       {"savedgames.ars.auto-20240501-100203.bak", "no copy"},
-      {"savedgames.ars.19991231-235959-2", "no copy"},  // the button replaces, it never numbers
+      {"savedgames.ars.19991231-235959-2", "backup 1999-12-31 23:59:59 #2"},  // the button's second that second
+      {"savedgames.ars.19991231-235959-1", "no copy"},
       {"savedgames.ars.auto-notes.txt", "no copy"},
       {"savedgames.ars.auto-2024050-1002030", "no copy"},
       {"savedgames.ars.2024050110020", "no copy"},
@@ -251,23 +252,36 @@ TEST_F(EarlierCopiesTest, RestoreWritesTheCopyWholeAfterTheCopyOfTheSavegameNow)
   EXPECT_EQ(Saved(), now);
 }
 
-TEST_F(EarlierCopiesTest, RestoreIsRefusedWhenTheGameSavedSinceTheListWasRead) {
-  MakeSavegame(2);
-  Put("savedgames.ars.20240501-100000", Record(5));
-  const std::vector<EarlierCopy> copies = ListEarlierCopies(SavePath());
-  const Bytes saved = Concat({Record(1), Record(2), Record(3)});
-  test::WriteFile(SavePath(), saved);  // the game appends a save
-  bool copied = false;
-  try {
-    RestoreEarlierCopy(store_, copies.at(0), [&] { copied = true; });
-    ADD_FAILURE() << "restored over the game's save";
-  } catch (const OutsideChangeError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "The savegame was changed by another program since it was read (it now holds 3 slots). Nothing was "
-              "written; use Refresh all.");
+// Since the list was read the game saved (restored, its save kept after the copy), or another
+// program rewrote the savegame (refused, nothing written).
+TEST_F(EarlierCopiesTest, RestoreKeepsTheGamesSaveSinceTheListWasReadAndStopsAtAnyOtherChange) {
+  for (const bool gameSaved : {true, false}) {
+    SCOPED_TRACE(gameSaved ? "the game saved" : "another program rewrote slot 1");
+    MakeSavegame(2);
+    store_.ReadAll();
+    Put("savedgames.ars.20240501-100000", Record(5));
+    const std::vector<EarlierCopy> copies = ListEarlierCopies(SavePath());
+    const Bytes onDisk = gameSaved ? Concat({Record(1), Record(2), Record(3)}) : Concat({Record(7), Record(2)});
+    test::WriteFile(SavePath(), onDisk);
+    bool copied = false;
+    std::string error;
+    try {
+      RestoreEarlierCopy(store_, copies.at(0), [&] { copied = true; });
+    } catch (const OutsideChangeError& e) {
+      error = e.what();
+    }
+    if (gameSaved) {
+      EXPECT_EQ(error, "");
+      EXPECT_TRUE(copied);
+      EXPECT_EQ(Saved(), Concat({Record(5), Record(3)}));
+    } else {
+      EXPECT_EQ(error,
+                "The savegame was changed by another program since it was read (it now holds 2 slots). Nothing was "
+                "written; use Refresh all.");
+      EXPECT_FALSE(copied);
+      EXPECT_EQ(Saved(), onDisk);
+    }
   }
-  EXPECT_FALSE(copied);
-  EXPECT_EQ(Saved(), saved);
 }
 
 TEST_F(EarlierCopiesTest, AFullDiskLeavesTheSavegameAsItWas) {

@@ -84,7 +84,9 @@ class GameFolder {
   // The names in `folder`, sorted.
   static std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    // The savegame's lock file stays for good by design (platform/file_lock.h): not listed.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() != ".sw2-lock") names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -253,6 +253,48 @@ TEST_F(SavegameStoreTest, OurOwnChangesTakeTurnsAndOneThatWaitsTooLongIsRefused)
   EXPECT_EQ(Saved(), test::Concat({test::Record(5), test::Record(6)}));
 }
 
+// A writer in the middle of its change (as a Windows program under Wine would be, whose process
+// number means nothing here) has its working file beside the savegame: a change that starts
+// meanwhile waits for it and removes nothing of it; the writer then puts its file in place,
+// and the waiting change is built on that.
+TEST_F(SavegameStoreTest, ALiveWritersWorkingFileIsNotRemovedByAChangeThatStartsMeanwhile) {
+  MakeSavegame(2);
+  // A process number no process of this system has: what a Linux program sees of a Windows one.
+  const std::string working = SavePath() + ".sw2-temp-2147483600-0";
+  Child writer = StartChild([&](const std::function<void()>& ready) {
+    const std::optional<FileLock> lock = FileLock::Acquire(SavePath(), 0ms);
+    if (!lock) ::_exit(1);
+    test::WriteFile(working, test::Concat({test::Record(7), test::Record(2)}));
+    ready();
+    std::this_thread::sleep_for(400ms);
+    if (::rename(working.c_str(), SavePath().c_str()) != 0) ::_exit(2);  // its file was removed
+  });
+  SavegameStore other(fields_);
+  other.Change([](SavegameBytes c) { return WithSlot(std::move(c), 2, Slot(test::Record(8))); });
+  EXPECT_EQ(writer.Wait(), 0) << "the waiting change removed the live writer's working file";
+  EXPECT_EQ(Saved(), test::Concat({test::Record(7), test::Record(8)}));
+  EXPECT_EQ(NamesIn(DataDir()), std::vector<std::string>{"savedgames.ars"});
+}
+
+// What killed writers of either system left beside the savegame (a replacement, an automatic
+// copy or a backup half written) goes with the next change, which holds the lock none of them
+// holds any more; a file of another name stays.
+TEST_F(SavegameStoreTest, TheNextChangeRemovesWhatKilledWritersLeftBesideTheSavegame) {
+  MakeSavegame(2);
+  const std::vector<std::string> leftovers = {"savedgames.ars.sw2-temp-4242-0",
+                                              "savedgames.ars.auto-20200102-030405.sw2-temp-4242-1",
+                                              "savedgames.ars.20200102-030405-2.sw2-temp-77-3"};
+  const std::vector<std::string> others = {"savedgames.ars.mine.sw2-temp-4242-0", "other.ars.sw2-temp-4242-0",
+                                           "savedgames.ars.auto-20200102-030405"};
+  for (const std::string& name : leftovers) test::WriteFile(DataDir() + "/" + name, test::Record(9));
+  for (const std::string& name : others) test::WriteFile(DataDir() + "/" + name, test::Record(9));
+  store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 1, Slot(test::Record(4))); });
+  std::vector<std::string> expected = others;
+  expected.push_back("savedgames.ars");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(NamesIn(DataDir()), expected);
+}
+
 // The game opens the savegame for appending and writes one record, at any moment.
 void AppendAsTheGameDoes(int fd, const Bytes& record) {
   ASSERT_EQ(::write(fd, record.data(), record.size()), static_cast<ssize_t>(record.size()));
@@ -290,6 +332,8 @@ TEST_F(SavegameStoreTest, RecordsTheGameAppendsWhileAChangeRunsAreCarriedIntoThe
   EXPECT_EQ(Saved(), test::Concat({test::Record(9), test::Record(3), test::Record(8)}));
 }
 
+// The change is written; only the look for a late save could not be made: a warning, never a
+// failure.
 TEST_F(SavegameStoreTest, AProgramThatKeepsTheOldFileOpenForWritingIsReportedNotPassedOver) {
   MakeSavegame(2);
   Child holder = StartChild([&](const std::function<void()>& ready) {
@@ -302,10 +346,15 @@ TEST_F(SavegameStoreTest, AProgramThatKeepsTheOldFileOpenForWritingIsReportedNot
       MessageOf([&] { store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 1, Slot(test::Record(4))); }); });
   ::kill(holder.pid, SIGKILL);
   holder.Wait();
-  EXPECT_EQ(message,
-            "The savegame was replaced, but records another program added to it at the same moment could not be "
-            "carried into it: another program keeps the previous file open for writing. Check the game's last save.");
+  EXPECT_EQ(message, "no error");
+  EXPECT_EQ(store_.Warning().value_or("none"),
+            "The change was written, but records another program may have added to the savegame at the same moment "
+            "could not be checked: another program keeps the previous file open for writing. Check the game's last "
+            "save.");
   EXPECT_EQ(Saved(), test::Concat({test::Record(4), test::Record(2)}));
+  // The next change without doubt has no warning.
+  store_.Change([](SavegameBytes c) { return WithSlot(std::move(c), 2, Slot(test::Record(5))); });
+  EXPECT_FALSE(store_.Warning().has_value());
 }
 
 TEST_F(SavegameStoreTest, ASavegameTooLargeForOneIsRefusedWithoutReadingItWhole) {

@@ -1,4 +1,5 @@
 #include "savegame/slot_files.h"
+#include "savegame/earlier_copies.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -71,16 +72,35 @@ TEST_F(SlotFilesTest, ExportOverTheSavegameItselfIsRefused) {
   }
 }
 
-TEST_F(SlotFilesTest, ExportFromAReadOnlySavegameIsRefused) {
-  MakeSavegame(1);
+// A pipe would take the 808 bytes and the export would say it was written; nothing but a
+// regular file (or a new one) is an exchange file.
+TEST_F(SlotFilesTest, ExportIntoAFifoOrFolderIsRefused) {
+  MakeSavegame(2);
+  const std::string fifo = *this / "pipe.sw2";
+  const std::string folder = *this / "folder.sw2";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  for (const std::string& target : {fifo, folder, std::string("/dev/null")}) {
+    EXPECT_EQ(ErrorText([&] { ExportSlot(store_, 1, target); }), "Not a regular file: " + target);
+  }
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A read-only savegame (a copy from a CD) can be looked at and exported from; only changes are
+// refused.
+TEST_F(SlotFilesTest, ExportFromAReadOnlySavegameWorks) {
+  const Bytes content = MakeSavegame(2);
   ASSERT_EQ(::chmod(SavePath().c_str(), 0444), 0);
   const std::string target = *this / "slot.sw2";
   const std::string result = test::RunUnprivileged([&] {
-    ExportSlot(store_, 0, target);
+    SavegameStore store(fields_);
+    ExportSlot(store, 1, target);
     return std::string("exported");
   });
-  EXPECT_EQ(result, "exception: File access denied");
-  EXPECT_FALSE(test::FileExists(target));
+  EXPECT_EQ(result, "exported");
+  EXPECT_EQ(test::ReadFile(target), Record(2));
+  EXPECT_EQ(Saved(), content);
 }
 
 TEST_F(SlotFilesTest, ExportOntoAReadOnlyExchangeFileIsRefused) {
@@ -99,7 +119,8 @@ TEST_F(SlotFilesTest, ExportOntoAReadOnlyExchangeFileIsRefused) {
 
 TEST_F(SlotFilesTest, ExportThatFailsWritingKeepsTheOlderTargetWhole) {
   MakeSavegame(2);
-  EXPECT_EQ(ErrorText([&] { ExportSlot(store_, 1, "/dev/full"); }), "Disk full");
+  // A device takes no exchange file (a full file system itself: atomic_file_test).
+  EXPECT_EQ(ErrorText([&] { ExportSlot(store_, 1, "/dev/full"); }), "Not a regular file: /dev/full");
 
   const std::string target = *this / "slot.sw2";
   test::WriteFile(target, Record(7));
@@ -421,12 +442,23 @@ TEST_F(SlotFilesTest, BackupCopiesTheSavegameUnderItsTimeStamp) {
   EXPECT_EQ(test::ReadFile(expected), first);
   EXPECT_EQ(BackupSavegame(fields_, {1999, 12, 31, 23, 59, 58}), SavePath() + ".19991231-235958");
 
-  // A second backup within the same second replaces the first.
+  // A second and a third backup within the same second take fresh names; the first stays.
   const Bytes second = MakeSavegame(1);
-  EXPECT_EQ(BackupSavegame(fields_, now), expected);
-  EXPECT_EQ(test::ReadFile(expected), second);
-  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.19991231-235958",
-                                                          "savedgames.ars.20200102-030405"}));
+  EXPECT_EQ(BackupSavegame(fields_, now), expected + "-2");
+  const Bytes third = MakeSavegame(3);
+  EXPECT_EQ(BackupSavegame(fields_, now), expected + "-3");
+  EXPECT_EQ(test::ReadFile(expected), first);
+  EXPECT_EQ(test::ReadFile(expected + "-2"), second);
+  EXPECT_EQ(test::ReadFile(expected + "-3"), third);
+  EXPECT_EQ(NamesIn(DataDir()),
+            (std::vector<std::string>{"savedgames.ars", "savedgames.ars.19991231-235958", "savedgames.ars.20200102-030405",
+                                      "savedgames.ars.20200102-030405-2", "savedgames.ars.20200102-030405-3"}));
+  // Each is listed as a copy, newest first.
+  const std::vector<EarlierCopy> copies = ListEarlierCopies(SavePath());
+  ASSERT_EQ(copies.size(), 4u);
+  EXPECT_EQ(copies[0].fileName, "savedgames.ars.20200102-030405-3");
+  EXPECT_EQ(copies[1].fileName, "savedgames.ars.20200102-030405-2");
+  EXPECT_EQ(copies[2].fileName, "savedgames.ars.20200102-030405");
 }
 
 TEST_F(SlotFilesTest, BackupOfAReadOnlySavegameWorks) {
@@ -448,6 +480,7 @@ TEST_F(SlotFilesTest, BackupThatFailsSaysWhyAndKeepsAnOlderCopyWhole) {
   const std::string full = test::RunInChild(test::FileSizeLimit(1000), [&] { return BackupSavegame(fields_, now); });
   EXPECT_EQ(full, "exception: I/O error 27");
   EXPECT_EQ(test::ReadFile(backup), Record(5));
+  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.20200102-030405"}));
 
   ::unlink(backup.c_str());
   ASSERT_EQ(::chmod(DataDir().c_str(), 0555), 0);

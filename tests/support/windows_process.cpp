@@ -303,7 +303,9 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring name = entry.cFileName;
-    if (name != L"." && name != L"..") names.push_back(Narrow(name));
+    // The savegame's lock file stays for good by design (platform/file_lock.h): not listed.
+    const bool lockFile = name.size() > 9 && name.compare(name.size() - 9, 9, L".sw2-lock") == 0;
+    if (name != L"." && name != L".." && !lockFile) names.push_back(Narrow(name));
   } while (::FindNextFileW(search, &entry));
   ::FindClose(search);
   std::sort(names.begin(), names.end());

@@ -255,6 +255,8 @@ inline QStringList FolderEntries(const std::string& folder) {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    // The savegame's lock file stays for good by design (platform/file_lock.h): not listed.
+    if (it->path().extension() == ".sw2-lock") continue;
     names.append(QString::fromStdString(it->path().lexically_relative(folder).string()));
   }
   names.sort();

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
-#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,90 +50,6 @@ std::wstring FollowLink(const std::wstring& path) {
 }
 
 
-// The process id in `entry` when it is exactly `<name>.sw2-temp-<pid>-<n>`, else 0. Windows
-// names ignore letter case, so the name part does too.
-DWORD TemporaryOwner(std::wstring_view entry, std::wstring_view name) {
-  const std::size_t prefix = name.size() + kTemporaryMark.size();
-  if (entry.size() <= prefix ||
-      ::CompareStringOrdinal(entry.data(), static_cast<int>(name.size()), name.data(), static_cast<int>(name.size()),
-                             TRUE) != CSTR_EQUAL ||
-      entry.substr(name.size(), kTemporaryMark.size()) != kTemporaryMark)
-    return 0;
-  const std::wstring_view rest = entry.substr(prefix);
-  const std::size_t dash = rest.find(L'-');
-  if (dash == std::wstring_view::npos || dash == 0 || dash > 10 || dash + 1 == rest.size()) return 0;
-  std::uint64_t pid = 0;
-  for (const wchar_t c : rest.substr(0, dash)) {
-    if (c < L'0' || c > L'9') return 0;
-    pid = pid * 10 + static_cast<std::uint64_t>(c - L'0');
-  }
-  for (const wchar_t c : rest.substr(dash + 1))
-    if (c < L'0' || c > L'9') return 0;
-  return pid > 0 && pid <= 0xFFFFFFFFu ? static_cast<DWORD>(pid) : 0;
-}
-
-// Removes what a killed run left beside `name` in `folder` (ending in a delimiter): our plain
-// files whose process is gone. Best effort: what cannot be listed or removed stays until a
-// later write.
-// How often a folder is listed for leftovers (see the header): a folder of many entries is
-// listed again only after as many replacements in it as it held at the last listing.
-constexpr std::size_t kAlwaysLookUpTo = 64;
-
-struct FolderLooks {
-  std::size_t entriesAtLastLook = 0;
-  std::size_t replacementsSince = 0;
-};
-
-std::mutex folderLooksMutex;
-std::map<std::wstring, FolderLooks> folderLooks;  // by the folder's full path in upper case
-
-std::wstring FolderKey(const std::wstring& folder) {
-  std::wstring key = folder;
-  if (!key.empty()) ::CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-  return key;
-}
-
-bool TimeToLook(const std::wstring& folder) {
-  const std::lock_guard<std::mutex> guard(folderLooksMutex);
-  const auto found = folderLooks.find(FolderKey(folder));
-  if (found == folderLooks.end() || found->second.entriesAtLastLook <= kAlwaysLookUpTo) return true;
-  return ++found->second.replacementsSince >= found->second.entriesAtLastLook;
-}
-
-// The number of entries in `folder`, counted only when the pattern search of the last look
-// cannot tell: it sees our temporary names only.
-void RememberLook(const std::wstring& folder) {
-  std::size_t entries = 0;
-  WIN32_FIND_DATAW entry{};
-  const HANDLE search =
-      ::FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      ++entries;
-    } while (::FindNextFileW(search, &entry));
-    ::FindClose(search);
-  }
-  const std::lock_guard<std::mutex> guard(folderLooksMutex);
-  folderLooks[FolderKey(folder)] = FolderLooks{entries, 0};
-}
-
-void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name) {
-  if (!TimeToLook(folder)) return;
-  RememberLook(folder);
-  WIN32_FIND_DATAW entry{};
-  const std::wstring pattern = folder + name + std::wstring(kTemporaryMark) + L"*";
-  const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) return;
-  std::vector<std::wstring> stale;
-  do {
-    if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
-    const DWORD owner = TemporaryOwner(entry.cFileName, name);
-    if (owner != 0 && owner != ::GetCurrentProcessId() && ProcessIsGone(owner)) stale.emplace_back(entry.cFileName);
-  } while (::FindNextFileW(search, &entry));
-  ::FindClose(search);
-  for (const std::wstring& file : stale) ::DeleteFileW((folder + file).c_str());
-}
-
 // The attributes a replaced file keeps; read-only never gets this far, and compression or
 // encryption cannot be set this way.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
@@ -151,7 +65,6 @@ ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing 
   replaced_ = links == LinkPolicy::kFollowLink ? FollowLink(full) : full;
   const std::size_t split = replaced_.find_last_of(L"\\/");
   const std::wstring folder = replaced_.substr(0, split + 1);
-  const std::wstring name = replaced_.substr(split + 1);
 
   const DWORD folderAttributes = ::GetFileAttributesW(folder.c_str());
   if (folderAttributes == INVALID_FILE_ATTRIBUTES) {
@@ -186,8 +99,6 @@ ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing 
     ::CloseHandle(check);
     if (attributes != INVALID_FILE_ATTRIBUTES) keptAttributes_ = attributes & kKeptAttributes;
   }
-
-  RemoveStaleTemporaries(folder, name);
 
   const std::wstring base = replaced_ + std::wstring(kTemporaryMark) + std::to_wstring(::GetCurrentProcessId()) + L"-";
   for (int attempt = 0;; ++attempt) {
@@ -272,13 +183,6 @@ bool ReplacementFile::TryCommit() {
 
 void ReplacementFile::Commit() {
   if (!TryCommit()) throw MakeIoError(ERROR_ACCESS_DENIED, target_);
-}
-
-void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links,
-                      Flushing flushing) {
-  ReplacementFile file(target, links, flushing);
-  file.Write(bytes);
-  file.Commit();
 }
 
 }  // namespace sw2

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/file_handle.h"
@@ -12,6 +13,15 @@
 namespace sw2 {
 
 bool CreateNewFileWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
+  return CreateNewFileFrom(path, [bytes](std::span<std::uint8_t> buffer) mutable {
+    const std::size_t n = std::min(buffer.size(), bytes.size());
+    std::copy_n(bytes.begin(), n, buffer.begin());
+    bytes = bytes.subspan(n);
+    return n;
+  });
+}
+
+bool CreateNewFileFrom(const std::string& path, const ContentSource& content) {
   const std::wstring target = windows::Widen(path);
   if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   static std::atomic<unsigned> counter{0};
@@ -25,15 +35,22 @@ bool CreateNewFileWhole(const std::string& path, std::span<const std::uint8_t> b
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) throw MakeIoError(static_cast<int>(error), path);
   }
   DWORD error = ERROR_SUCCESS;
-  std::size_t done = 0;
-  while (error == ERROR_SUCCESS && done < bytes.size()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-      error = ::GetLastError();
-      if (error == ERROR_SUCCESS) error = ERROR_DISK_FULL;
+  try {
+    std::vector<std::uint8_t> buffer(1 << 20);
+    for (std::size_t got = content(buffer); error == ERROR_SUCCESS && got > 0; got = content(buffer)) {
+      for (std::size_t done = 0; error == ERROR_SUCCESS && done < got;) {
+        DWORD written = 0;
+        if (!::WriteFile(file, buffer.data() + done, static_cast<DWORD>(got - done), &written, nullptr) || written == 0) {
+          error = ::GetLastError();
+          if (error == ERROR_SUCCESS) error = ERROR_DISK_FULL;
+        }
+        done += written;
+      }
     }
-    done += written;
+  } catch (...) {
+    ::CloseHandle(file);
+    ::DeleteFileW(temporary.c_str());
+    throw;
   }
   if (error == ERROR_SUCCESS && !::FlushFileBuffers(file)) error = ::GetLastError();
   ::CloseHandle(file);

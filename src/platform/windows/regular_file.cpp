@@ -10,11 +10,12 @@
 
 namespace sw2 {
 
-RegularFileContent ReadRegularFile(const std::string& path, std::int64_t maxBytes) {
-  // Opened as itself, never through a reparse point, so a link is seen as a link.
+RegularFileContent ReadRegularFile(const std::string& path, std::int64_t maxBytes, LinkAtName links) {
+  // Refusing links: opened as itself, never through a reparse point, so a link is seen as a link.
+  const DWORD reparse = links == LinkAtName::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   const HANDLE file = ::CreateFileW(windows::Widen(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    reparse | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw MakeIoError(static_cast<int>(::GetLastError()), path);
   struct Closer {
     HANDLE handle;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "support/error_text.h"
 #include "support/test_files.h"
 #include "support/windows_process.h"
@@ -115,29 +116,28 @@ TEST(AtomicFileWindows, AFullDeviceIsWrittenInPlaceAndSaysDiskFull) {
   EXPECT_EQ(MessageOf([&] { ReplaceFileWhole(test::kFullDevice, Pattern(808, 1, 1)); }), "Disk full");
 }
 
-TEST(AtomicFileWindows, TheNextWriteRemovesOnlyOurFilesOfProcessesThatAreGone) {
+// Under the lock no writer of the locked file runs, whatever process number a name carries:
+// one of this system or the Linux one beside it under Wine.
+TEST(AtomicFileWindows, TheLockHolderRemovesTheLockedFilesLeftoversAndNothingElse) {
   ScratchDir dir;
-  const std::string program = test::ProgramFolder() + "sw2_replace_loop.exe";
-  test::ChildProcess gone({program});  // without arguments it ends at once
-  ASSERT_TRUE(gone.Wait(std::chrono::seconds(60)));
-  test::WriteFile(dir / "elsewhere", {});
-  test::ChildProcess running({program, dir / "elsewhere", "808"});
-  const std::string deadId = std::to_string(gone.Id());
-  const std::string liveId = std::to_string(running.Id());
-
   test::WriteFile(dir / "savedgames.ars", {1});
-  const std::vector<std::string> stale = {"savedgames.ars.sw2-temp-" + deadId + "-0",
-                                          "SAVEDGAMES.ARS.sw2-temp-" + deadId + "-17"};
-  const std::vector<std::string> kept = {"savedgames.ars.sw2-temp-" + liveId + "-0",  // its process still runs
-                                         "savedgames.ars.sw2-temp-" + deadId + "-x",   // not a name we make
-                                         "savedgames.ars.sw2-temp-" + deadId,
-                                         "other.ars.sw2-temp-" + deadId + "-0",        // beside another file
-                                         "savedgames.ars.sw2-temp-" + deadId + "-5"};  // a folder, below
+  const std::vector<std::string> stale = {"savedgames.ars.sw2-temp-4242-0", "SAVEDGAMES.ARS.sw2-temp-4242-17",
+                                          "savedgames.ars.sw2-temp-1-3"};
+  const std::vector<std::string> kept = {"savedgames.ars.sw2-temp-4242-x",   // not a name we make
+                                         "savedgames.ars.sw2-temp-4242",
+                                         "other.ars.sw2-temp-4242-0",        // beside another file
+                                         "savedgames.ars.sw2-temp-4242-5"};  // a folder, below
   for (const std::string& name : stale) test::WriteFile(dir / name, {9});
   for (std::size_t i = 0; i + 1 < kept.size(); ++i) test::WriteFile(dir / kept[i], {9});
   test::CreateFolders(dir / kept.back());
 
-  ReplaceFileWhole(dir / "savedgames.ars", Bytes{2});
+  ReplaceFileWhole(dir / "savedgames.ars", Bytes{2});  // a plain replacement removes nothing
+  for (const std::string& name : stale) EXPECT_TRUE(test::FileExists(dir / name)) << name;
+  const std::optional<FileLock> lock = FileLock::Acquire(dir / "savedgames.ars", std::chrono::seconds(5));
+  ASSERT_TRUE(lock);
+  RemoveLeftoversUnderLock(*lock, [](std::string_view owner) {
+    return owner == "savedgames.ars" || owner == "SAVEDGAMES.ARS";
+  });
   for (const std::string& name : stale) EXPECT_FALSE(test::FileExists(dir / name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(test::FileExists(dir / name)) << name;
   EXPECT_EQ(test::ReadFile(dir / "savedgames.ars"), (Bytes{2}));
@@ -180,7 +180,13 @@ TEST(AtomicFileWindows, AProcessKilledAtAnyMomentLeavesTheOldOrANewFileAndNoDebr
             << " a half-written file beside it\n";
   EXPECT_GT(sawNew, 0) << "no kill came after a replacement";
   EXPECT_GT(sawDebris, 0) << "no kill came in the middle of a replacement";
-  ReplaceFileWhole(target, Bytes{1, 2, 3});
+  {
+    // The next writer holds the lock and clears what the killed one left.
+    const std::optional<FileLock> lock = FileLock::Acquire(target, std::chrono::seconds(5));
+    ASSERT_TRUE(lock);
+    RemoveLeftoversUnderLock(*lock, [](std::string_view owner) { return owner == "savedgames.ars"; });
+    ReplaceFileWhole(target, Bytes{1, 2, 3});
+  }
   EXPECT_EQ(test::NamesIn(dir / "Jürgen"), std::vector<std::string>{"savedgames.ars"});
   EXPECT_EQ(test::ReadFile(target), (Bytes{1, 2, 3}));
 }

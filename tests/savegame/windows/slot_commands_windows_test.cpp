@@ -165,13 +165,17 @@ TEST_F(RefusedChanges, AReadOnlySavegameRefusesEveryChangeButCanBeBackedUp) {
   test::SetReadOnly(SavePath(), false);
 }
 
-TEST_F(SlotCommandsWindows, AnotherProgramsSaveStopsTheChange) {
-  // The game appends a save after the editor listed the slots.
+// The game's save after the editor listed the slots is built upon; another program's rewrite
+// of a slot stops the change.
+TEST_F(SlotCommandsWindows, TheGamesSaveIsKeptAndARewriteStopsTheChange) {
   test::WriteFile(SavePath(), Records({1, 2, 3, 4, 5}));
-  const std::string message = test::MessageOf([&] { ImportSlot(store_, Slot(Record(9))); });
-  EXPECT_EQ(message, "The savegame was changed by another program since it was read (it now holds 5 slots). "
-                     "Nothing was written; use Refresh all.");
-  EXPECT_EQ(Saved(), Records({1, 2, 3, 4, 5}));
+  EXPECT_EQ(test::MessageOf([&] { ImportSlot(store_, Slot(Record(9))); }), "no error");
+  EXPECT_EQ(Saved(), Records({1, 2, 3, 4, 5, 9}));
+  test::WriteFile(SavePath(), Records({7, 2, 3, 4, 5, 9}));
+  EXPECT_EQ(test::MessageOf([&] { ImportSlot(store_, Slot(Record(9))); }),
+            "The savegame was changed by another program since it was read (it now holds 6 slots). "
+            "Nothing was written; use Refresh all.");
+  EXPECT_EQ(Saved(), Records({7, 2, 3, 4, 5, 9}));
 }
 
 TEST_F(SlotCommandsWindows, AWrongGameFolderNamesTheSavegamePath) {

@@ -1,6 +1,7 @@
-// sw2_replace_loop <target> <bytes>: replaces <target> whole, over and over, with one of two
+// sw2_replace_loop <target> <bytes>: replaces <target> whole under its lock, over and over, with one of two
 // contents of <bytes> bytes each, until it is killed. The kill test ends it at random moments
 // and then finds the target's old content or one of the two, never anything else.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/command_line.h"
+#include "platform/file_lock.h"
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args = sw2::CommandLineArguments(argc, argv);
@@ -18,5 +20,10 @@ int main(int argc, char* argv[]) {
     contents[0][i] = static_cast<std::uint8_t>(i * 7 + 1);
     contents[1][i] = static_cast<std::uint8_t>(i * 13 + 2);
   }
-  for (unsigned round = 0;; ++round) sw2::ReplaceFileWhole(args[0], contents[round % 2]);
+  // Under the file's lock, as every writer of a savegame does.
+  for (unsigned round = 0;; ++round) {
+    const auto lock = sw2::FileLock::Acquire(args[0], std::chrono::seconds(60));
+    if (!lock) return 3;
+    sw2::ReplaceFileWhole(args[0], contents[round % 2]);
+  }
 }

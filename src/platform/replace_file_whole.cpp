@@ -1,0 +1,13 @@
+// The one-call form of ReplacementFile, the same on both systems.
+#include "platform/atomic_file.h"
+
+namespace sw2 {
+
+void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links,
+                      Flushing flushing) {
+  ReplacementFile file(target, links, flushing);
+  file.Write(bytes);
+  file.Commit();
+}
+
+}  // namespace sw2
