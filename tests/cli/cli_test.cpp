@@ -226,12 +226,23 @@ TEST_F(CliTest, TheGameSavingWhileChangesRunLosesNoSave) {
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
   });
+  // A game that saves every 3 ms may keep a change from ever finding the file quiet before its
+  // rename (each look finds another save): that change is refused, saying nothing was written.
+  // Every change told done must be the one in the file; none told refused may be.
   int changes = 0;
+  std::int32_t lastDone = SavedSlot(1).Money();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
   for (int i = 1; std::chrono::steady_clock::now() < deadline; ++i) {
     const CliRun run = Cli({"set", "1", "money=" + std::to_string(i)});
-    EXPECT_EQ(run.status, 0) << run.err;
-    changes += run.status == 0;
+    if (run.status == 0) {
+      ++changes;
+      lastDone = i;
+      EXPECT_EQ(SavedSlot(1).Money(), i) << "a change told done is in the file";
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find("Nothing was written"), std::string::npos) << run.err;
+      EXPECT_EQ(SavedSlot(1).Money(), lastDone) << "a change told refused is not in the file";
+    }
   }
   stop = true;
   game.join();
