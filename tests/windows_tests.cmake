@@ -57,7 +57,7 @@ sw2_add_windows_tests(editor_tests FOLDER editor
     editor/bought_cars_test.cpp editor/car_and_race_boxes_test.cpp editor/game_record_test.cpp
     editor/restore_test.cpp
     editor/delete_question_test.cpp editor/player_names_test.cpp editor/status_and_selection_test.cpp
-    editor/no_game_folder_test.cpp editor/value_refusals_test.cpp editor/widget_rules_test.cpp
+    editor/no_game_folder_test.cpp editor/value_refusals_test.cpp editor/widget_rules_test.cpp editor/following_test.cpp
   LIBRARIES sw2_editor "$<LINK_LIBRARY:WHOLE_ARCHIVE,sw2_picture_resources>")
 
 # The command line program as players run it: a real process on savegames written as the game

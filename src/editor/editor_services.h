@@ -32,6 +32,8 @@ struct EditorServices {
   // could not be started. Default: the system's way for that folder (game_launch_plan.h) in
   // `environment`, started through `startProgram`.
   std::function<void(const std::string& gameFolder)> startGame;
+  // Whether the game runs now; default: GameIsRunning (running_game.h).
+  std::function<bool()> gameIsRunning;
 };
 
 }  // namespace sw2

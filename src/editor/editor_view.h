@@ -81,6 +81,13 @@ class EditorView {
   // Gives `box` the focus with its whole text selected (for the bought-car list: with entry
   // `row` selected), so the user sees which text to mend.
   virtual void PointAtBox(EditorBox box, int row) = 0;
+
+  // ---- following the game ----
+  // From now on, wait for `handle` in the window's event loop (Linux: a file descriptor that
+  // becomes readable; Windows: a HANDLE that becomes signalled) and call
+  // SlotEditor::SavegameMayHaveChanged() when it does. -1: nothing to wait for. Replaces the
+  // handle given before, which is no longer valid.
+  virtual void WatchSavegame(std::intptr_t handle) = 0;
 };
 
 }  // namespace sw2

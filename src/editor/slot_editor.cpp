@@ -9,6 +9,7 @@
 #include "install/game_launch_plan.h"
 #include "platform/errors.h"
 #include "platform/executable_path.h"
+#include "platform/running_game.h"
 #include "platform/version_info.h"
 #include "savegame/slot_record.h"
 
@@ -33,6 +34,7 @@ SlotEditor::SlotEditor(EditorView& view, EditorDialogs& dialogs, EditorServices 
       if (result <= 32) throw Error(GameLaunchFailureText(result, plan));
     };
   }
+  if (!services_.gameIsRunning) services_.gameIsRunning = GameIsRunning;
   autoBackup_ = std::make_unique<AutoBackup>(services_.clock);
   fields_.SetPathObserver([this](const std::string& path) { view_.ShowSavegamePath(PathForDisplay(path)); });
 }
@@ -40,6 +42,20 @@ SlotEditor::SlotEditor(EditorView& view, EditorDialogs& dialogs, EditorServices 
 SlotEditor::~SlotEditor() = default;
 
 void SlotEditor::Guarded(const std::function<void()>& handler) {
+  // A change of the savegame noticed while a dialog of this handler runs its own event loop is
+  // followed once the handler is done: the list must not change under a question about it.
+  ++running_;
+  RunGuarded(handler);
+  --running_;
+  if (running_ == 0 && changePending_) {
+    changePending_ = false;
+    ++running_;
+    RunGuarded([this] { FollowChange(); });
+    --running_;
+  }
+}
+
+void SlotEditor::RunGuarded(const std::function<void()>& handler) {
   std::string message;
   form_.TakeBoxToPointAt();
   try {
@@ -79,7 +95,13 @@ void SlotEditor::Start() {
     const std::u16string found = setup_.TakeConfiguredOrLocate();
     // Said once the slots are listed, so neither "Refreshing..." nor "Ready..." hides it; a
     // status that something is missing ("No savegame found") stays.
-    if (RefreshEverything() && !found.empty()) SetStatus(found);
+    if (RefreshEverything()) {
+      if (!found.empty()) {
+        SetStatus(found);
+      } else if (services_.gameIsRunning()) {
+        SetStatus(u"The game is running: the list follows its saves");
+      }
+    }
     view_.ShowWindow();
   });
 }
@@ -129,6 +151,7 @@ bool SlotEditor::ListSlots(std::int32_t slotNumber) {
   if (!HasGameFolder()) {
     listedSlots_ = 0;
     view_.ShowSlotRows(SlotRows{});
+    WatchSavegameFolder();
     return false;
   }
   SavegameBytes savegame;
@@ -139,6 +162,7 @@ bool SlotEditor::ListSlots(std::int32_t slotNumber) {
       view_.EnableMenuEntry(Command::kDeleteSlot, false);
     }
     savegame = store_.ReadAll();
+    WatchSavegameFolder();
   } catch (...) {
     listedSlots_ = 0;
     view_.ShowSlotRows(SlotRows{});  // no rows of a savegame that could not be read
@@ -192,7 +216,17 @@ void SlotEditor::SlotPicked() {
 
 void SlotEditor::Patch() {
   Guarded([this] {
-    if (HasGameFolder() && form_.Patch()) SetStatus(u"Slot " + DecimalText(form_.CurrentSlot()) + u" patched");
+    if (!HasGameFolder() || !form_.Patch()) return;
+    SetStatus(u"Slot " + DecimalText(form_.CurrentSlot()) + u" patched");
+    // The game holds the slot it loaded in its own memory and saves it as a new record: a
+    // player who patches beside it is told once what that means.
+    if (!toldGameRunning_ && services_.gameIsRunning()) {
+      toldGameRunning_ = true;
+      dialogs_.ShowInformation(u"Information",
+                               u"The game is running. It reads a slot only when you load it there: load slot " +
+                                   DecimalText(form_.CurrentSlot()) +
+                                   u" in the game to play it as patched. The game's next save becomes a new slot.");
+    }
   });
 }
 

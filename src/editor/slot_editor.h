@@ -23,6 +23,7 @@
 #include "editor/game_folder_setup.h"
 #include "editor/slot_form.h"
 #include "platform/app_folders.h"
+#include "platform/file_watch.h"
 #include "savegame/auto_backup.h"
 #include "savegame/field_access.h"
 #include "savegame/savegame_store.h"
@@ -69,6 +70,12 @@ class SlotEditor {
   // window may close, hides it and shows the exit splash. False: the
   // window stays open.
   bool MayClose();
+  // The window's event loop saw the handle given to EditorView::WatchSavegame: the savegame
+  // may have changed. The game's save (records appended) adds its rows, moves the newest-save
+  // mark and keeps the loaded slot and any edits on screen; another change shows the list and
+  // the loaded slot anew when nothing is edited, and otherwise keeps the edits on screen (the
+  // next change is then refused until Refresh all). Our own writes show nothing.
+  void SavegameMayHaveChanged();
 
   // ---- state ----
   // The game folder with its trailing delimiter; empty while none is chosen (the start-up
@@ -87,6 +94,11 @@ class SlotEditor {
  private:
   // Runs `handler`; a failure is shown in the error box and ends it there.
   void Guarded(const std::function<void()>& handler);
+  void RunGuarded(const std::function<void()>& handler);
+  // Following the game (savegame_following.cpp): watches the folder of the savegame listed,
+  // and shows what another program did to it.
+  void WatchSavegameFolder();
+  void FollowChange();
   void SetStatus(const std::u16string& text);
   // Lists the slots and selects and loads slot `slotNumber`, the last slot when there are fewer
   // (slot 1 for a number below 1). True when a slot was listed.
@@ -109,6 +121,11 @@ class SlotEditor {
   GameFolderSetup setup_{dialogs_, services_, fields_};
   SlotForm form_{view_, dialogs_, applicationTitle_, store_, [this] { BeforeChange(); }};
   std::int32_t listedSlots_ = 0;  // rows of the slot list
+  std::unique_ptr<FileWatch> watch_;
+  std::string watchedPath_;
+  int running_ = 0;               // entry points running (a dialog's event loop may nest them)
+  bool changePending_ = false;    // a change noticed while one ran
+  bool toldGameRunning_ = false;  // the note on patching while the game runs, given once a run
 };
 
 }  // namespace sw2

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -153,6 +154,7 @@ class TFormMain : public QWidget, public EditorView {
   void ShowBoughtCarCount(const std::u16string& text) override;
   void FocusBox(EditorBox box) override;
   void PointAtBox(EditorBox box, int row) override;
+  void WatchSavegame(std::intptr_t handle) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -176,6 +178,8 @@ class TFormMain : public QWidget, public EditorView {
   std::array<ActionButton*, kButtons.size()> buttons_{};  // in kButtons order
   // The popup menu entries of each command, which the editor may disable on their own.
   std::multimap<Command, QAction*> menuEntries_;
+  // Waits for the editor's watch on the savegame's folder (WatchSavegame).
+  QSocketNotifier* savegameWatch_ = nullptr;
   // The car and race pictures shown lately, decoded.
   PreviewCache previews_;
 };

@@ -125,6 +125,16 @@ void TFormMain::FocusBox(EditorBox box) {
   }
 }
 
+void TFormMain::WatchSavegame(std::intptr_t handle) {
+  // The watch's descriptor becomes readable when the folder changed; the notifier is Qt's way
+  // of waiting for it in the event loop.
+  delete savegameWatch_;
+  savegameWatch_ = nullptr;
+  if (handle < 0) return;
+  savegameWatch_ = new QSocketNotifier(static_cast<qintptr>(handle), QSocketNotifier::Read, this);
+  connect(savegameWatch_, &QSocketNotifier::activated, this, [this] { editor_->SavegameMayHaveChanged(); });
+}
+
 void TFormMain::PointAtBox(EditorBox box, int row) {
   if (box == EditorBox::kBoughtCars) {
     ListBoxBoughtCars->setFocus(Qt::OtherFocusReason);

@@ -11,11 +11,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   services.makeDialogs = [](HWND owner) { return std::make_unique<sw2::Win32EditorDialogs>(owner); };
   sw2::win32::MainWindow window(std::move(services));
   window.Show();
-  MSG message;
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (window.TranslateKeys(message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
+  int exitCode = 0;
+  while (window.RunOneTurn(INFINITE, exitCode)) {
   }
-  return static_cast<int>(message.wParam);
+  return exitCode;
 }

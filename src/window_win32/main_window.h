@@ -67,6 +67,11 @@ class MainWindow final : public EditorView {
   // list's menu, the key commands, then Tab and the other dialog keys. True when the message
   // was used up.
   bool TranslateKeys(MSG& message);
+  // One turn of the message loop: waits up to `timeout` milliseconds for a message or for the
+  // editor's watch on the savegame's folder, then either tells the editor that the savegame
+  // may have changed or dispatches the messages waiting (through TranslateKeys). False once
+  // WM_QUIT came; `exitCode` then holds its code.
+  bool RunOneTurn(DWORD timeout, int& exitCode);
 
   // ---- controls, for the window's tests ----
   const PicturePanel& CarPicture() const { return carPicture_; }
@@ -112,6 +117,7 @@ class MainWindow final : public EditorView {
   void ShowBoughtCarCount(const std::u16string& text) override;
   void FocusBox(EditorBox box) override;
   void PointAtBox(EditorBox box, int row) override;
+  void WatchSavegame(std::intptr_t handle) override;
 
  private:
   // A control and its 96-dpi box; a label (a box of width 0) fits its text.
@@ -197,6 +203,7 @@ class MainWindow final : public EditorView {
 
   std::unique_ptr<EditorDialogs> dialogs_;
   std::unique_ptr<SlotEditor> editor_;
+  HANDLE savegameWatch_ = nullptr;  // the editor's watch on the savegame's folder, if any
 };
 
 }  // namespace sw2::win32

@@ -35,6 +35,33 @@ bool MainWindow::TranslateKeys(MSG& message) {
   return ::IsDialogMessageW(window_, &message) != FALSE;
 }
 
+bool MainWindow::RunOneTurn(DWORD timeout, int& exitCode) {
+  // The watch is waited for beside the messages, so that the game's save shows while the
+  // window idles; MWMO_INPUTAVAILABLE also wakes for messages already in the queue.
+  HANDLE watch = savegameWatch_;
+  const DWORD waited =
+      ::MsgWaitForMultipleObjectsEx(watch ? 1 : 0, watch ? &watch : nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (watch && waited == WAIT_OBJECT_0) {
+    if (editor_) editor_->SavegameMayHaveChanged();
+    return true;
+  }
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      exitCode = static_cast<int>(message.wParam);
+      return false;
+    }
+    if (TranslateKeys(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return true;
+}
+
+void MainWindow::WatchSavegame(std::intptr_t handle) {
+  savegameWatch_ = handle == -1 ? nullptr : reinterpret_cast<HANDLE>(handle);
+}
+
 void MainWindow::OnCommand(int id, WORD notification) {
   if (!editor_) return;
   SlotEditor& editor = *editor_;

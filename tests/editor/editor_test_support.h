@@ -100,6 +100,8 @@ class FakeView : public EditorView {
     pointedAt = std::pair(box, row);
     if (box == EditorBox::kBoughtCars) selectedBoughtCar = row;
   }
+  void WatchSavegame(std::intptr_t handle) override { watchHandle = handle; }
+  std::intptr_t watchHandle = -1;
 
   // An editable drop-down box: its items, the item selected and the text it shows.
   struct Box {

@@ -96,14 +96,8 @@ inline bool PumpUntil(win32::MainWindow& window, const std::function<bool()>& do
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG message;
-    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-      continue;
-    }
-    if (window.TranslateKeys(message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
+    int exitCode = 0;
+    window.RunOneTurn(10, exitCode);  // a WM_QUIT a test posted ends nothing here
   }
   return true;
 }
