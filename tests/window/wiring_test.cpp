@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "savegame/slot.h"
 #include "window/action_button.h"
@@ -234,6 +235,25 @@ class WiringTest : public QObject {
     QCOMPARE(QString::fromStdString(launched[0].file), QString::fromStdString(installation.gameFolder() + "carma2.exe"));
     QCOMPARE(QString::fromStdString(launched[0].workingFolder), QString::fromStdString(installation.gameFolder()));
     QCOMPARE(dialogs.Errors(), QStringList());
+  }
+
+  // The game saves while the window is open: its event loop hands the watch's notification to
+  // the editor, and the new row shows without Refresh all, the loaded slot kept.
+  void theGamesSaveShowsByItself() {
+    GameSession s(PlayerSavegame(2));
+    TFormMain& window = *s.window;
+    window.SlotListBox->setCurrentRow(0);
+    QCOMPARE(window.CurrentSlot(), 1);
+    {
+      std::ofstream file(s.installation.savegame(), std::ios::binary | std::ios::app);
+      const Bytes record = PlayerRecord(3);
+      file.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    }
+    QTRY_COMPARE(window.SlotListBox->count(), 3);
+    QCOMPARE(window.StatusBar->panelText(0), QString("The game saved: slot 3 > Carol is the newest save"));
+    QCOMPARE(window.CurrentSlot(), 1);
+    QCOMPARE(window.SlotListBox->selectedIndex(), 0);
+    QCOMPARE(DescribeDialogs(s.dialogs.shown), QStringList());
   }
 
   // Closing the window asks the editor: the window is hidden before the splash comes up.

@@ -17,6 +17,7 @@
 #include "catalogue/catalogue.h"
 #include "editor/command_table.h"
 #include "editor/main_window_layout.h"
+#include "platform/path_text.h"
 #include "savegame/slot.h"
 #include "savegame/slot_record.h"
 #include "support/fake_environment.h"
@@ -261,6 +262,24 @@ TEST_F(MainWindowTest, TheKeyboardOpensTheFocusedListsMenu) {
 
 // A player's edit made in the real controls, the way the keyboard and mouse make it, and
 // written by the Patch button.
+// The game saves while the window idles: the message loop waits for the watch on the
+// savegame's folder beside the messages, and the new row shows without Refresh all.
+TEST_F(MainWindowTest, TheGamesSaveShowsByItself) {
+  installation_.PointConfigAtGame();
+  auto window = OpenOnSlotOne();
+  const int before = window->Slots().Rows().Count();
+  const test::Bytes bytes = test::ReadFile(installation_.savegame());
+  {
+    std::ofstream file(PathFromUtf8(installation_.savegame()), std::ios::binary | std::ios::app);
+    file.write(reinterpret_cast<const char*>(bytes.data()), SlotRecordSize);  // the first record once more
+  }
+  EXPECT_TRUE(test::PumpUntil(*window, [&] { return window->Slots().Rows().Count() == before + 1; }))
+      << "the new save never showed";
+  EXPECT_EQ(window->StatusBar().PanelText(0).rfind(L"The game saved: slot " + std::to_wstring(before + 1) + L" > ", 0), 0u);
+  EXPECT_EQ(window->Editor().CurrentSlot(), 1);
+  EXPECT_TRUE(shown_.empty());
+}
+
 TEST_F(MainWindowTest, PatchTypedIntoTheControlsChangesTheFile) {
   installation_.PointConfigAtGame();
   auto window = OpenOnSlotOne();
