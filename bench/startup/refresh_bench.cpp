@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "ratio_reporter.h"
+#include "silent_dialogs.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,40 +21,13 @@
 #include "savegame/savegame_store.h"
 #include "savegame/slot_record.h"
 #include "window/completing_combo_box.h"
-#include "editor/editor_dialogs.h"
+#include "window/slot_list.h"
 #include "window/form_main.h"
 
 namespace {
 
 std::string g_folder;
 std::string g_savegame;
-
-// Answers nothing; the benchmark's installation needs no dialog.
-class SilentDialogs : public sw2::EditorDialogs {
- public:
-  void ShowError(const std::u16string&, const std::u16string& message) override {
-    qFatal("error: %s", qPrintable(QString::fromStdU16String(message)));
-  }
-  void ShowMessage(const std::u16string&, const std::u16string&) override {}
-  void ShowInformation(const std::u16string&, const std::u16string&) override {}
-  bool Ask(const std::u16string&, const std::u16string&, sw2::DefaultAnswer) override { return false; }
-  sw2::UnpatchedAnswer AskPatchDiscardCancel(const std::u16string&, const std::u16string&) override {
-    return sw2::UnpatchedAnswer::kDiscard;
-  }
-  std::optional<std::u16string> InputBox(const std::u16string&, const std::u16string&,
-                                         const std::u16string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> OpenFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
-  std::optional<int> ChooseGame(const std::u16string&, const std::u16string&,
-                                const std::vector<sw2::GameChoice>&) override {
-    return std::nullopt;
-  }
-  bool ShowRaceProgress(sw2::RaceProgressForm&) override { return false; }
-  bool ShowRestore(sw2::RestoreForm&) override { return false; }
-  void ShowExitSplash() override {}
-};
 
 // The editor on the benchmark's savegame, started as at launch: config.ini read and the first
 // refresh done.
@@ -62,7 +37,7 @@ struct StartedEditor {
     window.editor().Start();
   }
 
-  SilentDialogs dialogs;
+  sw2::bench::SilentDialogs dialogs;
   sw2::TFormMain window{[this] {
     sw2::FormServices services;
     services.dialogs = &dialogs;
@@ -103,6 +78,34 @@ void BM_RefreshAllAfterSlot1Changed(benchmark::State& state) {
   if (window.CurrentSlot() != 1) state.SkipWithError("slot 1 not loaded");
 }
 BENCHMARK(BM_RefreshAllAfterSlot1Changed)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The game saves (one record appended, as it opens its savegame for appending) and the
+// window's event loop runs until the new row shows: the watch on the folder, the editor's look
+// at the file and the list's update, from the end of the game's write.
+void BM_GameSaveToRowShown(benchmark::State& state) {
+  const auto size = std::filesystem::file_size(g_savegame);
+  StartedEditor editor;
+  sw2::TFormMain& window = editor.window;
+  const auto demo = sw2::MakeDemoSavegame();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int rows = window.SlotListBox->count();
+    state.ResumeTiming();
+    {
+      std::ofstream file(g_savegame, std::ios::binary | std::ios::app);
+      file.write(reinterpret_cast<const char*>(demo.data()), sw2::SlotRecordSize);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (window.SlotListBox->count() == rows && std::chrono::steady_clock::now() < deadline)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    if (window.SlotListBox->count() == rows) {
+      state.SkipWithError("the game's save never showed");
+      break;
+    }
+  }
+  std::filesystem::resize_file(g_savegame, size);  // the 1,000 slots again, for what follows
+}
+BENCHMARK(BM_GameSaveToRowShown)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ReadSavegameIntoMemory(benchmark::State& state) {
   for (auto _ : state) {
@@ -220,6 +223,8 @@ int main(int argc, char** argv) {
                       "BM_RefreshAllAfterSlot1Changed", "BM_ReadSavegameIntoMemory", 5);
   reporter.PrintRatio("list and load slot 1 without widgets / one read of the file",
                       "BM_ListAndLoadSlot1WithoutWidgets", "BM_ReadSavegameIntoMemory", 3);
+  reporter.PrintRatio("the game's save to its row shown / one read of the file", "BM_GameSaveToRowShown",
+                      "BM_ReadSavegameIntoMemory");
   reporter.PrintRatio("patch one slot / a durable copy of the file", "BM_PatchOneSlot", "BM_DurableCopyOfSavegame",
                       1.5);
   reporter.PrintRatio("patch one slot / a plain copy of the file", "BM_PatchOneSlot", "BM_CopySavegameOnce");
