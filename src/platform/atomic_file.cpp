@@ -69,8 +69,7 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing flushing)
-    : target_(std::move(target)), flushing_(flushing) {
+ReplacementFile::ReplacementFile(std::string target, LinkPolicy links) : target_(std::move(target)) {
   std::tie(folder_, name_) = SplitPath(links == LinkPolicy::kFollowLink ? FollowLinks(target_) : target_);
   if (name_.empty()) throw MakeIoError(EISDIR, target_);  // "folder/" names a folder, not a file
   folderFd_ = OpenAt(AT_FDCWD, folder_.c_str(), O_RDONLY | O_DIRECTORY);
@@ -151,7 +150,6 @@ void ReplacementFile::KeepOwnerAndMode() {
 }
 
 void ReplacementFile::FlushContent() {
-  if (flushing_ == Flushing::kNone) return;
   while (::fsync(fd_) != 0) {
     if (errno != EINTR) throw MakeIoError(errno, target_);
   }
@@ -238,7 +236,7 @@ void ReplacementFile::Commit() {
   CloseQuietly(fd_);
   // The rename is only as durable as the folder entry that records it; a failure here cannot
   // undo the replacement any more, so it is not reported as a failure of it.
-  if (flushing_ == Flushing::kToDisk) ::fsync(folderFd_);
+  ::fsync(folderFd_);
 }
 
 }  // namespace sw2

@@ -42,13 +42,6 @@ enum class LinkPolicy {
   kReplaceLink,  // the link itself is replaced by the new file; what it points to is not touched
 };
 
-// Whether a replacement waits for the disk. A file the user keeps does: the flushes are what
-// makes "old or complete new content" hold across a power cut. A working file that lives only
-// while one command runs (a delete's copy of each slot, in the run's own folder, rebuilt from
-// the savegame when lost) need not: it is still replaced all or nothing, without the flushes
-// of its content and its folder, which cost a disk round trip each.
-enum class Flushing { kToDisk, kNone };
-
 // Replaces (or creates) `target` with exactly `bytes`, all or nothing: a new file created beside
 // it (never opened through an existing name), written, flushed, renamed over the target, folder
 // flushed. Keeps the old file's permission bits, owner and group (owner and group as far as the
@@ -67,7 +60,7 @@ enum class Flushing { kToDisk, kNone };
 // folder the user may not write "File access denied", ENOSPC "Disk full", EFBIG "I/O error 27".
 // On any error the target keeps every old byte and nothing is left beside it.
 void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes,
-                      LinkPolicy links = LinkPolicy::kFollowLink, Flushing flushing = Flushing::kToDisk);
+                      LinkPolicy links = LinkPolicy::kFollowLink);
 
 // The streaming form of ReplaceFileWhole, for content built piece by piece: the constructor
 // checks the target and creates the new file (raising what ReplaceFileWhole raises), Write adds
@@ -75,8 +68,7 @@ void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> b
 // every old byte; a ReplacementFile destroyed without a successful Commit leaves no trace.
 class ReplacementFile {
  public:
-  explicit ReplacementFile(std::string target, LinkPolicy links = LinkPolicy::kFollowLink,
-                           Flushing flushing = Flushing::kToDisk);
+  explicit ReplacementFile(std::string target, LinkPolicy links = LinkPolicy::kFollowLink);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -103,7 +95,6 @@ class ReplacementFile {
   void* handle_ = nullptr;            // HANDLE of the new file, or of the target written in place
   bool inPlace_ = false;              // a device, written directly
   unsigned long keptAttributes_ = 0;  // of the file being replaced
-  Flushing flushing_;
   FileStamp flushed_;                 // the new file's stamp at the last Flush
   bool committed_ = false;
 #else
@@ -113,7 +104,6 @@ class ReplacementFile {
   void MoveIntoNamedFile();
 
   std::string target_;   // the caller's name, used in every error text
-  Flushing flushing_;
   std::string folder_;   // the folder of the file that is replaced (after following links)
   std::string name_;     // its name in that folder
   int folderFd_ = -1;

@@ -3,9 +3,8 @@
 
 namespace sw2 {
 
-void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links,
-                      Flushing flushing) {
-  ReplacementFile file(target, links, flushing);
+void ReplaceFileWhole(const std::string& target, std::span<const std::uint8_t> bytes, LinkPolicy links) {
+  ReplacementFile file(target, links);
   file.Write(bytes);
   file.Commit();
 }

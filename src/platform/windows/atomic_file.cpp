@@ -57,8 +57,7 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target, LinkPolicy links, Flushing flushing)
-    : target_(std::move(target)), flushing_(flushing) {
+ReplacementFile::ReplacementFile(std::string target, LinkPolicy links) : target_(std::move(target)) {
   const std::wstring full = windows::FullPath(windows::Widen(target_));
   if (full.empty()) throw MakeIoError(ERROR_PATH_NOT_FOUND, target_);
   if (IsDelimiter(full.back())) throw MakeIoError(ERROR_ACCESS_DENIED, target_);  // "folder\" names a folder
@@ -150,7 +149,7 @@ FileStamp ReplacementFile::Flush() {
     return stamp;
   }
   if (handle_ != nullptr) {
-    if (flushing_ == Flushing::kToDisk && !::FlushFileBuffers(handle_)) ThrowLastError(target_);
+    if (!::FlushFileBuffers(handle_)) ThrowLastError(target_);
     if (!windows::StampFromHandle(handle_, flushed_)) ThrowLastError(target_);
     const HANDLE handle = std::exchange(handle_, nullptr);
     if (!::CloseHandle(handle)) ThrowLastError(target_);
@@ -169,8 +168,7 @@ bool ReplacementFile::TryCommit() {
   // One rename, which the file system makes whole or not at all. (ReplaceFileW is not used: under
   // Wine it moves the old file away before the new one takes its name, and a kill in between
   // would leave no file at all.)
-  const DWORD throughToDisk = flushing_ == Flushing::kToDisk ? MOVEFILE_WRITE_THROUGH : 0;
-  if (!::MoveFileExW(temporary_.c_str(), replaced_.c_str(), MOVEFILE_REPLACE_EXISTING | throughToDisk)) {
+  if (!::MoveFileExW(temporary_.c_str(), replaced_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = ::GetLastError();
     // Another program has the target open without sharing its renaming: only for a moment,
     // when it is the game saving.
