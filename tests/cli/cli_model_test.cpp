@@ -27,11 +27,9 @@
 #include "platform/path_text.h"
 #include "savegame/demo_savegame.h"
 #include "savegame/race_progress.h"
+#include "cli_process.h"
 #include "savegame/slot.h"
 #include "support/test_files.h"
-#ifdef _WIN32
-#include "support/windows_process.h"
-#endif
 
 namespace sw2 {
 namespace {
@@ -39,54 +37,10 @@ namespace {
 using test::Bytes;
 constexpr std::size_t kRecord = 808;
 
-struct CliOutcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 #ifdef _WIN32
 constexpr int kSteps = 60;  // each process start under Wine costs a good part of a second
-
-CliOutcome RunCli(const std::vector<std::string>& args, const std::string& home) {
-  std::vector<std::string> command = {test::ProgramFolder() + "slotwright2-cli.exe"};
-  command.insert(command.end(), args.begin(), args.end());
-  const test::ProcessResult result =
-      test::RunProcess(command, {{"APPDATA", home + "Roaming"}, {"LOCALAPPDATA", home + "Local"}});
-  return {static_cast<int>(result.exitCode), result.out, result.err};
-}
 #else
 constexpr int kSteps = 300;
-
-CliOutcome RunCli(const std::vector<std::string>& args, const std::string& home) {
-  test::ScratchDir outputs;
-  std::vector<std::string> command = {SW2_CLI_PATH};
-  command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = {"HOME=" + home, "PATH=/usr/bin:/bin", "XDG_CONFIG_HOME=" + home + ".config"};
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (outputs / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (outputs / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  CliOutcome run;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const Bytes out = test::ReadFile(outputs / "out");
-  const Bytes err = test::ReadFile(outputs / "err");
-  run.out.assign(out.begin(), out.end());
-  run.err.assign(err.begin(), err.end());
-  return run;
-}
 #endif
 
 std::int32_t Slots(const Bytes& savegame) { return static_cast<std::int32_t>(savegame.size() / kRecord); }
@@ -240,7 +194,7 @@ TEST(CliModel, RandomStepsDoExactlyWhatTheModelSaysAndFailuresChangeNothing) {
       }
     }
     args.insert(args.begin(), {"--game", game});
-    const CliOutcome run = RunCli(args, home);
+    const test::CliRun run = test::RunCli(args, home);
     ++counts[what];
     SCOPED_TRACE("step " + std::to_string(step) + ": " + what + " " + args[2] + ": " + run.err);
     ASSERT_EQ(run.status, expected);

@@ -21,6 +21,7 @@
 #include "savegame/demo_savegame.h"
 #include "savegame/savegame_store.h"
 #include "savegame/slot.h"
+#include "cli_process.h"
 #include "support/test_files.h"
 
 extern char** environ;
@@ -30,43 +31,8 @@ namespace {
 
 using test::Bytes;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the command line program with `args`; HOME points at an empty folder so that no
-// config.ini of the machine is read.
-CliRun RunCli(const std::vector<std::string>& args, const std::string& home) {
-  test::ScratchDir outputs;
-  std::vector<std::string> command = {SW2_CLI_PATH};
-  command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = {"HOME=" + home, "PATH=/usr/bin:/bin", "XDG_CONFIG_HOME=" + home + ".config"};
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (outputs / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (outputs / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  CliRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return run;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const Bytes out = test::ReadFile(outputs / "out");
-  const Bytes err = test::ReadFile(outputs / "err");
-  run.out.assign(out.begin(), out.end());
-  run.err.assign(err.begin(), err.end());
-  return run;
-}
+using test::CliRun;
+using test::RunCli;
 
 class CliTest : public ::testing::Test {
  protected:
