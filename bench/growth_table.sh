@@ -103,9 +103,13 @@ for count in $sizes; do
   bytes="$(stat -c %s "$scratch/original")"
   exchange="$scratch/slot.sw2"
   cp "$scratch/record" "$exchange"
+  # An import makes the savegame one slot larger: it starts one slot short, so that the largest
+  # size stays within what the program reads.
+  head -c $((bytes - 808)) "$scratch/original" >"$scratch/one-short"
+  start_from="$scratch/original"
   reset_game() {
     rm -f "$game"/data/savedgames.ars*
-    cp "$scratch/original" "$game/data/savedgames.ars"
+    cp "$start_from" "$game/data/savedgames.ars"
     sync -f "$game/data/savedgames.ars"
   }
   reset_game
@@ -126,6 +130,8 @@ for count in $sizes; do
       export) args=(export "$middle" "$scratch/out.sw2") target=1 base="$read_seconds" basis="read" ;;
       list) args=(list) target=3 base="$floor" basis="read + durable write" ;;
     esac
+    start_from="$scratch/original"
+    [ "$command" != import ] || start_from="$scratch/one-short"
     seconds="$(time_runs reset_game "${run_cli[@]}" "${args[@]}")"
     report "$command at $count slots / $basis" "$seconds" "$base" "$target" \
       "$(awk -v s="$seconds" 'BEGIN { printf "%.1f ms", s * 1000 }')"
