@@ -65,7 +65,7 @@ sw2_add_windows_tests(editor_tests FOLDER editor
 add_executable(sw2_write_demo_game cli/windows/helpers/write_demo_game.cpp)
 target_link_libraries(sw2_write_demo_game PRIVATE sw2_savegame)
 sw2_add_windows_tests(cli_tests FOLDER cli
-  PORTABLE cli/cli_model_test.cpp
+  PORTABLE cli/cli_model_test.cpp cli/two_writers_test.cpp
   LIBRARIES sw2_savegame nlohmann_json::nlohmann_json)
 add_dependencies(cli_tests slotwright2-cli)
 target_compile_definitions(cli_tests PRIVATE SW2_PROJECT_VERSION="${PROJECT_VERSION}")

@@ -132,45 +132,6 @@ TEST_F(CliTest, SetWritesTheSlotOnceAfterTheAutomaticCopy) {
 
 // A `set` loop of one command line on slot `slot`, for `duration`: every change that reported
 // success must still be in the file when the loop looks next (only this loop writes that slot).
-struct SetLoop {
-  int succeeded = 0;
-  int refused = 0;
-  int lost = 0;
-  std::vector<std::string> refusals;
-};
-
-TEST_F(CliTest, TwoCommandLinesChangingSlotsAtOnceLoseNoChange) {
-  const auto loop = [&](int slot, SetLoop& result) {
-    std::optional<std::int32_t> expected;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    for (int i = 1; std::chrono::steady_clock::now() < deadline; ++i) {
-      if (expected && SavedSlot(slot).Money() != *expected) ++result.lost;
-      const CliRun run = Cli({"set", std::to_string(slot), "money=" + std::to_string(i)});
-      if (run.status == 0) {
-        ++result.succeeded;
-        expected = i;
-      } else {
-        ++result.refused;
-        result.refusals.push_back(run.err);
-      }
-    }
-    if (expected && SavedSlot(slot).Money() != *expected) ++result.lost;
-  };
-  SetLoop first, second;
-  std::thread other([&] { loop(2, second); });
-  loop(1, first);
-  other.join();
-  std::cout << "slot 1: " << first.succeeded << " changes, " << first.refused << " refused; slot 2: "
-            << second.succeeded << " changes, " << second.refused << " refused\n";
-  EXPECT_EQ(first.lost, 0);
-  EXPECT_EQ(second.lost, 0);
-  EXPECT_GT(first.succeeded, 2);
-  EXPECT_GT(second.succeeded, 2);
-  // A refusal is allowed only as a failure that says why.
-  for (const std::string& refusal : first.refusals) EXPECT_NE(refusal, "") << "refused without a word";
-  for (const std::string& refusal : second.refusals) EXPECT_NE(refusal, "") << "refused without a word";
-}
-
 TEST_F(CliTest, TheGameSavingWhileChangesRunLosesNoSave) {
   const std::size_t before = Saved().size();
   // The game: open for appending, one record, close, every few milliseconds. Each record is

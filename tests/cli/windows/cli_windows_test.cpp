@@ -155,53 +155,6 @@ TEST_F(CliWindows, BadInputsSayWhyAndWriteNothing) {
 
 // Two command lines changing different slots of one savegame at once: every change that
 // reported success is still in the file when its loop looks next.
-TEST_F(CliWindows, TwoCommandLinesChangingSlotsAtOnceLoseNoChange) {
-  struct Tally {
-    int succeeded = 0, refused = 0, lost = 0;
-    std::vector<std::string> refusals;
-  };
-  // A read can meet the other loop's rename of the savegame and be refused at that moment: it is
-  // tried again.
-  const auto savedMoney = [&](int slot) {
-    for (int attempt = 1;; ++attempt) {
-      try {
-        return SavedSlot(slot).Money();
-      } catch (const std::runtime_error&) {
-        if (attempt == 50) throw;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
-  };
-  const auto loop = [&](int slot, Tally& tally) {
-    std::optional<std::int32_t> expected;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    for (int i = 1; std::chrono::steady_clock::now() < deadline; ++i) {
-      if (expected && savedMoney(slot) != *expected) ++tally.lost;
-      const test::ProcessResult run = Cli({"set", std::to_string(slot), "money=" + std::to_string(i)});
-      if (run.exitCode == 0) {
-        ++tally.succeeded;
-        expected = i;
-      } else {
-        ++tally.refused;
-        tally.refusals.push_back(run.err);
-      }
-    }
-    if (expected && savedMoney(slot) != *expected) ++tally.lost;
-  };
-  Tally first, second;
-  std::thread other([&] { loop(2, second); });
-  loop(1, first);
-  other.join();
-  std::cout << "slot 1: " << first.succeeded << " changes, " << first.refused << " refused; slot 2: "
-            << second.succeeded << " changes, " << second.refused << " refused\n";
-  EXPECT_EQ(first.lost, 0);
-  EXPECT_EQ(second.lost, 0);
-  EXPECT_GT(first.succeeded, 2);
-  EXPECT_GT(second.succeeded, 2);
-  for (const std::string& refusal : first.refusals) EXPECT_NE(refusal, "") << "refused without a word";
-  for (const std::string& refusal : second.refusals) EXPECT_NE(refusal, "") << "refused without a word";
-}
-
 TEST_F(CliWindows, ASavegameHeldOpenByAnotherProgramIsRefused) {
   const Bytes before = Saved();
   for (const auto sharing : {test::HeldFile::Sharing::kNothing, test::HeldFile::Sharing::kReadWrite}) {
