@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "support/error_text.h"
 #include "support/test_files.h"
 
 namespace sw2 {
@@ -25,14 +26,7 @@ using Clock = std::chrono::steady_clock;
 using test::Bytes;
 using test::ScratchDir;
 
-std::string MessageOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using test::MessageOf;
 
 // A child process that holds the lock of `file` for `hold`, started once it has it.
 pid_t HoldLockInChild(const std::string& file, std::chrono::milliseconds hold) {

@@ -17,6 +17,7 @@
 #include "game_folder.h"
 #include "platform/file_lock.h"
 #include "savegame/slot_files.h"
+#include "support/error_text.h"
 
 namespace sw2 {
 namespace {
@@ -26,14 +27,7 @@ using test::ErrorText;
 
 class SavegameStoreTest : public ::testing::Test, public test::GameFolder {};
 
-std::string MessageOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using test::MessageOf;
 
 TEST_F(SavegameStoreTest, ReadsTheWholeFileAndSingleSlots) {
   const Bytes content = MakeSavegame(3, 100);

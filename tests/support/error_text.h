@@ -1,5 +1,6 @@
 #pragma once
 // The text a step failed with, for tables of error cases.
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -7,11 +8,11 @@
 
 namespace sw2::test {
 
-// The message of the Error `step` raised, or "no error".
+// The message of what `step` raised, or "no error".
 inline std::string MessageOf(const std::function<void()>& step) {
   try {
     step();
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     return e.what();
   }
   return "no error";
