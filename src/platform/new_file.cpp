@@ -101,15 +101,6 @@ bool CreateThroughNamedFile(const std::string& path, const ContentSource& bytes)
 
 }  // namespace
 
-bool CreateNewFileWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
-  return CreateNewFileFrom(path, [bytes](std::span<std::uint8_t> buffer) mutable {
-    const std::size_t n = std::min(buffer.size(), bytes.size());
-    std::copy_n(bytes.begin(), n, buffer.begin());
-    bytes = bytes.subspan(n);
-    return n;
-  });
-}
-
 bool CreateNewFileFrom(const std::string& path, const ContentSource& bytes) {
   // A name that is taken is left alone before anything is written.
   struct stat existing {};

@@ -12,15 +12,6 @@
 
 namespace sw2 {
 
-bool CreateNewFileWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
-  return CreateNewFileFrom(path, [bytes](std::span<std::uint8_t> buffer) mutable {
-    const std::size_t n = std::min(buffer.size(), bytes.size());
-    std::copy_n(bytes.begin(), n, buffer.begin());
-    bytes = bytes.subspan(n);
-    return n;
-  });
-}
-
 bool CreateNewFileFrom(const std::string& path, const ContentSource& content) {
   const std::wstring target = windows::Widen(path);
   if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
