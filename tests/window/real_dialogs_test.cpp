@@ -278,7 +278,7 @@ class RealDialogsTest : public QObject {
     });
     QVERIFY(s.Started());
     QVERIFY(s.script.Done());
-    QCOMPARE(title, QStringLiteral("Path to your Carma2.exe"));
+    QCOMPARE(title, QStringLiteral("Path to your Carma2.exe (no game install was found)"));
     QCOMPARE(s.window->StatusBar->panelText(0), QStringLiteral("No game folder chosen"));
     QCOMPARE(s.window->SlotListBox->count(), 0);
     QVERIFY(!FileExists(s.installation.exeFolder() + "config.ini"));
