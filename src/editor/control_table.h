@@ -105,4 +105,32 @@ inline constexpr ControlEntry kSavedOnFieldControl{"EditDateTimeGameSaved", layo
                                                    u"EditDateTimeGameSaved", u""};
 inline constexpr ControlEntry kStatusBarControl{"StatusBar", layout::kStatusBar, u"", u""};
 
+// What a screen reader calls each control that shows or edits a slot: the caption of the label
+// that names it on screen (`label`, which a window makes just before the control and ties to
+// it), or a name of its own where no label names it (a maximum beside its level, a picture).
+struct AccessibleNameEntry {
+  const char* control;
+  const char* label;  // null: no label names it
+  const char16_t* name;
+};
+
+inline constexpr std::array<AccessibleNameEntry, 16> kAccessibleNames{{
+    {"SlotListBox", "SlotsLabel", u"Slots"},
+    {"RacesComboBox", "CurrentRaceLabel", u"Current race"},
+    {"MissionEnabledCheckBox", nullptr, u"Mission enabled"},
+    {"RaceImage", nullptr, u"Race picture"},
+    {"ListBoxBoughtCars", "BoughtCarsLabel", u"Bought cars"},
+    {"CarComboBox", "CurrentCarLabel", u"Current car"},
+    {"CarDisplayer", nullptr, u"Car picture"},
+    {"EditDateTimeGameSaved", "SavedOnLabel", u"Game saved on"},
+    {"MoneyComboBox", "MoneyLabel", u"Money"},
+    {"ArmorEdit", "ArmorLabel", u"Armor"},
+    {"ArmorMaxEdit", nullptr, u"Armor maximum"},
+    {"PowerEdit", "PowerLabel", u"Power"},
+    {"PowerMaxEdit", nullptr, u"Power maximum"},
+    {"OffenseEdit", "OffenseLabel", u"Offense"},
+    {"OffenseMaxEdit", nullptr, u"Offense maximum"},
+    {"DifficultyComboBox", "DifficultyLabel", u"Difficulty"},
+}};
+
 }  // namespace sw2

@@ -172,6 +172,18 @@ void TFormMain::CreateWidgets() {
   StatusBar = Make<StatusPanels>(this, kStatusBarControl.name);
   StatusBar->setGeometry(layout::Rect(kStatusBarControl.box));
 
+  // Screen readers name each field after its label (the label's buddy), or by a name of its own.
+  for (const AccessibleNameEntry& entry : kAccessibleNames) {
+    auto* control = findChild<QWidget*>(QString::fromLatin1(entry.control));
+    if (!control) throw Error(std::string("No control named ") + entry.control);
+    control->setAccessibleName(Text(entry.name));
+    if (entry.label) {
+      if (auto* label = findChild<QLabel*>(QString::fromLatin1(entry.label), Qt::FindDirectChildrenOnly))
+        label->setBuddy(control);
+    }
+  }
+  StatusBar->setAccessibleName(QStringLiteral("Status"));
+
   // Tab visits the controls in the order of the layout.
   QWidget* previous = nullptr;
   for (const char* name : layout::kTabOrder) {

@@ -35,6 +35,7 @@ RestoreDialog::RestoreDialog(RestoreForm& form, QWidget* parent) : QDialog(paren
   const std::vector<RestoreForm::Row>& rows = form.Rows();
   CopyTable = new QTableWidget(static_cast<int>(rows.size()), kColumnCount, this);
   CopyTable->setObjectName(QStringLiteral("CopyTable"));
+  CopyTable->setAccessibleName(QStringLiteral("Earlier copies"));
   QStringList headers;
   for (const char16_t* header : RestoreForm::kColumnHeaders) headers.append(QString::fromUtf16(header));
   CopyTable->setHorizontalHeaderLabels(headers);
@@ -61,6 +62,7 @@ RestoreDialog::RestoreDialog(RestoreForm& form, QWidget* parent) : QDialog(paren
   DifferenceSummary->setWordWrap(true);
   DifferenceList = new QListWidget(this);
   DifferenceList->setObjectName(QStringLiteral("DifferenceList"));
+  DifferenceList->setAccessibleName(QStringLiteral("What restoring changes"));
   DifferenceList->setSelectionMode(QAbstractItemView::NoSelection);
 
   RestoreBtn = new QPushButton(Text(RestoreForm::kRestoreCaption), this);
