@@ -58,7 +58,7 @@ constexpr std::size_t UpgradeFieldIndex(Level level) {
 }
 
 // The editable drop-down boxes (their completion: typed_completion.h). Before a slot is loaded
-// each shows its own name; the money and difficulty boxes hold fixed items, the car and race
+// each is empty (a control's name is never shown to the player); the money and difficulty boxes hold fixed items, the car and race
 // boxes the catalogues the editor gives them.
 struct ComboBoxEntry {
   EditorBox box;
@@ -101,8 +101,7 @@ inline constexpr ControlEntry kRacePictureControl{"RaceImage", layout::kRacePict
 inline constexpr ControlEntry kBoughtCarListControl{"ListBoxBoughtCars", layout::kBoughtCarList, u"", u""};
 inline constexpr ControlEntry kCarPictureControl{"CarDisplayer", layout::kCarPicture, layout::kMissingImageCaption,
                                                  u"Car preview"};
-inline constexpr ControlEntry kSavedOnFieldControl{"EditDateTimeGameSaved", layout::kSavedOnField,
-                                                   u"EditDateTimeGameSaved", u""};
+inline constexpr ControlEntry kSavedOnFieldControl{"EditDateTimeGameSaved", layout::kSavedOnField, u"", u""};
 inline constexpr ControlEntry kStatusBarControl{"StatusBar", layout::kStatusBar, u"", u""};
 
 // What a screen reader calls each control that shows or edits a slot: the caption of the label

@@ -135,8 +135,6 @@ void TFormMain::CreateWidgets() {
     for (const char16_t* item : entry.fixedItems)
       if (item) items.append(Text(item));
     if (!items.isEmpty()) box->replaceItems(items);
-    // Before a slot is loaded the box shows its own name.
-    box->setEditText(QString::fromLatin1(entry.name));
     if (entry.maxTypedLength >= 0) box->setMaxTypedLength(entry.maxTypedLength);
     comboBoxes_[i] = box;
   }

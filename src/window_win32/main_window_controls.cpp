@@ -121,8 +121,6 @@ void MainWindow::MakeFocusable(std::string_view name) {
       if (item) items.emplace_back(item);
     if (!items.empty()) box.ReplaceItems(items);
     if (entry.maxTypedLength >= 0) box.SetMaxTypedLength(entry.maxTypedLength);
-    // Before a slot is loaded the box shows its own name.
-    box.SetText(std::wstring(name.begin(), name.end()));
     AddTooltip(box.Handle(), WideText(entry.tooltip));
     AddTooltip(box.Field(), WideText(entry.tooltip));
     return;

@@ -103,6 +103,11 @@ TEST_F(MainWindowTest, OpensWithItsTitleAndLayoutAt96Dpi) {
   installation_.PointConfigAtGame();
   auto window = OpenWindow();
   ASSERT_EQ(::GetDpiForWindow(window->Handle()), 96u) << "the leg's screen is not at 96 dpi";
+  // Before the start fills them (behind the first dialogs of a first start), the boxes and the
+  // date field are empty: a control's own name is never shown.
+  for (const EditorBox box : {EditorBox::kMoney, EditorBox::kCar, EditorBox::kRace, EditorBox::kDifficulty})
+    EXPECT_EQ(TextOf(FieldOf(Control(*window, win32::ComboBoxId(box)))), L"");
+  EXPECT_EQ(TextOf(Control(*window, win32::kSavedOnFieldId)), L"");
   EXPECT_EQ(TextOf(window->Handle()), L"Slotwright 2 v" + test::Widen(SW2_PROJECT_VERSION));
   RECT client{};
   ASSERT_TRUE(::GetClientRect(window->Handle(), &client));
@@ -261,6 +266,30 @@ TEST_F(MainWindowTest, TheKeyboardOpensTheFocusedListsMenu) {
 
 // A player's edit made in the real controls, the way the keyboard and mouse make it, and
 // written by the Patch button.
+// After another window had the activation (a dialog, a message box), the control that had the
+// focus has it again, and the slot list when none had it: the keys work without a Tab first.
+TEST_F(MainWindowTest, TheFocusComesBackWhenTheWindowIsActivatedAgain) {
+  installation_.PointConfigAtGame();
+  auto window = OpenOnSlotOne();
+  const HWND money = FieldOf(Control(*window, win32::ComboBoxId(EditorBox::kMoney)));
+  const HWND slotList = Control(*window, win32::kSlotListId);
+  for (const HWND focused : {money, slotList}) {
+    ASSERT_TRUE(::SetActiveWindow(window->Handle()) || ::GetActiveWindow() == window->Handle());
+    ::SetFocus(focused);
+    ASSERT_EQ(::GetFocus(), focused);
+    const HWND other = ::CreateWindowExW(0, L"STATIC", L"a dialog", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50,
+                                         window->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(other);
+    ::SetActiveWindow(other);
+    ::SetFocus(other);
+    EXPECT_TRUE(test::PumpUntil(*window, [&] { return ::GetFocus() != focused; }));
+    // Closing it gives the activation back to the main window.
+    ::DestroyWindow(other);
+    ::SetActiveWindow(window->Handle());
+    EXPECT_TRUE(test::PumpUntil(*window, [&] { return ::GetFocus() == focused; })) << "focus is on " << ::GetFocus();
+  }
+}
+
 TEST_F(MainWindowTest, PatchTypedIntoTheControlsChangesTheFile) {
   installation_.PointConfigAtGame();
   auto window = OpenOnSlotOne();
