@@ -16,6 +16,7 @@
 
 #include "catalogue/catalogue.h"
 #include "editor/command_table.h"
+#include "editor/control_table.h"
 #include "editor/main_window_layout.h"
 #include "savegame/slot.h"
 #include "savegame/slot_record.h"
@@ -266,6 +267,45 @@ TEST_F(MainWindowTest, TheKeyboardOpensTheFocusedListsMenu) {
 
 // A player's edit made in the real controls, the way the keyboard and mouse make it, and
 // written by the Patch button.
+// A screen reader names a control after the label made just before it: every field's label
+// comes right before it, a maximum has a hidden label with its name, and the pictures carry
+// their names as their window text.
+TEST_F(MainWindowTest, EachFieldComesRightAfterTheLabelThatNamesIt) {
+  installation_.PointConfigAtGame();
+  auto window = OpenWindow();
+  std::map<std::string, HWND> controls{{"SlotListBox", Control(*window, win32::kSlotListId)},
+                                       {"ListBoxBoughtCars", Control(*window, win32::kBoughtCarListId)},
+                                       {"EditDateTimeGameSaved", Control(*window, win32::kSavedOnFieldId)},
+                                       {"MissionEnabledCheckBox", Control(*window, win32::kMissionCheckBoxId)},
+                                       {"RaceImage", Control(*window, win32::kRacePictureId)},
+                                       {"CarDisplayer", Control(*window, win32::kCarPictureId)}};
+  for (const ComboBoxEntry& box : kComboBoxes) controls[box.name] = Control(*window, win32::ComboBoxId(box.box));
+  for (std::size_t i = 0; i < kUpgradeFields.size(); ++i)
+    controls[kUpgradeFields[i].name] = Control(*window, win32::UpgradeFieldId(i));
+  for (const AccessibleNameEntry& entry : kAccessibleNames) {
+    SCOPED_TRACE(entry.control);
+    const HWND control = controls.at(entry.control);
+    ASSERT_TRUE(control);
+    const std::wstring name = win32::Wide(entry.name);
+    if (std::string_view(entry.control) == "RaceImage" || std::string_view(entry.control) == "CarDisplayer" ||
+        std::string_view(entry.control) == "MissionEnabledCheckBox") {
+      EXPECT_EQ(TextOf(control), name);
+      continue;
+    }
+    const HWND label = ::GetWindow(control, GW_HWNDPREV);
+    ASSERT_TRUE(label);
+    wchar_t className[32] = L"";
+    ::GetClassNameW(label, className, 32);
+    EXPECT_EQ(std::wstring(className).substr(0, 6) == L"Static" || std::wstring(className).substr(0, 6) == L"STATIC", true)
+        << "a window of another class comes before it";
+    // The label's caption, without the " : " after it.
+    std::wstring caption = TextOf(label);
+    while (!caption.empty() && (caption.back() == L' ' || caption.back() == L':')) caption.pop_back();
+    EXPECT_EQ(caption, name);
+    EXPECT_EQ(::IsWindowVisible(label) != FALSE, entry.label != nullptr);
+  }
+}
+
 // After another window had the activation (a dialog, a message box), the control that had the
 // focus has it again, and the slot list when none had it: the keys work without a Tab first.
 TEST_F(MainWindowTest, TheFocusComesBackWhenTheWindowIsActivatedAgain) {
