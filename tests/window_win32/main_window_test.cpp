@@ -330,6 +330,23 @@ TEST_F(MainWindowTest, TheFocusComesBackWhenTheWindowIsActivatedAgain) {
   }
 }
 
+// A box whose text is marked (a pick, a completion) drops the mark when the focus leaves it.
+TEST_F(MainWindowTest, ABoxLeftByTheFocusShowsNoMarkedText) {
+  installation_.PointConfigAtGame();
+  auto window = OpenOnSlotOne();
+  const HWND box = Control(*window, win32::ComboBoxId(EditorBox::kMoney));
+  ::SetFocus(FieldOf(box));
+  ::SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  DWORD start = 0, end = 0;
+  ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  ASSERT_LT(start, end) << "nothing marked to begin with";
+  ::SetFocus(Control(*window, win32::kSlotListId));
+  EXPECT_TRUE(test::PumpUntil(*window, [&] {
+    ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == end;
+  })) << start << ".." << end;
+}
+
 TEST_F(MainWindowTest, PatchTypedIntoTheControlsChangesTheFile) {
   installation_.PointConfigAtGame();
   auto window = OpenOnSlotOne();
