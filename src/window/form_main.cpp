@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFont>
 #include <QKeySequence>
 #include <QPalette>
@@ -175,6 +176,9 @@ void TFormMain::CreateWidgets() {
     auto* control = findChild<QWidget*>(QString::fromLatin1(entry.control));
     if (!control) throw Error(std::string("No control named ") + entry.control);
     control->setAccessibleName(Text(entry.name));
+    // A box's text field takes the focus in its place: it carries the same name.
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit())
+      box->lineEdit()->setAccessibleName(Text(entry.name));
     if (entry.label) {
       if (auto* label = findChild<QLabel*>(QString::fromLatin1(entry.label), Qt::FindDirectChildrenOnly))
         label->setBuddy(control);
