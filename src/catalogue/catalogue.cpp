@@ -56,7 +56,9 @@ std::optional<CarFollowUp> FollowSelectedCar(const std::u16string& boxText, int 
   if (boxText.empty()) return std::nullopt;
   const std::u16string key = CatalogueKey(boxText);
   CarFollowUp followUp{StrToInt(key), std::nullopt};
-  if (selectedIndex != kCarWithoutPicture) followUp.pictureName = "Car" + ToUtf8(key);
+  // Named after the number, so "9" typed without its leading zero shows the picture of the car
+  // "09" that the patch writes.
+  if (selectedIndex != kCarWithoutPicture) followUp.pictureName = "Car" + ToUtf8(NumberToKey(followUp.number));
   return followUp;
 }
 

@@ -58,7 +58,7 @@ constexpr std::size_t UpgradeFieldIndex(Level level) {
 }
 
 // The editable drop-down boxes (their completion: typed_completion.h). Before a slot is loaded
-// each shows its own name; the money and difficulty boxes hold fixed items, the car and race
+// each is empty (a control's name is never shown to the player); the money and difficulty boxes hold fixed items, the car and race
 // boxes the catalogues the editor gives them.
 struct ComboBoxEntry {
   EditorBox box;
@@ -101,8 +101,35 @@ inline constexpr ControlEntry kRacePictureControl{"RaceImage", layout::kRacePict
 inline constexpr ControlEntry kBoughtCarListControl{"ListBoxBoughtCars", layout::kBoughtCarList, u"", u""};
 inline constexpr ControlEntry kCarPictureControl{"CarDisplayer", layout::kCarPicture, layout::kMissingImageCaption,
                                                  u"Car preview"};
-inline constexpr ControlEntry kSavedOnFieldControl{"EditDateTimeGameSaved", layout::kSavedOnField,
-                                                   u"EditDateTimeGameSaved", u""};
+inline constexpr ControlEntry kSavedOnFieldControl{"EditDateTimeGameSaved", layout::kSavedOnField, u"", u""};
 inline constexpr ControlEntry kStatusBarControl{"StatusBar", layout::kStatusBar, u"", u""};
+
+// What a screen reader calls each control that shows or edits a slot: the caption of the label
+// that names it on screen (`label`, which a window makes just before the control and ties to
+// it), or a name of its own where no label names it (a maximum beside its level, a picture).
+struct AccessibleNameEntry {
+  const char* control;
+  const char* label;  // null: no label names it
+  const char16_t* name;
+};
+
+inline constexpr std::array<AccessibleNameEntry, 16> kAccessibleNames{{
+    {"SlotListBox", "SlotsLabel", u"Slots"},
+    {"RacesComboBox", "CurrentRaceLabel", u"Current race"},
+    {"MissionEnabledCheckBox", nullptr, u"Mission enabled"},
+    {"RaceImage", nullptr, u"Race picture"},
+    {"ListBoxBoughtCars", "BoughtCarsLabel", u"Bought cars"},
+    {"CarComboBox", "CurrentCarLabel", u"Current car"},
+    {"CarDisplayer", nullptr, u"Car picture"},
+    {"EditDateTimeGameSaved", "SavedOnLabel", u"Game saved on"},
+    {"MoneyComboBox", "MoneyLabel", u"Money"},
+    {"ArmorEdit", "ArmorLabel", u"Armor"},
+    {"ArmorMaxEdit", nullptr, u"Armor maximum"},
+    {"PowerEdit", "PowerLabel", u"Power"},
+    {"PowerMaxEdit", nullptr, u"Power maximum"},
+    {"OffenseEdit", "OffenseLabel", u"Offense"},
+    {"OffenseMaxEdit", nullptr, u"Offense maximum"},
+    {"DifficultyComboBox", "DifficultyLabel", u"Difficulty"},
+}};
 
 }  // namespace sw2

@@ -28,10 +28,11 @@ struct EditorServices {
   // Starts one program; gives a result after the shell's convention (above 32: started).
   // Default: StartProgram (shell_launch.h).
   std::function<int(const ProgramStart& start)> startProgram;
-  // Starts the game in `gameFolder` (ending in a delimiter); raises the error to show when it
+  // Starts the game in `gameFolder` (ending in a delimiter) and says how, for the player
+  // ("Steam", "Wine prefix", "Wine"; empty: started directly); raises the error to show when it
   // could not be started. Default: the system's way for that folder (game_launch_plan.h) in
   // `environment`, started through `startProgram`.
-  std::function<void(const std::string& gameFolder)> startGame;
+  std::function<std::string(const std::string& gameFolder)> startGame;
   // Whether the game runs now; default: GameIsRunning (running_game.h).
   std::function<bool()> gameIsRunning;
 };

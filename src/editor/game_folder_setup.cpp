@@ -15,6 +15,16 @@ namespace {
 
 constexpr const char* kGameExecutable = "carma2.exe";
 
+// The user's home folder, where a search by hand starts best; empty when unknown.
+std::string HomeFolder(const EnvironmentLookup& environment) {
+#ifdef _WIN32
+  const char* kHome = "USERPROFILE";
+#else
+  const char* kHome = "HOME";
+#endif
+  return AbsolutePathValue(environment(kHome)).value_or(std::string());
+}
+
 }  // namespace
 
 GameFolderSetup::GameFolderSetup(EditorDialogs& dialogs, const EditorServices& services, SavegameFields& fields)
@@ -57,14 +67,17 @@ std::u16string GameFolderSetup::LocateGame() {
       return {};
     }
   }
-  ChooseGameFolder();
+  // With nothing found the player is told so, and the search by hand starts at home rather than
+  // wherever the editor was started from.
+  ChooseGameFolder(installs.empty());
   return {};
 }
 
-bool GameFolderSetup::ChooseGameFolder() {
+bool GameFolderSetup::ChooseGameFolder(bool noneFound) {
   FileDialogSettings settings;
-  settings.title = u"Path to your Carma2.exe";
+  settings.title = noneFound ? u"Path to your Carma2.exe (no game install was found)" : u"Path to your Carma2.exe";
   settings.filter = u"Executable|*.exe";
+  if (noneFound) settings.initialFolder = HomeFolder(services_.environment);
   const std::optional<std::string> chosen = dialogs_.OpenFile(settings);
   if (!chosen) return false;
   // Any file accepted in the dialog sets the folder; its own name is not looked at.
@@ -80,9 +93,9 @@ void GameFolderSetup::TakeGameFolder(const std::string& folder) {
   WriteIniValue(folders_.configFile, "General", "Path", folder);
 }
 
-void GameFolderSetup::StartGame() const {
+std::string GameFolderSetup::StartGame() const {
   if (fields_.GamePath().empty()) throw Error("No game folder chosen");
-  services_.startGame(fields_.GamePath());
+  return services_.startGame(fields_.GamePath());
 }
 
 std::string GameFolderSetup::ExchangeFolder() const {

@@ -24,16 +24,18 @@ class GameFolderSetup {
   std::u16string TakeConfiguredOrLocate();
   // Looks for the game and takes the one install found, or asks which one (or for carma2.exe).
   std::u16string LocateGame();
-  // Starts the game in the game folder; raises the error to show when none is chosen or it
-  // could not be started.
-  void StartGame() const;
+  // Starts the game in the game folder and says how ("Steam"; empty: directly); raises the
+  // error to show when none is chosen or it could not be started.
+  std::string StartGame() const;
 
   const AppFolders& Folders() const { return folders_; }
   // The folder slot exchange files go to, made when missing (without its trailing delimiter).
   std::string ExchangeFolder() const;
 
  private:
-  bool ChooseGameFolder();
+  // The dialog for carma2.exe; `noneFound`: no install was found, which its title says, and
+  // it opens in the home folder.
+  bool ChooseGameFolder(bool noneFound);
   void TakeGameFolder(const std::string& folder);
 
   EditorDialogs& dialogs_;

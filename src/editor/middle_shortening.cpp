@@ -19,6 +19,15 @@ std::u16string Kept(const std::u16string& text, std::size_t kept) {
 
 std::u16string ShortenInMiddle(const std::u16string& text, int width, const TextWidth& measure) {
   if (measure(text) <= width) return text;
+  // A closing " (...)" says where something came from ("(Steam)"): it stays whole, and the
+  // text before it is shortened, while that leaves more than the ellipsis.
+  if (!text.empty() && text.back() == u')') {
+    if (const std::size_t open = text.rfind(u" ("); open != std::u16string::npos && open > 0) {
+      const std::u16string source = text.substr(open);
+      const std::u16string before = ShortenInMiddle(text.substr(0, open), width - measure(source), measure);
+      if (before.size() > 1) return before + source;
+    }
+  }
   // The fewer characters kept, the narrower: the most that fit is found by halving.
   std::size_t fits = 0;
   std::size_t tooMany = text.size();

@@ -14,7 +14,8 @@ inline constexpr char16_t kEllipsis = u'\u2026';
 using TextWidth = std::function<int(const std::u16string& text)>;
 
 // `text` unchanged when it fits `width`; otherwise the longest start and end of it, joined by
-// "…", that fit (never a half of a surrogate pair), or "…" alone when nothing more fits.
+// "…", that fit (never a half of a surrogate pair), or "…" alone when nothing more fits. A
+// closing " (...)" is kept whole while the text before it keeps more than "…".
 std::u16string ShortenInMiddle(const std::u16string& text, int width, const TextWidth& measure);
 
 }  // namespace sw2

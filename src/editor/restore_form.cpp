@@ -80,16 +80,21 @@ void RestoreForm::ShowDifference() {
   summary_ = FromUtf8(DescribeDifference(difference));
   if (copy.TrailingBytes() != 0) summary_ += u" The copy is not a whole number of slots: the game may not read it.";
 
-  // One line per slot that differs, in slot order, named as the list shows it.
+  // One line per slot that differs, in slot order, named as the list shows it: a slot removed
+  // by its number now, one added or changed by its number once restored.
   const auto nameIn = [](const SavegameBytes& bytes, std::int32_t number) { return SlotAt(bytes, number).PlayerName(); };
-  std::map<std::int32_t, std::u16string> lines;
-  for (const std::int32_t n : difference.added) lines[n] = u"Slot " + Decimal(n) + u" > " + nameIn(copy.bytes, n) + u": added";
-  for (const std::int32_t n : difference.removed) lines[n] = u"Slot " + Decimal(n) + u" > " + nameIn(savegame_, n) + u": removed";
-  for (const std::int32_t n : difference.changed) {
-    const std::u16string now = nameIn(savegame_, n);
+  std::multimap<std::int32_t, std::u16string> lines;
+  for (const std::int32_t n : difference.removed)
+    lines.emplace(n, u"Slot " + Decimal(n) + u" > " + nameIn(savegame_, n) + u": removed");
+  for (const std::int32_t n : difference.added)
+    lines.emplace(n, u"Slot " + Decimal(n) + u" > " + nameIn(copy.bytes, n) + u": added");
+  for (std::size_t k = 0; k < difference.changed.size(); ++k) {
+    const std::int32_t n = difference.changed[k];
+    const std::u16string now = nameIn(savegame_, difference.changedNow[k]);
     const std::u16string then = nameIn(copy.bytes, n);
-    lines[n] = u"Slot " + Decimal(n) + u" > " + now + u": changed";
-    if (then != now) lines[n] += u" (" + then + u" in the copy)";
+    std::u16string line = u"Slot " + Decimal(n) + u" > " + now + u": changed";
+    if (then != now) line += u" (" + then + u" in the copy)";
+    lines.emplace(n, std::move(line));
   }
   for (auto& [number, line] : lines) lines_.push_back(std::move(line));
 }

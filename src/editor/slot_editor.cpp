@@ -32,6 +32,7 @@ SlotEditor::SlotEditor(EditorView& view, EditorDialogs& dialogs, EditorServices 
       const GameLaunchPlan plan = PlanGameLaunch(folder, environment);
       const int result = startProgram(ProgramStartFor(plan));
       if (result <= 32) throw Error(GameLaunchFailureText(result, plan));
+      return GameLaunchWayText(plan);
     };
   }
   if (!services_.gameIsRunning) services_.gameIsRunning = GameIsRunning;
@@ -110,7 +111,9 @@ void SlotEditor::RefreshAll() {
   Guarded([this] {
     if (!form_.SettleUnpatchedChanges()) return;  // the refresh loads slot 1 anew
     const std::u16string found = HasGameFolder() ? std::u16string() : setup_.LocateGame();
-    if (RefreshEverything() && !found.empty()) SetStatus(found);
+    if (!RefreshEverything()) return;
+    SetStatus(!found.empty() ? found
+                             : u"Refreshed: " + DecimalText(listedSlots_) + (listedSlots_ == 1 ? u" slot" : u" slots"));
   });
 }
 
@@ -277,7 +280,10 @@ void SlotEditor::SortCars() {
 // ---- the game and the window ----
 
 void SlotEditor::StartGame() {
-  Guarded([this] { setup_.StartGame(); });
+  Guarded([this] {
+    const std::string way = setup_.StartGame();
+    SetStatus(way.empty() ? u"Game started" : u"Game started (" + FromUtf8(way) + u")");
+  });
 }
 
 bool SlotEditor::MayClose() {

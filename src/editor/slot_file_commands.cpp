@@ -18,7 +18,8 @@ namespace sw2 {
 namespace {
 
 constexpr const char16_t* kSlotFileFilter = u"Slotwright 2 files (*.sw2)|*.sw2";
-constexpr const char16_t* kSlotFileTitle = u"Save slot as...";
+constexpr const char16_t* kExportTitle = u"Save slot as...";
+constexpr const char16_t* kImportTitle = u"Import slot";
 
 // The extension of `path`'s file name: the part from its last "." on, letter case folded.
 std::string ExtensionOf(const std::string& path) {
@@ -58,6 +59,7 @@ void SlotEditor::RenamePlayer() {
       return record;
     });
     ListSlots(slot);
+    SetStatus(u"Slot " + DecimalText(slot) + u" renamed to " + name);
   });
 }
 
@@ -85,8 +87,16 @@ bool SlotEditor::ImportFrom(const std::string& file) {
 void SlotEditor::ExportSlot() {
   Guarded([this] {
     if (!HasGameFolder() || !SlotSelected()) return;
+    // The file holds the slot as stored: edits on screen are patched into it or dropped first.
+    if (!form_.SettleUnpatchedChanges()) return;
+    if (form_.HasUnpatchedChanges()) {
+      // Discarded: the boxes show the slot as stored again.
+      const std::int32_t current = form_.CurrentSlot();
+      form_.Forget();
+      form_.ShowLoaded(current, store_.ReadSlot(current));
+    }
     const int selected = view_.SelectedSlotRow();
-    const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, setup_.ExchangeFolder(),
+    const FileDialogSettings settings{kExportTitle, kSlotFileFilter, setup_.ExchangeFolder(),
                                       u"Slot-" + DecimalText(selected + 1) + u".sw2"};
     std::optional<std::string> chosen = dialogs_.SaveFile(settings);
     if (!chosen) return;
@@ -102,8 +112,9 @@ void SlotEditor::ImportSlot() {
     // The list is rebuilt afterwards, which loads a slot anew. (A delete needs no such question:
     // it removes the very slot being edited.)
     if (!form_.SettleUnpatchedChanges()) return;
-    const FileDialogSettings settings{kSlotFileTitle, kSlotFileFilter, setup_.ExchangeFolder(), u"*.sw2"};
-    const auto chosen = dialogs_.SaveFile(settings);
+    // An existing file is chosen: the open dialog, not the save dialog that export uses.
+    const FileDialogSettings settings{kImportTitle, kSlotFileFilter, setup_.ExchangeFolder(), u"*.sw2"};
+    const auto chosen = dialogs_.OpenFile(settings);
     // An import lists the slots itself, with the new slot selected; otherwise the list is read
     // again and the slot shown stays selected.
     if (!chosen || !ImportFrom(*chosen)) ListSlots(form_.CurrentSlot());
@@ -127,8 +138,9 @@ void SlotEditor::DeleteSlot() {
     sw2::DeleteSlot(
         store_, count, selected, [this](const std::string& status) { SetStatus(FromUtf8(status)); },
         [&] { autoBackup_->KeepCopyNow(savegame); });
-    // The rebuilt savegame is listed anew, also when the only slot was deleted.
-    ListSlots(1);
+    // The rebuilt savegame is listed anew, also when the only slot was deleted, with the slot
+    // that took the deleted one's place selected (the new last one when the last went).
+    ListSlots(slotNumber);
     SetStatus(u"Slot " + DecimalText(slotNumber) + u" deleted");
   });
 }
@@ -158,6 +170,7 @@ void SlotEditor::RaceProgress() {
     if (edited == slot) return;  // nothing to write
     // Only the race table and the completed flag change: the other boxes keep what they show.
     form_.ChangeSlot(slotNumber, slot, [&](const Slot&) { return edited; });
+    SetStatus(u"Race progress of slot " + DecimalText(slotNumber) + u" written");
   });
 }
 

@@ -42,11 +42,11 @@ void SlotForm::FollowCar() {
   view_.ShowCarPicture(followUp->pictureName);
 }
 
-void SlotForm::FollowRace() {
+void SlotForm::FollowRace(bool tickMission) {
   const auto followUp = FollowSelectedRace(view_.RaceText());
   if (!followUp) return;
   // A race that is no mission never unticks the box.
-  if (followUp->tickMission) view_.ShowMissionTicked(true);
+  if (tickMission && followUp->tickMission) view_.ShowMissionTicked(true);
   view_.ShowRacePicture(followUp->pictureName);
 }
 
@@ -85,10 +85,10 @@ void SlotForm::ShowLoaded(std::int32_t slotNumber, const Slot& slot) {
                      u"\nPower   : " + pair(Level::kPower, Level::kPowerMax) +
                      u"\nOffense : " + pair(Level::kOffense, Level::kOffenseMax);
 
-  // Selecting items from code raised no change event, so follow up here.
-  FollowRace();
+  // Selecting items from code raised no change event, so follow up here. "Mission enabled" shows
+  // the flag as stored: ticking it here would write it on with the next patch of anything.
+  FollowRace(false);
   FollowCar();
-  // Taken after the follow-ups: a mission race ticks "Mission enabled", and that is no edit.
   shownControls_ = ReadControlsQuietly();
 }
 
@@ -212,7 +212,7 @@ bool SlotForm::Patch() {
   ChangeSlot(currentSlot_, expected, [&](Slot record) { return WithControls(record, values); });
 
   FollowCar();
-  FollowRace();
+  FollowRace(false);  // the tick was written as the box showed it
   if (loadedSlot_) shownControls_ = ReadControlsQuietly();
   return true;
 }

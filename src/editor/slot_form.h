@@ -33,9 +33,10 @@ class SlotForm {
   bool ShowCatalogue(Catalogue catalogue, bool evenIfHeld);
   const std::vector<std::u16string>& CarItems() const { return carItems_; }
   // The follow-ups of the car and race boxes' texts: the chosen car and its picture; the race's
-  // picture, and "Mission enabled" ticked for a mission race.
+  // picture, and (`tickMission`: the player chose the race) "Mission enabled" ticked for a
+  // mission race.
   void FollowCar();
-  void FollowRace();
+  void FollowRace(bool tickMission = true);
   // A bought-car entry picked: the car box selects its car and follows it.
   void ShowPickedBoughtCar();
   BoughtCarList& BoughtCars() { return boughtCars_; }

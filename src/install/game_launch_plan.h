@@ -53,6 +53,10 @@ GameLaunchPlan PlanGameLaunch(const std::string& gameFolder, const EnvironmentLo
 // anything starts, except through Steam, which finds (and can mend) the game itself.
 ProgramStart ProgramStartFor(const GameLaunchPlan& plan);
 
+// How `plan` starts the game, for the player: "Steam", "Wine prefix", "Wine", or empty when
+// the system starts the game's executable itself.
+std::string GameLaunchWayText(const GameLaunchPlan& plan);
+
 // What the player is told when StartProgram(ProgramStartFor(plan)) gave `result` (32 or
 // less): ShellOpenFailureText about the plan's target, naming its candidate programs.
 std::string GameLaunchFailureText(int result, const GameLaunchPlan& plan);

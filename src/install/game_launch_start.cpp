@@ -18,6 +18,20 @@ ProgramStart ProgramStartFor(const GameLaunchPlan& plan) {
   return start;
 }
 
+std::string GameLaunchWayText(const GameLaunchPlan& plan) {
+  switch (plan.way) {
+    case GameLaunchPlan::Way::kSteam:
+      return "Steam";
+    case GameLaunchPlan::Way::kWinePrefix:
+      return "Wine prefix";
+    case GameLaunchPlan::Way::kPlain:
+      break;
+  }
+  // A plain folder: wine when it was the program chosen, otherwise the system's own start.
+  const std::size_t slash = plan.program.find_last_of('/');
+  return plan.program.substr(slash == std::string::npos ? 0 : slash + 1) == "wine" ? "Wine" : "";
+}
+
 std::string GameLaunchFailureText(int result, const GameLaunchPlan& plan) {
   return ShellOpenFailureText(result, plan.target, plan.workingFolder, plan.candidates);
 }

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/path_text.h"
 #include "platform/regular_file.h"
+#include "savegame/copy_difference.h"
 #include "savegame/file_bytes.h"
 #include "savegame/slot_record.h"
 
@@ -144,23 +145,7 @@ std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath, Copy
 }
 
 CopyDifference DifferenceOf(const SavegameBytes& copy, const SavegameBytes& savegame) {
-  CopyDifference difference;
-  const std::int32_t copySlots = SlotCountOf(copy);
-  const std::int32_t savegameSlots = SlotCountOf(savegame);
-  for (std::int32_t number = 1; number <= std::max(copySlots, savegameSlots); ++number) {
-    if (number > savegameSlots) {
-      difference.added.push_back(number);
-    } else if (number > copySlots) {
-      difference.removed.push_back(number);
-    } else if (SlotAt(copy, number) != SlotAt(savegame, number)) {
-      difference.changed.push_back(number);
-    }
-  }
-  const auto trailing = [](const SavegameBytes& bytes) {
-    return SavegameBytes(bytes.begin() + static_cast<std::ptrdiff_t>(SlotCountOf(bytes)) * SlotRecordSize, bytes.end());
-  };
-  difference.trailingBytesDiffer = trailing(copy) != trailing(savegame);
-  return difference;
+  return MatchedDifferenceOf(copy, savegame);
 }
 
 std::string DescribeDifference(const CopyDifference& difference) {

@@ -75,11 +75,13 @@ std::vector<EarlierCopy> ListEarlierCopies(const std::string& savegamePath, Copy
 // Reads `copy` as ListEarlierCopies does with kRead: its bytes, or why it cannot be read.
 void ReadCopyContent(EarlierCopy& copy);
 
-// What restoring `copy` over `savegame` does, slot by slot (1-based numbers, ascending).
+// What restoring `copy` over `savegame` does, record by record (copy_difference.h; 1-based
+// numbers, ascending).
 struct CopyDifference {
-  std::vector<std::int32_t> added;    // whole records the copy has and the savegame has not
-  std::vector<std::int32_t> removed;  // whole records the savegame has and the copy has not
-  std::vector<std::int32_t> changed;  // in both, with at least one byte different
+  std::vector<std::int32_t> added;    // records of the copy the savegame has no match for
+  std::vector<std::int32_t> removed;  // records of the savegame the copy has no match for
+  std::vector<std::int32_t> changed;  // records of the copy that take the place of another
+  std::vector<std::int32_t> changedNow;  // those others, in the savegame, in step with `changed`
   bool trailingBytesDiffer = false;   // the bytes after the last whole record differ
   bool Same() const { return added.empty() && removed.empty() && changed.empty() && !trailingBytesDiffer; }
 };

@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include "window/focus_frame.h"
+
 namespace sw2 {
 
 ActionButton::ActionButton(QWidget* parent) : ActionButton(QString(), parent) {}
@@ -26,6 +28,11 @@ void ActionButton::bindAction(QAction* action) {
 }
 
 QAction* ActionButton::boundAction() const { return action_; }
+
+void ActionButton::paintEvent(QPaintEvent* event) {
+  QPushButton::paintEvent(event);
+  if (hasFocus()) DrawFocusFrame(*this, rect(), palette());
+}
 
 void ActionButton::showAction() {
   setText(action_->text());

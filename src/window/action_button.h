@@ -1,6 +1,7 @@
 #pragma once
 // A push button that Tab reaches but a click gives no focus, and that shows each line of its
-// caption centred ("Let's\nPatch\nThis" gives three lines).
+// caption centred ("Let's\nPatch\nThis" gives three lines). With the keyboard focus it shows a
+// plain focus frame (focus_frame.h).
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +22,9 @@ class ActionButton : public QPushButton {
   // shows). Without an action the button only emits clicked().
   void bindAction(QAction* action);
   QAction* boundAction() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void showAction();

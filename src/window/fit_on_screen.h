@@ -20,6 +20,15 @@ inline QScreen* ScreenOf(const QWidget& window) {
   return QGuiApplication::primaryScreen();
 }
 
+// The room the free area of `window`'s screen offers it, its frame left aside; empty without a
+// screen.
+inline QSize RoomOnScreen(const QWidget& window) {
+  const QScreen* screen = ScreenOf(window);
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  return {area.width() - kFrameWidthAllowance, area.height() - kFrameHeightAllowance};
+}
+
 // Makes `window` (not shown yet) no larger than the free area of its screen and centres it
 // there. A window that was given no size takes its preferred size first.
 inline void FitOnScreen(QWidget& window) {

@@ -11,6 +11,10 @@
 namespace sw2 {
 namespace {
 
+// The room the title keeps from the splash's right edge, and the size it shrinks to at most.
+constexpr int kTitleMargin = 4;
+constexpr int kSmallestTitlePixels = 20;
+
 QFont Verdana(int pixels = 0, bool bold = false) {
   QFont font(QStringLiteral("Verdana"));
   font.setStyleHint(QFont::SansSerif);
@@ -32,9 +36,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 
 TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormExitSplash"));
-  // A narrow caption bar with an empty caption and no buttons. The window system is handed a
-  // blank caption, not an empty one: for an empty one it shows the application's name.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // A tool window: a narrow caption bar with an empty caption and no buttons (no close,
+  // minimise or maximise). The window system is handed a blank caption, not an empty one: for
+  // an empty one it shows the application's name.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral(" "));
   setFixedSize(layout::kSplashWidth, layout::kSplashHeight);
   CentreOnScreen(*this);
@@ -43,6 +48,12 @@ TFormExitSplash::TFormExitSplash(QWidget* parent) : QDialog(parent) {
 
   TitleLabel = MakeLabel(this, "TitleLabel", QString::fromUtf16(layout::kSplashTitleText), layout::At(layout::kSplashTitle),
                          Verdana(layout::kSplashTitlePixels, true));
+  // Where Verdana is missing its stand-in may be wider: the title is made smaller until it fits.
+  for (int pixels = layout::kSplashTitlePixels - 1;
+       TitleLabel->geometry().right() >= width() - kTitleMargin && pixels >= kSmallestTitlePixels; --pixels) {
+    TitleLabel->setFont(Verdana(pixels, true));
+    TitleLabel->adjustSize();
+  }
   CreditLabel = MakeLabel(this, "CreditLabel", QString::fromUtf16(layout::kSplashCreditText),
                           layout::At(layout::kSplashCredit), Verdana());
   ThanksLabel = MakeLabel(this, "ThanksLabel", QString::fromUtf16(layout::kSplashThanksText),

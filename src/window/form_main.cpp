@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFont>
 #include <QKeySequence>
 #include <QPalette>
@@ -135,8 +136,6 @@ void TFormMain::CreateWidgets() {
     for (const char16_t* item : entry.fixedItems)
       if (item) items.append(Text(item));
     if (!items.isEmpty()) box->replaceItems(items);
-    // Before a slot is loaded the box shows its own name.
-    box->setEditText(QString::fromLatin1(entry.name));
     if (entry.maxTypedLength >= 0) box->setMaxTypedLength(entry.maxTypedLength);
     comboBoxes_[i] = box;
   }
@@ -171,6 +170,21 @@ void TFormMain::CreateWidgets() {
 
   StatusBar = Make<StatusPanels>(this, kStatusBarControl.name);
   StatusBar->setGeometry(layout::Rect(kStatusBarControl.box));
+
+  // Screen readers name each field after its label (the label's buddy), or by a name of its own.
+  for (const AccessibleNameEntry& entry : kAccessibleNames) {
+    auto* control = findChild<QWidget*>(QString::fromLatin1(entry.control));
+    if (!control) throw Error(std::string("No control named ") + entry.control);
+    control->setAccessibleName(Text(entry.name));
+    // A box's text field takes the focus in its place: it carries the same name.
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit())
+      box->lineEdit()->setAccessibleName(Text(entry.name));
+    if (entry.label) {
+      if (auto* label = findChild<QLabel*>(QString::fromLatin1(entry.label), Qt::FindDirectChildrenOnly))
+        label->setBuddy(control);
+    }
+  }
+  StatusBar->setAccessibleName(QStringLiteral("Status"));
 
   // Tab visits the controls in the order of the layout.
   QWidget* previous = nullptr;

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "window/focus_frame.h"
+
 namespace sw2 {
 
 template <class View>
@@ -60,6 +62,20 @@ class PopupList : public View {
     const int before = selectedIndex();
     View::mouseMoveEvent(event);
     if (selectedIndex() != before) userMadeSelection();
+  }
+
+  // The list with the keyboard focus shows a plain frame inside its edge.
+  void paintEvent(QPaintEvent* event) override {
+    View::paintEvent(event);
+    if (this->hasFocus()) DrawFocusFrame(*this->viewport(), this->viewport()->rect(), this->palette());
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    View::focusInEvent(event);
+    this->viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    View::focusOutEvent(event);
+    this->viewport()->update();
   }
 
   void keyPressEvent(QKeyEvent* event) override {

@@ -196,6 +196,7 @@ std::optional<int> QtEditorDialogs::ChooseGame(const std::u16string& title, cons
 
 bool QtEditorDialogs::ShowRaceProgress(RaceProgressForm& form) {
   RaceProgressDialog dialog(form, owner_);
+  dialog.FitGroupsInto(RoomOnScreen(dialog).width());
   return RunModal(dialog);
 }
 

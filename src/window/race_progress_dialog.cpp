@@ -36,12 +36,16 @@ RaceProgressDialog::RaceProgressDialog(RaceProgressForm& form, QWidget* parent) 
   heading->setObjectName(QStringLiteral("SlotHeading"));
   // The groups scroll inside the dialog when the screen is too small for all of them.
   auto* groupsArea = new WholeScrollArea(this);
+  groupsArea_ = groupsArea;
   groupsArea->setObjectName(QStringLiteral("GroupsArea"));
   groupsArea->setWidgetResizable(true);
   groupsArea->setFrameShape(QFrame::NoFrame);
+  // The area itself is no Tab stop: Tab goes from box to box, and the area scrolls to the one
+  // with the focus.
+  groupsArea->setFocusPolicy(Qt::NoFocus);
   auto* groupsPanel = new QWidget(groupsArea);
-  auto* groups = new QGridLayout(groupsPanel);
-  groups->setContentsMargins(0, 0, 0, 0);
+  groups_ = new QGridLayout(groupsPanel);
+  groups_->setContentsMargins(0, 0, 0, 0);
   for (std::int32_t group = 0; group < RaceGroupCount; ++group) {
     auto* box = new QGroupBox(Text(form.GroupCaption(group)), groupsPanel);
     auto* column = new QVBoxLayout(box);
@@ -58,8 +62,9 @@ RaceProgressDialog::RaceProgressDialog(RaceProgressForm& form, QWidget* parent) 
     auto* note = new QLabel(Text(form.GroupNote(group)), box);
     note->setEnabled(false);
     column->addWidget(note);
-    groups->addWidget(box, group / 5, group % 5);
+    groupBoxes_.append(box);
   }
+  FitGroupsInto(QWIDGETSIZE_MAX);
 
   GameCompletedBox = new QCheckBox(Text(RaceProgressForm::kGameCompletedCaption), this);
   GameCompletedBox->setObjectName(QStringLiteral("GameCompletedBox"));
@@ -98,6 +103,19 @@ RaceProgressDialog::RaceProgressDialog(RaceProgressForm& form, QWidget* parent) 
   all->addWidget(groupsArea, 1);
   all->addLayout(shortcuts);
   all->addLayout(answers);
+}
+
+void RaceProgressDialog::FitGroupsInto(int width) {
+  for (int columns = 5; columns >= 1; --columns) {
+    for (QGroupBox* box : groupBoxes_) groups_->removeWidget(box);
+    for (qsizetype group = 0; group < groupBoxes_.size(); ++group)
+      groups_->addWidget(groupBoxes_[group], static_cast<int>(group) / columns, static_cast<int>(group) % columns);
+    groups_->invalidate();
+    // The area's size is held by the dialog's layout until the area says it changed.
+    groupsArea_->updateGeometry();
+    if (layout()) layout()->activate();
+    if (sizeHint().width() <= width) return;
+  }
 }
 
 void RaceProgressDialog::ShowTicks() {

@@ -8,6 +8,8 @@
 #include "editor/race_progress_form.h"
 
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
 class QPushButton;
 
 namespace sw2 {
@@ -17,6 +19,11 @@ class RaceProgressDialog : public QDialog {
 
  public:
   RaceProgressDialog(RaceProgressForm& form, QWidget* parent = nullptr);
+
+  // Lays the race groups out in the most columns (five at most) that let the dialog fit
+  // `width`: on a narrow screen the groups go below each other and scroll down only, never
+  // sideways with some of them cut.
+  void FitGroupsInto(int width);
 
   QList<QCheckBox*> RaceBoxes;  // index = race index
   QCheckBox* GameCompletedBox = nullptr;
@@ -30,6 +37,9 @@ class RaceProgressDialog : public QDialog {
   void ShowTicks();
 
   RaceProgressForm& form_;
+  QWidget* groupsArea_ = nullptr;
+  QGridLayout* groups_ = nullptr;
+  QList<QGroupBox*> groupBoxes_;
 };
 
 }  // namespace sw2

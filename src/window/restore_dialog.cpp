@@ -35,6 +35,7 @@ RestoreDialog::RestoreDialog(RestoreForm& form, QWidget* parent) : QDialog(paren
   const std::vector<RestoreForm::Row>& rows = form.Rows();
   CopyTable = new QTableWidget(static_cast<int>(rows.size()), kColumnCount, this);
   CopyTable->setObjectName(QStringLiteral("CopyTable"));
+  CopyTable->setAccessibleName(QStringLiteral("Earlier copies"));
   QStringList headers;
   for (const char16_t* header : RestoreForm::kColumnHeaders) headers.append(QString::fromUtf16(header));
   CopyTable->setHorizontalHeaderLabels(headers);
@@ -42,6 +43,8 @@ RestoreDialog::RestoreDialog(RestoreForm& form, QWidget* parent) : QDialog(paren
   CopyTable->setSelectionMode(QAbstractItemView::SingleSelection);
   CopyTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   CopyTable->verticalHeader()->hide();
+  // Tab goes on to the next control instead of walking the cells (and moving the selection).
+  CopyTable->setTabKeyNavigation(false);
   const QIcon warningIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const RestoreForm::Row& copy = rows[static_cast<std::size_t>(row)];
@@ -59,15 +62,17 @@ RestoreDialog::RestoreDialog(RestoreForm& form, QWidget* parent) : QDialog(paren
   DifferenceSummary->setWordWrap(true);
   DifferenceList = new QListWidget(this);
   DifferenceList->setObjectName(QStringLiteral("DifferenceList"));
+  DifferenceList->setAccessibleName(QStringLiteral("What restoring changes"));
   DifferenceList->setSelectionMode(QAbstractItemView::NoSelection);
 
   RestoreBtn = new QPushButton(Text(RestoreForm::kRestoreCaption), this);
   RestoreBtn->setObjectName(QStringLiteral("RestoreBtn"));
   CancelBtn = new QPushButton(Text(RestoreForm::kCancelCaption), this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  // A restore replaces every slot: Enter must not do it by accident.
-  RestoreBtn->setAutoDefault(false);
-  CancelBtn->setDefault(true);
+  // Enter restores the copy selected, as the dialog is there for; the restore keeps a copy of
+  // the savegame first, so it can be undone.
+  RestoreBtn->setDefault(true);
+  CancelBtn->setAutoDefault(false);
   connect(RestoreBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(CopyTable, &QTableWidget::itemSelectionChanged, this, [this] {

@@ -116,6 +116,12 @@ void CompletingComboBox::SetFieldHeight(int height) {
 }
 
 bool CompletingComboBox::UserChanged(WORD notification) {
+  if (notification == CBN_KILLFOCUS) {
+    // The text stays marked after the focus left (a pick or a completion marks it), so several
+    // boxes would look selected at once: the mark goes with the focus.
+    ::SendMessageW(box_, CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
+    return false;
+  }
   if (quiet_ > 0) return false;
   if (notification == CBN_SELCHANGE) {
     const int picked = static_cast<int>(::SendMessageW(box_, CB_GETCURSEL, 0, 0));

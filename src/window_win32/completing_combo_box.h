@@ -44,6 +44,7 @@ class CompletingComboBox {
 
   // Called with the box's WM_COMMAND notification code; true when it was a change the user
   // made (a pick, or typing that changed the text). The program's own changes give false.
+  // The focus leaving the box (CBN_KILLFOCUS) removes the mark from its text.
   bool UserChanged(WORD notification);
 
  private:

@@ -146,6 +146,22 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORBTN:
       return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_APPWORKSPACE));
+    case WM_ACTIVATE: {
+      // A dialog, a message box or another program takes the activation: the control that had
+      // the focus gets it back when the window is active again (the slot list when none had
+      // it), so the keys go on working without a Tab first.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focused = ::GetFocus();
+        if (focused && ::IsChild(window_, focused)) focusBeforeDeactivation_ = focused;
+        break;
+      }
+      if (HIWORD(wParam)) break;  // activated while minimised
+      HWND target = focusBeforeDeactivation_;
+      if (!target || !::IsWindow(target) || !::IsChild(window_, target)) target = slotList_.Handle();
+      if (!target) break;
+      ::SetFocus(target);
+      return 0;
+    }
     case WM_DPICHANGED:
       ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam), true);
       return 0;

@@ -135,6 +135,9 @@ class MainWindow final : public EditorView {
   static constexpr int kSlotTooltipWidth = 400;
   static constexpr int kSpinArrowsWidth = 11;
 
+  // The control that had the keyboard focus when the window was last deactivated.
+  HWND focusBeforeDeactivation_ = nullptr;
+
   // ---- the window and its messages (main_window.cpp) ----
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

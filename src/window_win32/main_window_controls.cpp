@@ -90,8 +90,25 @@ void MainWindow::AddTool(HWND control, const wchar_t* text) {
   ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+namespace {
+
+// The entry of kAccessibleNames for the control named `name`, or null.
+const AccessibleNameEntry* AccessibleNameOf(std::string_view name) {
+  for (const AccessibleNameEntry& entry : kAccessibleNames)
+    if (name == entry.control) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
 void MainWindow::CreateControls() {
+  // A screen reader names a control after the label made just before it: the labels that name
+  // a control are made with it (MakeFocusable), the others first.
   for (const LabelEntry& label : kLabels) {
+    bool namesAControl = false;
+    for (const AccessibleNameEntry& entry : kAccessibleNames)
+      namesAControl = namesAControl || (entry.label && std::string_view(entry.label) == label.name);
+    if (namesAControl) continue;
     const bool isCount = std::string_view(label.name) == "BoughtCarsCountLabel";
     const HWND made = MakeControl(WC_STATICW, WideText(label.caption), SS_LEFT | SS_NOPREFIX, 0,
                                   isCount ? kBoughtCarCountId : kLabelId, label.box);
@@ -101,16 +118,34 @@ void MainWindow::CreateControls() {
   // order the controls were made in).
   for (const char* name : layout::kTabOrder) MakeFocusable(name);
 
-  // Never focused: the pictures and the status bar.
+  // Never focused: the pictures (their window text is their name for a screen reader; they
+  // draw their own caption) and the status bar.
   racePicture_.Create(window_, kRacePictureId, ScaledRect(kRacePictureControl.box, dpi_), font_.get());
   AddTooltip(racePicture_.Handle(), WideText(kRacePictureControl.tooltip));
+  ::SetWindowTextW(racePicture_.Handle(), WideText(AccessibleNameOf(kRacePictureControl.name)->name));
   carPicture_.Create(window_, kCarPictureId, ScaledRect(kCarPictureControl.box, dpi_), font_.get());
   AddTooltip(carPicture_.Handle(), WideText(kCarPictureControl.tooltip));
+  ::SetWindowTextW(carPicture_.Handle(), WideText(AccessibleNameOf(kCarPictureControl.name)->name));
   statusBar_.Create(window_, kStatusBarId, ScaledRect(kStatusBarControl.box, dpi_),
                     Scaled(layout::kStatusPanel0Width, dpi_), font_.get());
 }
 
 void MainWindow::MakeFocusable(std::string_view name) {
+  // Its label, or where none names it on screen (a maximum), a hidden one with its name.
+  if (const AccessibleNameEntry* named = AccessibleNameOf(name)) {
+    if (named->label) {
+      for (const LabelEntry& label : kLabels)
+        if (std::string_view(label.name) == named->label)
+          MakeControl(WC_STATICW, WideText(label.caption), SS_LEFT | SS_NOPREFIX, 0, kLabelId, label.box);
+    } else if (name != kMissionCheckBoxControl.name) {  // the check box says its own name
+      // One pixel at the control's corner, hidden: it takes no room from anything shown.
+      layout::Box corner{};
+      for (const UpgradeFieldEntry& field : kUpgradeFields)
+        if (name == field.name) corner = {field.box.x, field.box.y, 1, 1};
+      const HWND hidden = MakeControl(WC_STATICW, WideText(named->name), SS_LEFT | SS_NOPREFIX, 0, kLabelId, corner);
+      ::ShowWindow(hidden, SW_HIDE);
+    }
+  }
   for (std::size_t i = 0; i < kComboBoxes.size(); ++i) {
     if (name != kComboBoxes[i].name) continue;
     const ComboBoxEntry& entry = kComboBoxes[i];
@@ -121,8 +156,6 @@ void MainWindow::MakeFocusable(std::string_view name) {
       if (item) items.emplace_back(item);
     if (!items.empty()) box.ReplaceItems(items);
     if (entry.maxTypedLength >= 0) box.SetMaxTypedLength(entry.maxTypedLength);
-    // Before a slot is loaded the box shows its own name.
-    box.SetText(std::wstring(name.begin(), name.end()));
     AddTooltip(box.Handle(), WideText(entry.tooltip));
     AddTooltip(box.Field(), WideText(entry.tooltip));
     return;

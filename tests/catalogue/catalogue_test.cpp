@@ -163,8 +163,9 @@ TEST(FollowSelectedCar, NumberAndPictureOfThePick) {
       {u"39 Digga", 39, 39, std::nullopt},
       // Only the picked position decides that, not the typed number.
       {u"39", -1, 39, "Car39"},
-      // The picture follows the key as typed, not the number.
-      {u"9", -1, 9, "Car9"},
+      // The picture follows the number, also typed without its leading zero.
+      {u"9", -1, 9, "Car09"},
+      {u" 7", -1, 7, "Car07"},
       {u"53", -1, 53, "Car53"},
       {u"-1", -1, -1, "Car-1"},
   };

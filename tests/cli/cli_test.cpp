@@ -492,7 +492,7 @@ TEST_F(CliTest, EachDeleteAndRestoreKeepsACopyFirstSoThatItCanBeUndoneAlone) {
   EXPECT_EQ(copies[0]["copy"], 1);
   EXPECT_EQ(copies[0]["slots"], 7);
   EXPECT_EQ(copies[0]["players"][0], "Rusty Nail");
-  EXPECT_EQ(copies[0]["restore"], "Restoring it adds slot 7 and changes slots 3, 4, 5 and 6.");
+  EXPECT_EQ(copies[0]["restore"], "Restoring it adds slot 3.");  // the deleted slot comes back
   const CliRun text = Cli({"copies"});
   EXPECT_NE(text.out.find("   1  "), std::string::npos) << text.out;
   EXPECT_NE(text.out.find(copies[1]["file"].get<std::string>()), std::string::npos) << text.out;

@@ -30,7 +30,7 @@ TEST(CarBox, APickOrATypedNumberSetsTheCarThePictureAndTheFocus) {
   const Case cases[] = {
       {u"05 Lamb O'Genie", 5, "Car05"}, {u"39 Digga", 39, std::nullopt},  // the car without a picture
       {u"52 HellRod", 52, "Car52"},     {u"05", 5, "Car05"},
-      {u"9", 9, "Car9"},                {u"53", 53, "Car53"},  // no such car
+      {u"9", 9, "Car09"},               {u"53", 53, "Car53"},  // no such car
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
@@ -65,7 +65,7 @@ TEST(CarBox, ATextThatIsNoNumberShowsTheErrorAndKeepsTheCar) {
   s.Car(u"7x");
   EXPECT_EQ(s.dialogs.Texts("error"), std::vector<std::u16string>{u"''7x'' is not a valid integer value."});
   EXPECT_EQ(s.editor->SelectedCarNumber(), 7);
-  EXPECT_EQ(s.view.carPicture, std::optional<std::string>("Car7"));
+  EXPECT_EQ(s.view.carPicture, std::optional<std::string>("Car07"));
 
   // The box goes on working after the error.
   s.Car(u"9");

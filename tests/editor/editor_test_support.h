@@ -321,7 +321,10 @@ struct EditorSession {
     services.executableFolder = installation.exeFolder();
     services.environment = FakeEnvironment({});
     services.findGameInstalls = [this] { return installs; };
-    services.startGame = [this](const std::string& folder) { started.push_back(folder); };
+    services.startGame = [this](const std::string& folder) {
+      started.push_back(folder);
+      return std::string("Steam");
+    };
     if (adjustServices) adjustServices(services);
     editor = std::make_unique<SlotEditor>(view, dialogs, services);
     editor->Create();

@@ -121,6 +121,7 @@ TEST(RaceProgress, TheTicksAreWrittenOnlyWhenAccepted) {
     expected.SetGameCompleted(true);
     EXPECT_EQ(s.Saved(), JoinBytes({PlayerRecord(1), Bytes(expected.bytes().begin(), expected.bytes().end()), PlayerRecord(3)}));
     EXPECT_EQ(DataFiles(s).size(), 2u);  // the run's automatic copy
+    EXPECT_EQ(s.view.status, u"Race progress of slot 2 written");
     EXPECT_EQ(s.view.money, u"777");
     s.editor->Patch();
     EXPECT_TRUE(s.dialogs.Texts("error").empty());

@@ -57,7 +57,12 @@ TEST(Installs, StartUpTakesOneOffersSeveralAndAsksWhenNoneIsFound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Machine machine(c.kind);
-    EditorSession s(Bytes{}, false);
+    // A home folder, where the file dialog starts when nothing was found.
+    const std::string home = machine.steam.root / "home";
+    Installation::MakeFolder(home);
+    EditorSession s(Bytes{}, false, [&](EditorServices& services) {
+      services.environment = FakeEnvironment({{"HOME", home}, {"USERPROFILE", home}});
+    });
     s.dialogs = ScriptedDialogs{};
     s.dialogs.gameAnswers.push_back(c.chooserAnswer);
     if (c.answerFileDialog) s.dialogs.fileAnswers.push_back(s.installation.gameFolder() + "setup.exe");
@@ -75,7 +80,11 @@ TEST(Installs, StartUpTakesOneOffersSeveralAndAsksWhenNoneIsFound) {
       EXPECT_EQ(s.dialogs.offered[1].source, u"Wine prefix ~/.wine");
     }
     if (!c.dialogs.empty() && c.dialogs.back() == "open") {
-      EXPECT_EQ(s.dialogs.shown.back().title, u"Path to your Carma2.exe");
+      // Said and started at home only when nothing was found; "Other..." asks plainly.
+      const bool noneFound = c.kind == "none";
+      EXPECT_EQ(s.dialogs.shown.back().title, noneFound ? u"Path to your Carma2.exe (no game install was found)"
+                                                        : u"Path to your Carma2.exe");
+      EXPECT_EQ(s.dialogs.shown.back().folder, noneFound ? home : std::string());
     }
 
     const std::string expected = c.game == "steam" ? machine.steam.gameFolder()

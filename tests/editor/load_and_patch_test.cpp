@@ -203,14 +203,15 @@ TEST(SlotList, RefreshListsWholeRecordsOnly) {
     std::size_t size;
     std::vector<std::u16string> rows;
     std::u16string status;
+    std::u16string refreshedStatus;  // after "Refresh all"
     int currentSlot;
   };
   const Case cases[] = {
-      {808 * 3 + 100, {u"Slot 1 > Max Damage", u"Slot 2 > ABCDEFGHIJK", u"Slot 3 > "}, u"Ready...", 1},
-      {808, {u"Slot 1 > Max Damage"}, u"Ready...", 1},
-      {807, {}, u"Refreshing...", 0},  // one byte short of a record
-      {500, {}, u"Refreshing...", 0},
-      {0, {}, u"Refreshing...", 0},
+      {808 * 3 + 100, {u"Slot 1 > Max Damage", u"Slot 2 > ABCDEFGHIJK", u"Slot 3 > "}, u"Ready...", u"Refreshed: 3 slots", 1},
+      {808, {u"Slot 1 > Max Damage"}, u"Ready...", u"Refreshed: 1 slot", 1},
+      {807, {}, u"Refreshing...", u"Refreshing...", 0},  // one byte short of a record
+      {500, {}, u"Refreshing...", u"Refreshing...", 0},
+      {0, {}, u"Refreshing...", u"Refreshing...", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -222,7 +223,7 @@ TEST(SlotList, RefreshListsWholeRecordsOnly) {
       std::vector<std::u16string> rows;
       for (int row = 0; row < s.view.rows.Count(); ++row) rows.push_back(s.view.rows.Row(row).text);
       EXPECT_EQ(rows, c.rows);
-      EXPECT_EQ(s.view.status, c.status);
+      EXPECT_EQ(s.view.status, refresh == 1 ? c.refreshedStatus : c.status);
       EXPECT_EQ(s.editor->CurrentSlot(), c.currentSlot);
       EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kExportSlot));
       EXPECT_TRUE(s.view.MenuEntryEnabled(Command::kDeleteSlot));
@@ -319,9 +320,9 @@ TEST(LoadSlot, FillsEveryBox) {
        {}, 0, false, u"", -1,
        u"Date    : 03/03/2003\nTime    : 03:03:03\nCar     : 00 Eagle 3\nRace    : 02 Rocky Too\nMoney   : -5\n"
        u"Armor   : 200 / 1\nPower   : 0 / 2\nOffense : 255 / 3"},
-      // No bought cars; a mission race ticks the box.
+      // No bought cars; a mission race with the flag off shows it off, as stored.
       {4, u"0", u"51 CopCar", 51, "Car51", u"12 Mission : Outbreak!", 11, {0, 0, 0, 0, 0, 0}, u"31/12/2000 23:59:59",
-       u"0", {}, 0, true, u"0 - Easy", 0,
+       u"0", {}, 0, false, u"0 - Easy", 0,
        u"Date    : 31/12/2000\nTime    : 23:59:59\nCar     : 51 CopCar\nRace    : 12 Mission : Outbreak!\n"
        u"Money   : 0\nArmor   : 0 / 0\nPower   : 0 / 0\nOffense : 0 / 0"},
   };
@@ -569,6 +570,28 @@ TEST(Patch, UntickingTheMissionClearsTheWholeFlag) {
   const Bytes ticked = s.Saved();
   EXPECT_EQ(Difference(ticked, Patched(saved, 1, Slot1AsLoaded())), "");
   EXPECT_EQ(Bytes(ticked.begin() + MissionEnabled, ticked.begin() + MissionEnabled + 4), (Bytes{1, 0, 0, 0}));
+}
+
+// Slot 4 is on a mission race with its flag off: loading and patching keep the flag as stored;
+// only a race the player chooses ticks it.
+TEST(Patch, TheMissionFlagChangesOnlyWhenThePlayerChangesIt) {
+  EditorSession s(FixtureSavegame());
+  s.Pick(3);
+  ASSERT_FALSE(s.view.mission);
+  s.view.money = u"7";
+  s.editor->Patch();
+  EXPECT_TRUE(s.dialogs.shown.empty());
+  const auto flag = [&] {
+    const Bytes saved = s.Saved();
+    return Bytes(saved.begin() + At(4, MissionEnabled), saved.begin() + At(4, MissionEnabled) + 4);
+  };
+  EXPECT_EQ(flag(), (Bytes{0, 0, 0, 0}));
+  EXPECT_FALSE(s.view.mission);
+
+  PickRace(s, u"16 Mission : Trucking Hell");
+  EXPECT_TRUE(s.view.mission);
+  s.editor->Patch();
+  EXPECT_EQ(flag(), (Bytes{1, 0, 0, 0}));
 }
 
 TEST(Patch, BoughtCarsUpToTheRecordsCapacity) {

@@ -36,6 +36,7 @@ TEST(PlayerNamesRenamed, StoredInWindows1252AndTheRenamedSlotStaysSelected) {
   EXPECT_EQ(s.view.selectedSlotRow, 1);
   EXPECT_EQ(s.editor->CurrentSlot(), 2);
   EXPECT_EQ(s.view.money, u"2000") << "slot 2 is loaded";
+  EXPECT_EQ(s.view.status, u"Slot 2 renamed to Zo\u00e9 \u0160\u20ac");
 }
 
 TEST(PlayerNamesRefused, NothingIsWrittenAndTheBoxOpensAgainWithWhatWasTyped) {

@@ -114,6 +114,27 @@ TEST(Restore, OfAnAutomaticCopyKeepsTheSavegameFirstAndCanBeUndone) {
   EXPECT_TRUE(FileExists(s.Data("savedgames.ars.auto-20200102-030405-3")));
 }
 
+// Records are matched, not positions: undoing a delete brings the one slot back, and the slot
+// the game appended since goes.
+TEST(Restore, UndoingADeleteAddsTheDeletedSlotBack) {
+  const Bytes original = JoinBytes({Record(1, "Alice"), Record(2, "Bob"), Record(3, "Rusty Nail"), Record(4, "Dave")});
+  Session s(original);
+  s.Pick(2);
+  s.editor->Run(Command::kDeleteSlot);
+  ASSERT_EQ(s.Saved(), JoinBytes({Record(1, "Alice"), Record(2, "Bob"), Record(4, "Dave")}));
+  // Then the game saved Eve.
+  WriteFile(s.installation.savegame(), JoinBytes({Record(1, "Alice"), Record(2, "Bob"), Record(4, "Dave"), Record(5, "Eve")}));
+  s.editor->Run(Command::kRefreshAll);
+
+  s.Restore([&](RestoreForm& form) {
+    SelectCopy(form, "savedgames.ars.auto-20200102-030405");
+    EXPECT_EQ(form.Summary(), u"Restoring it adds slot 3 and removes slot 4.");
+    EXPECT_EQ(form.DifferenceLines(),
+              (std::vector<std::u16string>{u"Slot 3 > Rusty Nail: added", u"Slot 4 > Eve: removed"}));
+    return false;
+  });
+}
+
 TEST(Restore, ACopyOfNoWholeNumberOfSlotsIsListedWithAWarningAndRestored) {
   Session s(Record(1, "Alice"));
   const Bytes misaligned = JoinBytes({Record(1, "Alice"), Record(2, "Bob"), Tail(100)});

@@ -65,6 +65,9 @@ struct Session : EditorSession {
   std::u16string exchangeDialog(const std::u16string& proposed) const {
     return u"save: Save slot as... | " + proposed + u" | " + U(exchange()) + u" | Slotwright 2 files (*.sw2)|*.sw2";
   }
+  std::u16string importDialog() const {
+    return u"open: Import slot | *.sw2 | " + U(exchange()) + u" | Slotwright 2 files (*.sw2)|*.sw2";
+  }
   std::u16string errorLine(const std::u16string& text) const { return u"error: " + editor->ApplicationTitle() + u" | " + text; }
 };
 
@@ -91,7 +94,7 @@ TEST(ExportImport, ASlotExportedComesBackAsANewLastSlot) {
 
     s.dialogs.fileAnswers.push_back(exchangeFile);
     s.editor->Run(Command::kImportSlot);
-    EXPECT_EQ(s.conversation(), (std::vector<std::u16string>{s.exchangeDialog(proposed), s.exchangeDialog(u"*.sw2")}));
+    EXPECT_EQ(s.conversation(), (std::vector<std::u16string>{s.exchangeDialog(proposed), s.importDialog()}));
     EXPECT_EQ(s.Saved(), JoinBytes({PlayerSavegame(4), PlayerRecord(row + 1)}));
     std::vector<std::u16string> rows = FourRows();
     rows.push_back(u"Slot 5 > " + U(kPlayerNames[row]));
@@ -135,7 +138,7 @@ TEST(ExportImport, ACancelledImportStillListsTheSlotsAnew) {
 
   s.editor->Run(Command::kImportSlot);  // no answer queued: the dialog is cancelled
 
-  EXPECT_EQ(s.conversation(), std::vector<std::u16string>{s.exchangeDialog(u"*.sw2")});
+  EXPECT_EQ(s.conversation(), std::vector<std::u16string>{s.importDialog()});
   std::vector<std::u16string> rows = FourRows();
   rows.push_back(u"Slot 5 > Eve");
   EXPECT_EQ(s.rows(), rows);
@@ -335,8 +338,11 @@ TEST(Delete, RebuildsTheSavegameWithoutTheSlot) {
     statuses.push_back(u"Slot " + number(c.row + 1) + u" deleted");
     EXPECT_EQ(s.view.statuses, statuses);
     EXPECT_EQ(s.rows(), c.rows);
-    EXPECT_EQ(s.view.selectedSlotRow, 0);
-    EXPECT_EQ(s.editor->CurrentSlot(), 1);
+    // The slot that took the deleted one's place is selected; after the last, the new last.
+    const int selected = std::min(c.row, 2);
+    EXPECT_EQ(s.view.selectedSlotRow, selected);
+    EXPECT_EQ(s.editor->CurrentSlot(), selected + 1);
+    EXPECT_EQ(s.view.money, U(std::to_string(1000 * (c.row == 3 ? 3 : c.row + 2))));
     // Only the savegame and the copy kept just before the delete: the rebuild left nothing beside them.
     EXPECT_EQ(s.dataFiles(), (std::vector<std::string>{"savedgames.ars", kAutoCopy}));
   }

@@ -85,11 +85,11 @@ TEST(SlotEditorPatch, RefusedWhenTheGameRewroteTheSlotMeanwhile) {
 TEST(SlotEditorUnpatched, WhatTheBoxesShowByTheFirstByteIsNoEdit) {
   Slot odd{std::span<const std::uint8_t>(SlotRecordFixture(2, "Bob"))};
   odd.SetCurrentCar(308);  // shown as 52
-  odd.SetCurrentRace(3);   // a mission, ticked on loading
+  odd.SetCurrentRace(3);   // a mission, shown with its flag as stored
   odd.SetMissionEnabled(false);
   EditorSession s(JoinBytes({SlotRecordFixture(1, "Alice"), Bytes(odd.bytes().begin(), odd.bytes().end())}));
   s.Pick(1);
-  EXPECT_TRUE(s.view.mission);
+  EXPECT_FALSE(s.view.mission);
   s.Pick(0);
   EXPECT_TRUE(s.dialogs.shown.empty());
   EXPECT_EQ(s.editor->CurrentSlot(), 1);

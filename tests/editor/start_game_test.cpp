@@ -91,6 +91,7 @@ TEST(StartGame, TheSystemsStartRunsWineInTheGameFolderOnce) {
     EXPECT_EQ(first, game);
     EXPECT_EQ(fs::canonical(second).string(), game + "/carma2.exe");
     EXPECT_TRUE(s.dialogs.shown.empty());
+    EXPECT_EQ(s.view.status, u"Game started (Wine)");
   }
 }
 
@@ -175,12 +176,14 @@ TEST(StartGame, TheWayTheGameIsInstalled) {
     std::vector<std::string> arguments;  // "<game>" for the game folder
     std::vector<std::pair<std::string, std::string>> environment;  // "<home>" for the home folder
     std::string file;
+    std::u16string status;
   };
   const Case cases[] = {
       // Steam: steam with the game's address, nothing to check beforehand.
-      {"steam", "steam", {"steam", "steam://rungameid/282030"}, {}, ""},
+      {"steam", "steam", {"steam", "steam://rungameid/282030"}, {}, "", u"Game started (Steam)"},
       // A Wine prefix: wine in that prefix.
-      {"wine", "wine", {"wine", "<game>CARMA2.EXE"}, {{"WINEPREFIX", "<home>/.wine"}}, "<game>CARMA2.EXE"},
+      {"wine", "wine", {"wine", "<game>CARMA2.EXE"}, {{"WINEPREFIX", "<home>/.wine"}}, "<game>CARMA2.EXE",
+       u"Game started (Wine prefix)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -209,6 +212,7 @@ TEST(StartGame, TheWayTheGameIsInstalled) {
     EXPECT_EQ(start.environment, environment);
     EXPECT_EQ(start.workingFolder, installed.game);
     EXPECT_EQ(start.file, expand(c.file));
+    EXPECT_EQ(s.view.status, c.status);
   }
 }
 

@@ -54,7 +54,7 @@ TEST(StartUp, AFileOfTheGameFolderChosenIsWrittenToConfigIni) {
     s->Start();
 
     EXPECT_EQ(s->dialogs.Kinds(), std::vector<std::string>{"open"});
-    EXPECT_EQ(s->dialogs.shown.at(0).title, u"Path to your Carma2.exe");
+    EXPECT_EQ(s->dialogs.shown.at(0).title, u"Path to your Carma2.exe (no game install was found)");
     EXPECT_EQ(s->dialogs.shown.at(0).filter, u"Executable|*.exe");
     std::string expected = c.expected;
     expected.replace(expected.find("<game>"), 6, installation.gameFolder());
@@ -124,7 +124,7 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
     s.dialogs = ScriptedDialogs{};
     s.editor->Run(Command::kRefreshAll);
     EXPECT_EQ(s.dialogs.Kinds(), std::vector<std::string>{"open"});
-    EXPECT_EQ(s.dialogs.shown.at(0).title, u"Path to your Carma2.exe");
+    EXPECT_EQ(s.dialogs.shown.at(0).title, u"Path to your Carma2.exe (no game install was found)");
     EXPECT_EQ(s.view.status, u"No game folder chosen");
     EXPECT_EQ(s.editor->GamePath(), "");
 
@@ -136,7 +136,7 @@ TEST(StartUp, WithoutAGameFolderChosenNothingIsWrittenAndRefreshAllAsksAgain) {
               std::string::npos);
     EXPECT_EQ(s.view.rows.Count(), 4);
     EXPECT_EQ(s.editor->CurrentSlot(), 1);
-    EXPECT_EQ(s.view.status, u"Ready...");
+    EXPECT_EQ(s.view.status, u"Refreshed: 4 slots");
     EXPECT_EQ(s.Saved(), PlayerSavegame(4));
 
     // From now on "Refresh all" no longer asks.

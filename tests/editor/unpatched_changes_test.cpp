@@ -9,7 +9,7 @@ namespace {
 
 
 // Slot 2 holds what the boxes show by their first byte only: car 308 (shown as 52) and a
-// mission race with "Mission enabled" off (shown ticked). Neither is an edit.
+// mission race with "Mission enabled" off (shown as stored). Neither is an edit.
 Bytes Record(int n) {
   Slot slot(SlotRecordFixture(n, kPlayerNames[n - 1]));
   if (n == 2) {
@@ -31,12 +31,15 @@ struct Session : EditorSession {
   }
 };
 
-enum class Action { kPickAnotherSlot, kRefreshAll, kRename, kImport, kClose };
+enum class Action { kPickAnotherSlot, kRefreshAll, kRename, kImport, kExport, kClose };
 const std::pair<const char*, Action> kActions[] = {{"pick", Action::kPickAnotherSlot},
                                                    {"refresh all", Action::kRefreshAll},
                                                    {"rename", Action::kRename},
                                                    {"import", Action::kImport},
+                                                   {"export", Action::kExport},
                                                    {"close", Action::kClose}};
+
+std::string ExportedFile(Session& s) { return s.installation.exeFolder() + "bob.sw2"; }
 
 // Runs `action` as the player does. A rename answers "Zed" when it asks for the name, an import
 // takes an exchange file holding a fourth player.
@@ -55,6 +58,10 @@ void RunAction(Session& s, Action action) {
       s.editor->Run(Command::kImportSlot);
       break;
     }
+    case Action::kExport:
+      s.dialogs.fileAnswers.push_back(ExportedFile(s));
+      s.editor->Run(Command::kExportSlot);
+      break;
     case Action::kClose:
       s.editor->MayClose();
       break;
@@ -67,6 +74,7 @@ int SlotLoadedAfter(Action action) {
   switch (action) {
     case Action::kPickAnotherSlot: return 3;
     case Action::kRename: return 2;
+    case Action::kExport: return 2;
     case Action::kImport: return 4;
     default: return 1;
   }
@@ -111,6 +119,8 @@ TEST(UnpatchedChanges, EachActionAsksAndFollowsTheAnswer) {
         EXPECT_EQ(saved, Savegame());
       }
       EXPECT_EQ(second.PlayerName(), action == Action::kRename ? u"Zed" : u"Bob");
+      // The exported file holds the slot as it now stands in the savegame.
+      if (action == Action::kExport) EXPECT_EQ(ReadFile(ExportedFile(s)), RecordOf(saved, 2));
       if (action == Action::kClose) {
         EXPECT_FALSE(s.view.visible);
         EXPECT_EQ(s.dialogs.shown.back().kind, "splash");

@@ -1,5 +1,6 @@
 // The main window as the user first sees it: every control in its place with its caption,
 // tooltip and items, the action list, the popup menus, the buttons and the Tab order.
+#include <QComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -111,12 +112,11 @@ void FormLayoutTest::windowAfterCreation() {
   QVERIFY(window.StartTimer->isActive());
   QVERIFY(w.dialogs.shown.empty());
 
-  // Before the start-up tick fills them, the boxes and the date field show their own names.
-  QCOMPARE(window.RacesComboBox->currentText(), QString("RacesComboBox"));
-  QCOMPARE(window.CarComboBox->currentText(), QString("CarComboBox"));
-  QCOMPARE(window.MoneyComboBox->currentText(), QString("MoneyComboBox"));
-  QCOMPARE(window.DifficultyComboBox->currentText(), QString("DifficultyComboBox"));
-  QCOMPARE(window.EditDateTimeGameSaved->text(), QString("EditDateTimeGameSaved"));
+  // Before the start-up tick fills them, the boxes and the date field are empty: the names of
+  // the controls are for the program, not for the player.
+  for (const QComboBox* box : {window.RacesComboBox, window.CarComboBox, window.MoneyComboBox, window.DifficultyComboBox})
+    QCOMPARE(box->currentText(), QString());
+  QCOMPARE(window.EditDateTimeGameSaved->text(), QString());
   QVERIFY(window.EditDateTimeGameSaved->isReadOnly());
   QCOMPARE(window.BoughtCarsCountLabel->text(), QString("0"));
   QVERIFY(!window.MissionEnabledCheckBox->isChecked());

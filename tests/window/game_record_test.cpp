@@ -1,6 +1,8 @@
 // How the window's widgets show the game's own record: the newest save in bold and the records
 // the game skips greyed in the slot list, only the rows that changed redrawn, and the race
 // progress dialog's boxes and shortcuts (what these do is tested on the editor, tests/editor).
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QPushButton>
@@ -118,6 +120,32 @@ class GameRecordTest : public QObject {
     for (int race = 0; race < RaceCount; ++race) QVERIFY(SlotOf(s.Saved(), 3).RaceFinished(race) != 0);
   }
 
+  // Tab goes from the last control back round to the first race box with no invisible stop
+  // (the groups' scroll area) between them.
+  void raceProgressTabStopsAreAllVisible() {
+    Session s(JoinBytes({PlayerRecord(1)}));
+    bool checked = false;
+    s.dialogs.onModal = [&](QDialog& dialog) {
+      auto& progress = dynamic_cast<RaceProgressDialog&>(dialog);
+      progress.show();
+      progress.activateWindow();
+      QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &progress; }));
+      progress.RaceBoxes.first()->setFocus(Qt::TabFocusReason);
+      for (int press = 0; press < RaceCount + 8; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(qobject_cast<QAbstractButton*>(focused), qPrintable(focused->metaObject()->className()));
+        if (focused == progress.RaceBoxes.first()) {
+          checked = true;
+          break;
+        }
+      }
+      progress.reject();
+    };
+    s.window->RaceProgressMenu->trigger();
+    QVERIFY(checked);
+  }
 };
 
 }  // namespace sw2::test

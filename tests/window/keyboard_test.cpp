@@ -100,6 +100,35 @@ class KeyboardTest : public QObject {
       QVERIFY2(visited.contains(button), qPrintable(button));
   }
 
+  // The control with the keyboard focus shows it plainly: a frame in the highlight colour,
+  // which it does not show without the focus.
+  void theFocusIsPlainOnButtonsAndLists() {
+    Session s;
+    const auto highlighted = [&](QWidget* control) {
+      const QColor highlight = control->palette().color(QPalette::Active, QPalette::Highlight);
+      const QImage shot = control->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) count += shot.pixelColor(x, y) == highlight;
+      return count;
+    };
+    for (QWidget* control : {static_cast<QWidget*>(s.window->PatchBtn), static_cast<QWidget*>(s.window->SlotListBox)}) {
+      s.window->MoneyComboBox->setFocus(Qt::TabFocusReason);
+      // No selected row, whose highlight would count too.
+      if (auto* list = qobject_cast<QAbstractItemView*>(control)) {
+        list->selectionModel()->clearSelection();
+        list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+      }
+      const int without = highlighted(control);
+      control->setFocus(Qt::TabFocusReason);
+      QVERIFY(control->hasFocus());
+      const int with = highlighted(control);
+      // At least the frame's two-pixel outline round most of the control.
+      QVERIFY2(with - without >= control->width() + control->height(),
+               qPrintable(control->objectName() + QStringLiteral(": %1 -> %2").arg(without).arg(with)));
+    }
+  }
+
   void aClickLeavesTheFocusWhereItWas() {
     Session s;
     s.window->MoneyComboBox->setFocus();

@@ -278,7 +278,7 @@ class RealDialogsTest : public QObject {
     });
     QVERIFY(s.Started());
     QVERIFY(s.script.Done());
-    QCOMPARE(title, QStringLiteral("Path to your Carma2.exe"));
+    QCOMPARE(title, QStringLiteral("Path to your Carma2.exe (no game install was found)"));
     QCOMPARE(s.window->StatusBar->panelText(0), QStringLiteral("No game folder chosen"));
     QCOMPARE(s.window->SlotListBox->count(), 0);
     QVERIFY(!FileExists(s.installation.exeFolder() + "config.ini"));
@@ -302,7 +302,7 @@ class RealDialogsTest : public QObject {
     QCOMPARE(QString::fromLatin1(ReadFile(s.installation.exeFolder() + "config.ini")),
              QStringLiteral("[General]\nPath=") + QString::fromStdString(s.installation.gameFolder()) + QStringLiteral("\n"));
     QCOMPARE(s.window->SlotListBox->count(), 4);
-    QCOMPARE(s.window->StatusBar->panelText(0), QStringLiteral("Ready..."));
+    QCOMPARE(s.window->StatusBar->panelText(0), QStringLiteral("Refreshed: 4 slots"));
   }
 
   // ---- the input box ----
@@ -456,8 +456,8 @@ class RealDialogsTest : public QObject {
       QVERIFY(dialog);
       title = dialog->windowTitle();
       rows = dialog->CopyTable->rowCount();
-      // Enter does not restore: Cancel is the default button.
-      QTest::keyClick(dialog, Qt::Key_Return);
+      // Escape cancels (Enter restores: restore_test).
+      QTest::keyClick(dialog, Qt::Key_Escape);
     });
     s.window->RestoreMenu->trigger();
     QVERIFY2(s.script.unexpected.isEmpty(), qPrintable(s.script.unexpected.join(QStringLiteral("; "))));
@@ -539,6 +539,13 @@ class RealDialogsTest : public QObject {
     QVERIFY(log.painted.contains(splash.TitleLabel));
     QVERIFY(splash.ExitTimer->isActive());
     QVERIFY(splash.ExitTimer->interval() <= 1500);
+    // Its title fits inside it whatever font stands in for Verdana; it is a tool window
+    // without border icons.
+    QVERIFY2(splash.TitleLabel->geometry().right() < splash.width(),
+             qPrintable(QString::number(splash.TitleLabel->geometry().right())));
+    QVERIFY(splash.TitleLabel->fontMetrics().horizontalAdvance(splash.TitleLabel->text()) <= splash.TitleLabel->width());
+    QCOMPARE(splash.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(!(splash.windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)));
   }
 
  private:

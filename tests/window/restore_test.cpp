@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
@@ -93,6 +94,37 @@ class RestoreTest : public QObject {
     QCOMPARE(s.dialogs.Errors(), QStringList());
     QCOMPARE(ByteDifference(s.Saved(), JoinBytes({Record(9, "Dan")})), QString());
     QCOMPARE(ListEntries(s.window->SlotListBox), QStringList{"Slot 1 > Dan"});
+  }
+
+  // The keyboard alone: Tab leaves the copies table and reaches Restore without changing the
+  // copy selected; Enter in the table restores the copy selected.
+  void tabReachesRestoreAndEnterRestores() {
+    Session s(JoinBytes({Record(1, "Alice")}));
+    s.Put("savedgames.ars.20191231-120000", JoinBytes({Record(2, "Bob")}));
+    s.Put("savedgames.ars.20191230-100000", JoinBytes({Record(9, "Dan")}));
+
+    s.Restore([&](RestoreDialog& dialog) {
+      dialog.show();  // shown as the window shows it, to take the keyboard
+      dialog.activateWindow();
+      QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+      SelectCopy(dialog, "savedgames.ars.20191230-100000");
+      dialog.CopyTable->setFocus(Qt::TabFocusReason);
+      const int chosen = dialog.CopyTable->currentRow();
+      QCOMPARE(chosen, 1);
+      bool reachedRestore = false;
+      for (int press = 0; press < 8 && !reachedRestore; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reachedRestore = QApplication::focusWidget() == dialog.RestoreBtn;
+        QCOMPARE(dialog.CopyTable->selectionModel()->selectedRows().value(0).row(), chosen);
+      }
+      QVERIFY(reachedRestore);
+      QVERIFY(dialog.RestoreBtn->isDefault());
+      dialog.CopyTable->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+
+    QCOMPARE(s.dialogs.Errors(), QStringList());
+    QCOMPARE(ByteDifference(s.Saved(), JoinBytes({Record(9, "Dan")})), QString());
   }
 };
 

@@ -1,10 +1,15 @@
 // Every dialog fits the screen it opens on: a 1600 x 1000 screen at QT_SCALE_FACTOR=2 offers
-// 800 x 500, and the race progress, restore, rename, game chooser and question dialogs all fit
-// on it with their buttons in view.
+// 800 x 500 (SW2_TEST_SCREEN=1600x900@1.5 gives another), and the race progress, restore,
+// rename, game chooser and question dialogs all fit on it with their buttons in view; what
+// scrolls scrolls only once the screen's room is used.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "catalogue/catalogue.h"
@@ -35,6 +40,20 @@ void CheckFits(QWidget& dialog, const QString& what) {
   }
 }
 
+// The screen the test runs on: width, height and scale, from SW2_TEST_SCREEN ("1600x900@1.5").
+struct TestScreen {
+  int width = 1600;
+  int height = 1000;
+  QByteArray scale = "2";
+};
+TestScreen ScreenOfTheTest() {
+  TestScreen screen;
+  const QRegularExpressionMatch given =
+      QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)@([0-9.]+)$")).match(qEnvironmentVariable("SW2_TEST_SCREEN"));
+  if (given.hasMatch()) screen = {given.captured(1).toInt(), given.captured(2).toInt(), given.captured(3).toLatin1()};
+  return screen;
+}
+
 void CheckDialogFits(const QString& what, const std::function<void()>& open) {
   QVERIFY2(InspectModal(open, [&](QWidget& dialog) { CheckFits(dialog, what); }), qPrintable(what));
 }
@@ -58,8 +77,34 @@ class ScaledScreenTest : public QObject {
 
  private Q_SLOTS:
   void theScreenIsScaled() {
+    const TestScreen screen = ScreenOfTheTest();
     const QRect area = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(area.size(), QSize(800, 500));
+    const double scale = screen.scale.toDouble();
+    QCOMPARE(area.size(), QSize(qRound(screen.width / scale), qRound(screen.height / scale)));
+  }
+
+  // The race groups scroll only in a direction where the dialog has taken all the room the
+  // screen offers, and never both ways while room is left.
+  void raceProgressUsesTheRoomBeforeScrolling() {
+    QWidget owner;
+    QtEditorDialogs dialogs(&owner);
+    const Bytes record = SlotRecordFixture(1, "Alice");
+    RaceProgressForm progress(Slot(std::span<const std::uint8_t>(record)), 1, LoadCatalogue("Races"), 8);
+    QVERIFY(InspectModal([&] { dialogs.ShowRaceProgress(progress); }, [&](QWidget& dialog) {
+      const QRect area = dialog.screen()->availableGeometry();
+      const auto* groups = dialog.findChild<QScrollArea*>(QStringLiteral("GroupsArea"));
+      QVERIFY(groups);
+      const QString size = QStringLiteral("%1x%2 on %3x%4").arg(dialog.frameGeometry().width())
+                               .arg(dialog.frameGeometry().height()).arg(area.width()).arg(area.height());
+      // Room left: more than the frame allowance plus a little.
+      const bool widthLeft = dialog.frameGeometry().width() < area.width() - 40;
+      const bool heightLeft = dialog.frameGeometry().height() < area.height() - 60;
+      if (groups->horizontalScrollBar()->isVisible()) QVERIFY2(!widthLeft, qPrintable("scrolls sideways, " + size));
+      if (groups->verticalScrollBar()->isVisible()) QVERIFY2(!heightLeft, qPrintable("scrolls down, " + size));
+      // Every race box can be reached: none is wider than the groups' view.
+      for (const QCheckBox* box : groups->widget()->findChildren<QCheckBox*>())
+        QVERIFY2(box->width() <= groups->viewport()->width() + 1, qPrintable(box->text()));
+    }));
   }
 
   void everyDialogFits() {
@@ -97,6 +142,7 @@ class ScaledScreenTest : public QObject {
   // The pictures are stored at their 96-dpi size; on the scaled screen the window shows each
   // smoothly scaled by Qt to the area's device pixels, not pixel-doubled.
   void picturesAreScaledSmoothly() {
+    if (ScreenOfTheTest().scale != "2") QSKIP("the sizes compared are those of scale 2");
     Installation installation;
     ScriptedDialogs scripted;
     installation.PointConfigAtGame();
@@ -133,16 +179,18 @@ class ScaledScreenTest : public QObject {
 
 }  // namespace sw2::test
 
-// A 1600 x 1000 screen at scale 2, on the offscreen platform.
+// A 1600 x 1000 screen at scale 2 (or SW2_TEST_SCREEN's), on the offscreen platform.
 int main(int argc, char** argv) {
   const QString config = QDir::temp().filePath(QStringLiteral("sw2-scaled-screen-%1.json").arg(QCoreApplication::applicationPid()));
   {
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)) return 1;
-    file.write(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const sw2::test::TestScreen screen = sw2::test::ScreenOfTheTest();
+    file.write(QStringLiteral(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(screen.width).arg(screen.height).toUtf8());
+    qputenv("QT_SCALE_FACTOR", screen.scale);
   }
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-  qputenv("QT_SCALE_FACTOR", "2");
   int result = 0;
   {
     QApplication application(argc, argv);

@@ -76,7 +76,8 @@ void SelectionTest::carPickSetsNumberPictureAndFocus_data() {
   QTest::newRow("pick 05") << "pick" << "05 Lamb O'Genie" << "05 Lamb O'Genie" << 5 << true;
   QTest::newRow("pick 39, the car without picture") << "pick" << "39 Digga" << "39 Digga" << 39 << false;
   QTest::newRow("type 05, completed") << "type" << "05" << "05 Lamb O'Genie" << 5 << true;
-  QTest::newRow("type 9, no such picture") << "type" << "9" << "9" << 9 << false;
+  QTest::newRow("type 9, the picture of car 09") << "type" << "9" << "9" << 9 << true;
+  QTest::newRow("type 53, no such picture") << "type" << "53" << "53" << 53 << false;
 }
 
 void SelectionTest::carPickSetsNumberPictureAndFocus() {

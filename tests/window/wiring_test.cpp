@@ -146,8 +146,9 @@ class WiringTest : public QObject {
     const QString save = QStringLiteral("save: Save slot as...");
     QTest::newRow("export button") << "ExportCurrentSlotBtn" << save;
     QTest::newRow("export menu entry") << "ExportMenu" << save;
-    QTest::newRow("import button") << "ImportSlotBtn" << save;
-    QTest::newRow("import menu entry") << "ImportMenu" << save;
+    const QString open = QStringLiteral("open: Import slot");
+    QTest::newRow("import button") << "ImportSlotBtn" << open;
+    QTest::newRow("import menu entry") << "ImportMenu" << open;
     QTest::newRow("rename menu entry") << "RenamePlayerMenu" << "input: Enter new name for player (11ch max)";
     QTest::newRow("backup button") << "BackupButton" << "information: Information";
     QTest::newRow("race progress menu entry") << "RaceProgressMenu" << "modal: RaceProgressDialog";

@@ -16,6 +16,7 @@
 
 #include "catalogue/catalogue.h"
 #include "editor/command_table.h"
+#include "editor/control_table.h"
 #include "editor/main_window_layout.h"
 #include "platform/path_text.h"
 #include "savegame/slot.h"
@@ -104,6 +105,11 @@ TEST_F(MainWindowTest, OpensWithItsTitleAndLayoutAt96Dpi) {
   installation_.PointConfigAtGame();
   auto window = OpenWindow();
   ASSERT_EQ(::GetDpiForWindow(window->Handle()), 96u) << "the leg's screen is not at 96 dpi";
+  // Before the start fills them (behind the first dialogs of a first start), the boxes and the
+  // date field are empty: a control's own name is never shown.
+  for (const EditorBox box : {EditorBox::kMoney, EditorBox::kCar, EditorBox::kRace, EditorBox::kDifficulty})
+    EXPECT_EQ(TextOf(FieldOf(Control(*window, win32::ComboBoxId(box)))), L"");
+  EXPECT_EQ(TextOf(Control(*window, win32::kSavedOnFieldId)), L"");
   EXPECT_EQ(TextOf(window->Handle()), L"Slotwright 2 v" + test::Widen(SW2_PROJECT_VERSION));
   RECT client{};
   ASSERT_TRUE(::GetClientRect(window->Handle(), &client));
@@ -278,6 +284,86 @@ TEST_F(MainWindowTest, TheGamesSaveShowsByItself) {
   EXPECT_EQ(window->StatusBar().PanelText(0).rfind(L"The game saved: slot " + std::to_wstring(before + 1) + L" > ", 0), 0u);
   EXPECT_EQ(window->Editor().CurrentSlot(), 1);
   EXPECT_TRUE(shown_.empty());
+}
+
+// A screen reader names a control after the label made just before it: every field's label
+// comes right before it, a maximum has a hidden label with its name, and the pictures carry
+// their names as their window text.
+TEST_F(MainWindowTest, EachFieldComesRightAfterTheLabelThatNamesIt) {
+  installation_.PointConfigAtGame();
+  auto window = OpenWindow();
+  std::map<std::string, HWND> controls{{"SlotListBox", Control(*window, win32::kSlotListId)},
+                                       {"ListBoxBoughtCars", Control(*window, win32::kBoughtCarListId)},
+                                       {"EditDateTimeGameSaved", Control(*window, win32::kSavedOnFieldId)},
+                                       {"MissionEnabledCheckBox", Control(*window, win32::kMissionCheckBoxId)},
+                                       {"RaceImage", Control(*window, win32::kRacePictureId)},
+                                       {"CarDisplayer", Control(*window, win32::kCarPictureId)}};
+  for (const ComboBoxEntry& box : kComboBoxes) controls[box.name] = Control(*window, win32::ComboBoxId(box.box));
+  for (std::size_t i = 0; i < kUpgradeFields.size(); ++i)
+    controls[kUpgradeFields[i].name] = Control(*window, win32::UpgradeFieldId(i));
+  for (const AccessibleNameEntry& entry : kAccessibleNames) {
+    SCOPED_TRACE(entry.control);
+    const HWND control = controls.at(entry.control);
+    ASSERT_TRUE(control);
+    const std::wstring name = win32::Wide(entry.name);
+    if (std::string_view(entry.control) == "RaceImage" || std::string_view(entry.control) == "CarDisplayer" ||
+        std::string_view(entry.control) == "MissionEnabledCheckBox") {
+      EXPECT_EQ(TextOf(control), name);
+      continue;
+    }
+    const HWND label = ::GetWindow(control, GW_HWNDPREV);
+    ASSERT_TRUE(label);
+    wchar_t className[32] = L"";
+    ::GetClassNameW(label, className, 32);
+    EXPECT_EQ(std::wstring(className).substr(0, 6) == L"Static" || std::wstring(className).substr(0, 6) == L"STATIC", true)
+        << "a window of another class comes before it";
+    // The label's caption, without the " : " after it.
+    std::wstring caption = TextOf(label);
+    while (!caption.empty() && (caption.back() == L' ' || caption.back() == L':')) caption.pop_back();
+    EXPECT_EQ(caption, name);
+    EXPECT_EQ(::IsWindowVisible(label) != FALSE, entry.label != nullptr);
+  }
+}
+
+// After another window had the activation (a dialog, a message box), the control that had the
+// focus has it again, and the slot list when none had it: the keys work without a Tab first.
+TEST_F(MainWindowTest, TheFocusComesBackWhenTheWindowIsActivatedAgain) {
+  installation_.PointConfigAtGame();
+  auto window = OpenOnSlotOne();
+  const HWND money = FieldOf(Control(*window, win32::ComboBoxId(EditorBox::kMoney)));
+  const HWND slotList = Control(*window, win32::kSlotListId);
+  for (const HWND focused : {money, slotList}) {
+    ASSERT_TRUE(::SetActiveWindow(window->Handle()) || ::GetActiveWindow() == window->Handle());
+    ::SetFocus(focused);
+    ASSERT_EQ(::GetFocus(), focused);
+    const HWND other = ::CreateWindowExW(0, L"STATIC", L"a dialog", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50,
+                                         window->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(other);
+    ::SetActiveWindow(other);
+    ::SetFocus(other);
+    EXPECT_TRUE(test::PumpUntil(*window, [&] { return ::GetFocus() != focused; }));
+    // Closing it gives the activation back to the main window.
+    ::DestroyWindow(other);
+    ::SetActiveWindow(window->Handle());
+    EXPECT_TRUE(test::PumpUntil(*window, [&] { return ::GetFocus() == focused; })) << "focus is on " << ::GetFocus();
+  }
+}
+
+// A box whose text is marked (a pick, a completion) drops the mark when the focus leaves it.
+TEST_F(MainWindowTest, ABoxLeftByTheFocusShowsNoMarkedText) {
+  installation_.PointConfigAtGame();
+  auto window = OpenOnSlotOne();
+  const HWND box = Control(*window, win32::ComboBoxId(EditorBox::kMoney));
+  ::SetFocus(FieldOf(box));
+  ::SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  DWORD start = 0, end = 0;
+  ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  ASSERT_LT(start, end) << "nothing marked to begin with";
+  ::SetFocus(Control(*window, win32::kSlotListId));
+  EXPECT_TRUE(test::PumpUntil(*window, [&] {
+    ::SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == end;
+  })) << start << ".." << end;
 }
 
 TEST_F(MainWindowTest, PatchTypedIntoTheControlsChangesTheFile) {

@@ -26,8 +26,8 @@ class RestoreDialog final : public ModalDialog {
     Declare(L"STATIC", kRestoreSummary, SS_LEFT | SS_NOPREFIX);
     Declare(L"LISTBOX", kRestoreDifferences, WS_VSCROLL | WS_HSCROLL | LBS_NOSEL | LBS_NOINTEGRALHEIGHT, L"",
             WS_EX_CLIENTEDGE);
-    Declare(L"BUTTON", kRestoreButton, WS_TABSTOP | BS_PUSHBUTTON, Wide(RestoreForm::kRestoreCaption));
-    Declare(L"BUTTON", IDCANCEL, WS_TABSTOP | BS_DEFPUSHBUTTON, Wide(RestoreForm::kCancelCaption));
+    Declare(L"BUTTON", kRestoreButton, WS_TABSTOP | BS_DEFPUSHBUTTON, Wide(RestoreForm::kRestoreCaption));
+    Declare(L"BUTTON", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, Wide(RestoreForm::kCancelCaption));
   }
   ~RestoreDialog() override {
     if (icons_) ImageList_Destroy(icons_);
@@ -37,37 +37,40 @@ class RestoreDialog final : public ModalDialog {
   HWND Table() const { return Item(kRestoreTable); }
 
   void OnInit() override {
-    SendMessageW(Window(), DM_SETDEFID, IDCANCEL, 0);
+    SendMessageW(Window(), DM_SETDEFID, kRestoreButton, 0);
     ListView_SetExtendedListViewStyle(Table(), LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP |
                                                    LVS_EX_DOUBLEBUFFER);
-    for (int column = 0; column < RestoreForm::kColumnCount; ++column) {
-      std::wstring header = Wide(RestoreForm::kColumnHeaders[static_cast<std::size_t>(column)]);
+    for (int tableColumn = 0; tableColumn < RestoreForm::kColumnCount; ++tableColumn) {
+      std::wstring header = Wide(RestoreForm::kColumnHeaders[static_cast<std::size_t>(RestoreFormColumn(tableColumn))]);
       LVCOLUMNW entry{};
       entry.mask = LVCF_TEXT | LVCF_SUBITEM;
       entry.pszText = header.data();
-      entry.iSubItem = column;
-      ListView_InsertColumn(Table(), column, &entry);
+      entry.iSubItem = tableColumn;
+      ListView_InsertColumn(Table(), tableColumn, &entry);
     }
+    // Shown in the form's order: the warning last.
+    int order[RestoreForm::kColumnCount];
+    for (int column = 0; column < RestoreForm::kColumnCount; ++column) order[column] = RestoreTableColumn(column);
+    ListView_SetColumnOrderArray(Table(), RestoreForm::kColumnCount, order);
     const std::vector<RestoreForm::Row>& rows = form_.Rows();
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
       const RestoreForm::Row& copy = rows[static_cast<std::size_t>(row)];
-      for (int column = 0; column < RestoreForm::kColumnCount; ++column) {
-        std::wstring text = Wide(copy.cells[static_cast<std::size_t>(column)].text);
+      for (int tableColumn = 0; tableColumn < RestoreForm::kColumnCount; ++tableColumn) {
+        std::wstring text = Wide(copy.cells[static_cast<std::size_t>(RestoreFormColumn(tableColumn))].text);
         LVITEMW cell{};
         cell.mask = LVIF_TEXT;
         cell.iItem = row;
-        cell.iSubItem = column;
+        cell.iSubItem = tableColumn;
         cell.pszText = text.data();
-        // The first cell must say it has no icon (it would show the list's first); of the
-        // others only the warning cell takes one, so no other leaves room for one.
-        if (column == 0 || column == RestoreForm::kWarning) {
+        // The item's cell, the warning, shows the icon of a row with a warning and says it has
+        // none otherwise (it would show the list's first); the other cells take none.
+        if (tableColumn == 0) {
           cell.mask |= LVIF_IMAGE;
-          cell.iImage = column == RestoreForm::kWarning && copy.warning ? 0 : I_IMAGENONE;
-        }
-        if (column == 0)
+          cell.iImage = copy.warning ? 0 : I_IMAGENONE;
           ListView_InsertItem(Table(), &cell);
-        else
+        } else {
           ListView_SetItem(Table(), &cell);
+        }
       }
     }
     if (form_.SelectedRow() >= 0) Select(form_.SelectedRow());
@@ -113,11 +116,13 @@ class RestoreDialog final : public ModalDialog {
     ListView_SetImageList(Table(), icons_, LVSIL_SMALL);
     // Each column as wide as its header or its widest cell, whichever is wider.
     for (int column = 0; column < RestoreForm::kColumnCount; ++column) {
-      ListView_SetColumnWidth(Table(), column, LVSCW_AUTOSIZE);
-      const int cells = ListView_GetColumnWidth(Table(), column);
+      const int tableColumn = RestoreTableColumn(column);
+      ListView_SetColumnWidth(Table(), tableColumn, LVSCW_AUTOSIZE);
+      const int cells = ListView_GetColumnWidth(Table(), tableColumn);
       const int header = Measure(Wide(RestoreForm::kColumnHeaders[static_cast<std::size_t>(column)])).cx + s(16);
-      ListView_SetColumnWidth(Table(), column, std::max(cells, header));
+      ListView_SetColumnWidth(Table(), tableColumn, std::max(cells, header));
     }
+    warningWidth_ = ListView_GetColumnWidth(Table(), RestoreTableColumn(RestoreForm::kWarning));
     const SIZE size{std::min(static_cast<LONG>(s(kWanted.cx)), available.cx),
                     std::min(static_cast<LONG>(s(kWanted.cy)), available.cy)};
     LayoutTo(size);
@@ -147,8 +152,14 @@ class RestoreDialog final : public ModalDialog {
     y += room - table + s(kGap);
     Place(IDCANCEL, size.cx - s(kMargin) - buttonWidth, y, buttonWidth, buttonHeight);
     Place(kRestoreButton, size.cx - s(kMargin) - 2 * buttonWidth - s(kGap), y, buttonWidth, buttonHeight);
-    // The last column takes the width left.
-    ListView_SetColumnWidth(Table(), RestoreForm::kColumnCount - 1, LVSCW_AUTOSIZE_USEHEADER);
+    // The last column shown, the warning, takes the width left (at least what its cells need).
+    RECT inside{};
+    GetClientRect(Table(), &inside);
+    int others = 0;
+    for (int column = 0; column < RestoreForm::kColumnCount; ++column)
+      if (column != RestoreForm::kWarning) others += ListView_GetColumnWidth(Table(), RestoreTableColumn(column));
+    ListView_SetColumnWidth(Table(), RestoreTableColumn(RestoreForm::kWarning),
+                            std::max(warningWidth_, static_cast<int>(inside.right) - others));
   }
 
   bool OnCommand(int id, int notification) override {
@@ -181,7 +192,8 @@ class RestoreDialog final : public ModalDialog {
     if (static_cast<std::size_t>(hit.iItem) >= rows.size() || hit.iSubItem < 0 ||
         hit.iSubItem >= RestoreForm::kColumnCount)
       return;
-    const std::wstring text = Wide(rows[static_cast<std::size_t>(hit.iItem)].cells[static_cast<std::size_t>(hit.iSubItem)].tooltip);
+    const std::size_t column = static_cast<std::size_t>(RestoreFormColumn(hit.iSubItem));
+    const std::wstring text = Wide(rows[static_cast<std::size_t>(hit.iItem)].cells[column].tooltip);
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
     text.copy(tip.pszText, length);
     tip.pszText[length] = L'\0';
@@ -203,6 +215,7 @@ class RestoreDialog final : public ModalDialog {
   RestoreForm& form_;
   HIMAGELIST icons_ = nullptr;
   bool ready_ = false;    // the rows are in: selections from now on are the user's
+  int warningWidth_ = 0;  // what the warning's cells need
   bool laidOut_ = false;  // the controls have their font and places
 };
 

@@ -179,16 +179,21 @@ TEST(Win32Restore, ShowsTheCopiesFollowsTheSelectionAndRestoresOnlyARestorableCo
       EXPECT_EQ(TextOf(GetDlgItem(box, kRestoreHeading)), std::wstring(form.Heading().begin(), form.Heading().end()));
       ASSERT_EQ(ListView_GetItemCount(table), 2);
       wchar_t cell[128] = L"";
-      ListView_GetItemText(table, 1, RestoreForm::kWarning, cell, 128);
+      ListView_GetItemText(table, 1, RestoreTableColumn(RestoreForm::kWarning), cell, 128);
       EXPECT_STREQ(cell, L"Cannot be read: File access denied");
-      ListView_GetItemText(table, 0, RestoreForm::kPlayers, cell, 128);
+      ListView_GetItemText(table, 0, RestoreTableColumn(RestoreForm::kPlayers), cell, 128);
       EXPECT_STREQ(cell, L"Alice, Carl, Dan");
+      // The columns show in the form's order, the warning last.
+      int order[RestoreForm::kColumnCount] = {};
+      ASSERT_TRUE(ListView_GetColumnOrderArray(table, RestoreForm::kColumnCount, order));
+      for (int column = 0; column < RestoreForm::kColumnCount; ++column)
+        EXPECT_EQ(order[column], RestoreTableColumn(column)) << column;
       // The warning icon stands in the warning cell of the row with a warning only.
       for (const int row : {0, 1}) {
         LVITEMW warning{};
         warning.mask = LVIF_IMAGE;
         warning.iItem = row;
-        warning.iSubItem = RestoreForm::kWarning;
+        warning.iSubItem = RestoreTableColumn(RestoreForm::kWarning);
         ASSERT_TRUE(ListView_GetItem(table, &warning));
         EXPECT_EQ(warning.iImage, row == 1 ? 0 : I_IMAGENONE) << row;
       }
@@ -197,8 +202,8 @@ TEST(Win32Restore, ShowsTheCopiesFollowsTheSelectionAndRestoresOnlyARestorableCo
       EXPECT_TRUE(IsWindowEnabled(restoreButton));
       const HWND lines = GetDlgItem(box, kRestoreDifferences);
       EXPECT_EQ(SendMessageW(lines, LB_GETCOUNT, 0, 0), 2);
-      // Enter cancels.
-      EXPECT_EQ(LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0)), IDCANCEL);
+      // Enter restores.
+      EXPECT_EQ(LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0)), kRestoreButton);
       ExpectMessageFontAndOnScreen(box, table);
 
       ListView_SetItemState(table, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
