@@ -108,6 +108,14 @@ for count in $sizes; do
     cp "$scratch/original" "$game/data/savedgames.ars"
     sync -f "$game/data/savedgames.ars"
   }
+  # An import adds a record: it starts from one record fewer, so that it ends with `count`
+  # (a savegame of the most slots the program reads takes no import).
+  head -c $(((count - 1) * 808)) "$scratch/original" >"$scratch/original-for-import"
+  reset_game_for_import() {
+    rm -f "$game"/data/savedgames.ars*
+    cp "$scratch/original-for-import" "$game/data/savedgames.ars"
+    sync -f "$game/data/savedgames.ars"
+  }
   reset_game
   read_seconds="$(time_runs : cat "$game/data/savedgames.ars")"
   write_seconds="$(time_runs : dd if="$game/data/savedgames.ars" of="$scratch/durable" bs=1M conv=fsync status=none)"
@@ -118,15 +126,16 @@ for count in $sizes; do
   middle=$(((count + 1) / 2))
   run_cli=("${wrapper[@]}" "$cli" --game "$game")
   for command in set import delete show export list; do
+    prepare=reset_game
     case "$command" in
       set) args=(set "$middle" money=12345) target=2 base="$floor" basis="read + durable write" ;;
-      import) args=(import "$exchange") target=2 base="$floor" basis="read + durable write" ;;
+      import) args=(import "$exchange") target=2 base="$floor" basis="read + durable write" prepare=reset_game_for_import ;;
       delete) args=(delete "$middle") target=2 base="$floor" basis="read + durable write" ;;
       show) args=(show "$middle") target=1 base="$read_seconds" basis="read" ;;
       export) args=(export "$middle" "$scratch/out.sw2") target=1 base="$read_seconds" basis="read" ;;
       list) args=(list) target=3 base="$floor" basis="read + durable write" ;;
     esac
-    seconds="$(time_runs reset_game "${run_cli[@]}" "${args[@]}")"
+    seconds="$(time_runs "$prepare" "${run_cli[@]}" "${args[@]}")"
     report "$command at $count slots / $basis" "$seconds" "$base" "$target" \
       "$(awk -v s="$seconds" 'BEGIN { printf "%.1f ms", s * 1000 }')"
     memory_report "$command at $count slots" "$bytes"

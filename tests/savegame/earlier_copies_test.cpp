@@ -311,9 +311,9 @@ TEST_F(EarlierCopiesTest, KeepCopyNowNeverReplacesACopyAndCountsAsTheRunsCopy) {
       },
       2);
   backup.BeforeChange(SavePath());  // the run's first change
-  const Bytes second = MakeSavegame(2);
+  const Bytes second = ReplaceSavegame(2);
   EXPECT_EQ(backup.KeepCopyNow(SavePath()), DataDir() + "/savedgames.ars.auto-20240501-100000-2");
-  const Bytes third = MakeSavegame(3);
+  const Bytes third = ReplaceSavegame(3);
   EXPECT_EQ(backup.KeepCopyNow(SavePath()), DataDir() + "/savedgames.ars.auto-20240501-100000-3");
   // More than `keep` copies now, none removed: the one being restored may be the oldest.
   EXPECT_EQ(test::ReadFile(DataDir() + "/savedgames.ars.auto-20240501-100000"), first);
@@ -324,7 +324,7 @@ TEST_F(EarlierCopiesTest, KeepCopyNowNeverReplacesACopyAndCountsAsTheRunsCopy) {
 
   // The next run's first change keeps the newest `keep`, numbered copies ordered by their number,
   // and the first copy of the earlier session: the savegame before that run's changes.
-  MakeSavegame(4);
+  ReplaceSavegame(4);
   AutoBackup nextRun([] { return LocalDateTime{2024, 5, 2, 8, 0, 0}; }, 2);
   nextRun.BeforeChange(SavePath());
   EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20240501-100000",
