@@ -19,7 +19,7 @@
 #include "savegame/savegame_store.h"
 #include "savegame/slot_record.h"
 #include "window/completing_combo_box.h"
-#include "window/dialogs.h"
+#include "editor/editor_dialogs.h"
 #include "window/form_main.h"
 
 namespace {
@@ -28,22 +28,28 @@ std::string g_folder;
 std::string g_savegame;
 
 // Answers nothing; the benchmark's installation needs no dialog.
-class SilentDialogs : public sw2::Dialogs {
+class SilentDialogs : public sw2::EditorDialogs {
  public:
-  void ShowError(const QString&, const QString& message) override { qFatal("error: %s", qPrintable(message)); }
-  void ShowMessage(const QString&, const QString&) override {}
-  void ShowInformation(const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&, sw2::DefaultAnswer) override { return false; }
-  sw2::UnpatchedAnswer AskPatchDiscardCancel(const QString&, const QString&) override {
+  void ShowError(const std::u16string&, const std::u16string& message) override {
+    qFatal("error: %s", qPrintable(QString::fromStdU16String(message)));
+  }
+  void ShowMessage(const std::u16string&, const std::u16string&) override {}
+  void ShowInformation(const std::u16string&, const std::u16string&) override {}
+  bool Ask(const std::u16string&, const std::u16string&, sw2::DefaultAnswer) override { return false; }
+  sw2::UnpatchedAnswer AskPatchDiscardCancel(const std::u16string&, const std::u16string&) override {
     return sw2::UnpatchedAnswer::kDiscard;
   }
-  std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  std::optional<QString> OpenFile(const sw2::QtFileDialogSettings&) override { return std::nullopt; }
-  std::optional<QString> SaveFile(const sw2::QtFileDialogSettings&) override { return std::nullopt; }
-  void ShowModal(QDialog&) override {}
-  std::optional<int> ChooseGame(const QString&, const QString&, const std::vector<sw2::QtGameChoice>&) override {
+  std::optional<std::u16string> InputBox(const std::u16string&, const std::u16string&, const std::u16string&) override {
     return std::nullopt;
   }
+  std::optional<std::string> OpenFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
+  std::optional<std::string> SaveFile(const sw2::FileDialogSettings&) override { return std::nullopt; }
+  std::optional<int> ChooseGame(const std::u16string&, const std::u16string&, const std::vector<sw2::GameChoice>&) override {
+    return std::nullopt;
+  }
+  bool ShowRaceProgress(sw2::RaceProgressForm&) override { return false; }
+  bool ShowRestore(sw2::RestoreForm&) override { return false; }
+  void ShowExitSplash() override {}
 };
 
 // The editor on the benchmark's savegame, started as at launch: config.ini read and the first
@@ -67,7 +73,7 @@ void BM_RefreshAllAndLoadSlot1(benchmark::State& state) {
   StartedEditor editor;
   sw2::TFormMain& window = editor.window;
   for (auto _ : state) {
-    window.ActionRefreshAll->trigger();
+    window.editor().RefreshAll();
     benchmark::DoNotOptimize(window.CurrentSlot());
   }
   if (window.SlotListBox == nullptr || window.CurrentSlot() != 1) state.SkipWithError("slot 1 not loaded");
@@ -89,7 +95,7 @@ void BM_RefreshAllAfterSlot1Changed(benchmark::State& state) {
       file.write(reinterpret_cast<const char*>(demo.data() + (turn++ % 2) * sw2::SlotRecordSize), sw2::SlotRecordSize);
     }
     state.ResumeTiming();
-    window.ActionRefreshAll->trigger();
+    window.editor().RefreshAll();
     benchmark::DoNotOptimize(window.CurrentSlot());
   }
   if (window.CurrentSlot() != 1) state.SkipWithError("slot 1 not loaded");
