@@ -405,10 +405,12 @@ void SavegameStore::Write(const std::function<SavegameBytes(SavegameBytes curren
   SavegameBytes replacement = change(std::move(current));
   // Never a savegame this program would then refuse to read.
   if (static_cast<std::int64_t>(replacement.size()) > MaxSavegameBytes) throw SavegameWouldBeTooLargeError();
-  // A savegame that may not be replaced is refused before the automatic copy is made.
+  // A savegame that may not be replaced, or a new content that does not fit on the disk, is
+  // refused before the automatic copy is made: the copy may be a second name of the file
+  // being replaced, which only the rename then sets apart from the savegame.
   ReplacementFile file(path);
-  if (beforeWrite) beforeWrite();
   file.Write(replacement);
+  if (beforeWrite) beforeWrite();
   const std::size_t checkedSize = replacement.size();
   const std::size_t digest = ContentDigest(replacement);
   const FileStamp written = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known), warning_);

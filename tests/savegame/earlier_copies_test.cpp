@@ -295,10 +295,8 @@ TEST_F(EarlierCopiesTest, AFullDiskLeavesTheSavegameAsItWas) {
   });
   EXPECT_EQ(result, "exception: I/O error 27");
   EXPECT_EQ(Saved(), now);
-  // The copy made before the write stays: it holds the savegame as it still is.
-  EXPECT_EQ(test::ReadFile(DataDir() + "/savedgames.ars.auto-20240601-000000"), now);
-  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.20240501-100000",
-                                                           "savedgames.ars.auto-20240601-000000"}));
+  // The new content did not fit, so no automatic copy was made: the savegame is as it was.
+  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.20240501-100000"}));
 }
 
 TEST_F(EarlierCopiesTest, KeepCopyNowNeverReplacesACopyAndCountsAsTheRunsCopy) {
