@@ -242,8 +242,9 @@ SavegameBytes ReadBoundedSavegame(FileHandle& file) {
   // tells more than the bound is refused at once.
   const std::int64_t length = file.Length();
   if (length > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
-  // One byte more than told shows whether there is more, without a second read when not.
-  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(length) + 1);
+  // Room for one record more than told shows whether there is more, without a second read when
+  // not, and lets an import append its record without moving the whole savegame in memory.
+  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(length) + SlotRecordSize);
   while (bytes.size() > static_cast<std::size_t>(length) && static_cast<std::int64_t>(bytes.size()) <= MaxSavegameBytes) {
     const std::size_t room = static_cast<std::size_t>(MaxSavegameBytes + 1) - bytes.size();
     const SavegameBytes more = file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min<std::size_t>(room, 1 << 20));

@@ -83,7 +83,7 @@ class FileHandle;
 
 // Every byte of the open `file`, with one read when its length holds; a file of more than
 // MaxSavegameBytes (or a device that never ends) raises SavegameTooLargeError after reading at
-// most one byte past the bound. For every whole read of a savegame: the store's, the backup's,
+// most one record past the bound. For every whole read of a savegame: the store's, the backup's,
 // the automatic copy's.
 SavegameBytes ReadBoundedSavegame(FileHandle& file);
 
