@@ -14,7 +14,10 @@
 #   MINIMAL_WINDOW        (optional) the smallest Qt window, its baseline
 # SW2_GROWTH_SIZES (default "1000 10000 100000") and SW2_GROWTH_RUNS (default 5, the median is
 # taken) change the table's rows. SW2_GROWTH_WRAPPER (e.g. "wine") runs the command line through
-# another program, which the floor then does not pay.
+# another program; its own start, measured in the same run as `CLI --version` through it, is
+# then added to each floor and shown, so that the ratios compare the commands' work.
+# SW2_GROWTH_PATH_PREFIX goes before every path the command line is given ("Z:" for Wine, whose
+# drive Z: is the root of the file system).
 set -euo pipefail
 
 cli="$1"
@@ -26,8 +29,11 @@ runs="${SW2_GROWTH_RUNS:-5}"
 wrapper=()
 [ -z "${SW2_GROWTH_WRAPPER:-}" ] || read -r -a wrapper <<<"$SW2_GROWTH_WRAPPER"
 
+path_prefix="${SW2_GROWTH_PATH_PREFIX:-}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+# The wrapper may run the program as another user (Wine run by root runs it as nobody).
+chmod 0777 "$scratch"
 status=0
 
 # Seconds since an arbitrary start, with microseconds.
@@ -98,41 +104,54 @@ game="$scratch/game"
 for count in $sizes; do
   rm -rf "$game"
   mkdir -p "$game/data"
+  chmod 0777 "$game" "$game/data"
   : >"$game/carma2.exe"
   make_savegame "$count" "$scratch/original"
   bytes="$(stat -c %s "$scratch/original")"
   exchange="$scratch/slot.sw2"
   cp "$scratch/record" "$exchange"
-  # An import makes the savegame one slot larger: it starts one slot short, so that the largest
-  # size stays within what the program reads.
-  head -c $((bytes - 808)) "$scratch/original" >"$scratch/one-short"
-  start_from="$scratch/original"
+  chmod 0666 "$exchange"
   reset_game() {
     rm -f "$game"/data/savedgames.ars*
-    cp "$start_from" "$game/data/savedgames.ars"
+    cp "$scratch/original" "$game/data/savedgames.ars"
+    chmod 0666 "$game/data/savedgames.ars"
+    sync -f "$game/data/savedgames.ars"
+  }
+  # An import adds a record: it starts from one record fewer, so that it ends with `count`
+  # (a savegame of the most slots the program reads takes no import).
+  head -c $(((count - 1) * 808)) "$scratch/original" >"$scratch/original-for-import"
+  reset_game_for_import() {
+    rm -f "$game"/data/savedgames.ars*
+    cp "$scratch/original-for-import" "$game/data/savedgames.ars"
+    chmod 0666 "$game/data/savedgames.ars"
     sync -f "$game/data/savedgames.ars"
   }
   reset_game
   read_seconds="$(time_runs : cat "$game/data/savedgames.ars")"
   write_seconds="$(time_runs : dd if="$game/data/savedgames.ars" of="$scratch/durable" bs=1M conv=fsync status=none)"
   rm -f "$scratch/durable"
-  floor="$(awk -v r="$read_seconds" -v w="$write_seconds" 'BEGIN { printf "%.6f", r + w }')"
-  printf '== %d slots (%d bytes): one read %.1f ms, one durable write %.1f ms\n' "$count" "$bytes" \
+  start_seconds=0
+  [ "${#wrapper[@]}" -eq 0 ] || start_seconds="$(time_runs : "${wrapper[@]}" "$cli" --version)"
+  floor="$(awk -v r="$read_seconds" -v w="$write_seconds" -v s="$start_seconds" 'BEGIN { printf "%.6f", r + w + s }')"
+  read_floor="$(awk -v r="$read_seconds" -v s="$start_seconds" 'BEGIN { printf "%.6f", r + s }')"
+  printf '== %d slots (%d bytes): one read %.1f ms, one durable write %.1f ms' "$count" "$bytes" \
     "$(awk -v s="$read_seconds" 'BEGIN { print s * 1000 }')" "$(awk -v s="$write_seconds" 'BEGIN { print s * 1000 }')"
+  [ "${#wrapper[@]}" -eq 0 ] || printf ', the start of %s %.1f ms (added to each floor)' "${wrapper[*]}" \
+    "$(awk -v s="$start_seconds" 'BEGIN { print s * 1000 }')"
+  printf '\n'
   middle=$(((count + 1) / 2))
-  run_cli=("${wrapper[@]}" "$cli" --game "$game")
+  run_cli=("${wrapper[@]}" "$cli" --game "$path_prefix$game")
   for command in set import delete show export list; do
+    prepare=reset_game
     case "$command" in
       set) args=(set "$middle" money=12345) target=2 base="$floor" basis="read + durable write" ;;
-      import) args=(import "$exchange") target=2 base="$floor" basis="read + durable write" ;;
+      import) args=(import "$path_prefix$exchange") target=2 base="$floor" basis="read + durable write" prepare=reset_game_for_import ;;
       delete) args=(delete "$middle") target=2 base="$floor" basis="read + durable write" ;;
-      show) args=(show "$middle") target=1 base="$read_seconds" basis="read" ;;
-      export) args=(export "$middle" "$scratch/out.sw2") target=1 base="$read_seconds" basis="read" ;;
+      show) args=(show "$middle") target=1 base="$read_floor" basis="read" ;;
+      export) args=(export "$middle" "$path_prefix$scratch/out.sw2") target=1 base="$read_floor" basis="read" ;;
       list) args=(list) target=3 base="$floor" basis="read + durable write" ;;
     esac
-    start_from="$scratch/original"
-    [ "$command" != import ] || start_from="$scratch/one-short"
-    seconds="$(time_runs reset_game "${run_cli[@]}" "${args[@]}")"
+    seconds="$(time_runs "$prepare" "${run_cli[@]}" "${args[@]}")"
     report "$command at $count slots / $basis" "$seconds" "$base" "$target" \
       "$(awk -v s="$seconds" 'BEGIN { printf "%.1f ms", s * 1000 }')"
     memory_report "$command at $count slots" "$bytes"

@@ -63,6 +63,26 @@ class Session {
     return bytes;
   }
 
+  // The whole records of the savegame, from its size alone: a command on one slot reads that
+  // record, not the file. The savegame opens as for a whole read, with its errors (a missing
+  // file, a file past the bound).
+  std::int32_t SlotCountNow() {
+    std::int64_t length = 0;
+    NamingFile(SavegamePath(), [&] {
+      FileHandle file = FileHandle::OpenForReading(SavegamePath());
+      length = file.Length();
+      file.Close();
+    });
+    if (length > MaxSavegameBytes) throw SavegameTooLargeError(SavegamePath());
+    return static_cast<std::int32_t>(SlotCount(length));
+  }
+  // Slot `slotNumber`, with one read of its record.
+  Slot ReadSlot(std::int32_t slotNumber) {
+    Slot slot;
+    NamingFile(SavegamePath(), [&] { slot = store_.ReadSlot(slotNumber); });
+    return slot;
+  }
+
   // The whole savegame, empty when there is none, nothing when it is too large to be read whole.
   std::optional<SavegameBytes> ReadSavegameIfNotTooLarge() {
     if (!StampOf(SavegamePath()).exists) return SavegameBytes{};
@@ -311,9 +331,10 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       }
     } else if (show->parsed()) {
       const std::int32_t n = slotNumber;
-      const SavegameBytes savegame = session.ReadSavegame();
-      RequireSlot(savegame, n);
-      Print(out, ShowSlot(SlotAt(savegame, n), n, n == SlotCountOf(savegame), labels), asJson, ShowText);
+      const std::int32_t count = session.SlotCountNow();
+      RequireSlot(count, n);
+      // The newest save is the last whole record by the file's size.
+      Print(out, ShowSlot(session.ReadSlot(n), n, n == count, labels), asJson, ShowText);
     } else if (set->parsed()) {
       session.EditSlot(slotNumber, [&](Slot slot) { return ApplySettings(slot, settings); });
       out << "Slot " << slotNumber << " written\n";
@@ -326,7 +347,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       });
       out << "Race progress of slot " << n << " written\n";
     } else if (exportCommand->parsed()) {
-      RequireSlot(session.ReadSavegame(), slotNumber);
+      RequireSlot(session.SlotCountNow(), slotNumber);
       NamingFile(file, [&] { ExportSlot(session.store(), slotNumber - 1, file); });
       out << "Slot " << slotNumber << " exported to " << file << "\n";
     } else if (importCommand->parsed()) {
@@ -338,14 +359,13 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       NamingFile(file, [&] { record = ReadExchangeFile(file); });
       if (const auto warning = MissingGameMarkWarning(record); warning && !force)
         throw Error(*warning + " Use --force to import it anyway.");
-      const std::int32_t count = SlotCountOf(session.ReadSavegame());
+      const std::int32_t count = session.SlotCountNow();
       NamingFile(session.SavegamePath(), [&] { ImportSlot(session.store(), record, session.BeforeWrite()); });
       out << "Slot " << count + 1 << " imported\n";
     } else if (deleteCommand->parsed()) {
       const std::int32_t n = slotNumber;
-      const SavegameBytes savegame = session.ReadSavegame();
-      const std::int32_t count = SlotCountOf(savegame);
-      RequireSlot(savegame, n);
+      const std::int32_t count = session.SlotCountNow();
+      RequireSlot(count, n);
       std::optional<std::string> kept;
       NamingFile(session.SavegamePath(), [&] {
         DeleteSlot(session.store(), count, n - 1, [](const std::string&) {}, session.KeepCopyFirst(kept));

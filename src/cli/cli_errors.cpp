@@ -19,9 +19,10 @@ std::string NoSuchSlotText(std::int64_t slotNumber, std::int32_t slotCount) {
   return "There is no slot " + std::to_string(slotNumber) + ": the savegame holds " + holds + ".";
 }
 
-void RequireSlot(const SavegameBytes& savegame, std::int64_t slotNumber) {
-  const std::int32_t count = SlotCountOf(savegame);
-  if (slotNumber < 1 || slotNumber > count) throw Error(NoSuchSlotText(slotNumber, count));
+void RequireSlot(const SavegameBytes& savegame, std::int64_t slotNumber) { RequireSlot(SlotCountOf(savegame), slotNumber); }
+
+void RequireSlot(std::int32_t slotCount, std::int64_t slotNumber) {
+  if (slotNumber < 1 || slotNumber > slotCount) throw Error(NoSuchSlotText(slotNumber, slotCount));
 }
 
 void NamingFile(const std::string& path, const std::function<void()>& step) {

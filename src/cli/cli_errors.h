@@ -16,6 +16,8 @@ std::int32_t ParseSlotNumber(const std::string& text);
 // Raises Error "There is no slot 99: the savegame holds 8 slots." when `savegame` has no slot
 // `slotNumber` (slot 0 and below included).
 void RequireSlot(const SavegameBytes& savegame, std::int64_t slotNumber);
+// The same for a savegame of `slotCount` whole records.
+void RequireSlot(std::int32_t slotCount, std::int64_t slotNumber);
 std::string NoSuchSlotText(std::int64_t slotNumber, std::int32_t slotCount);
 
 // Runs `step`; a file error it raises that does not name a file already gets `path` added:

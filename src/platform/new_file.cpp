@@ -101,6 +101,16 @@ bool CreateThroughNamedFile(const std::string& path, const ContentSource& bytes)
 
 }  // namespace
 
+LinkOutcome LinkUnderNewName(const std::string& existing, const std::string& path) {
+  // Only a regular file: a link to a device or a FIFO would be no copy of anything.
+  struct stat target {};
+  if (::stat(existing.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return LinkOutcome::kNotPossible;
+  if (::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return errno == EEXIST ? LinkOutcome::kNameTaken : LinkOutcome::kNotPossible;
+  FlushFolder(FolderOf(path));
+  return LinkOutcome::kLinked;
+}
+
 bool CreateNewFileFrom(const std::string& path, const ContentSource& bytes) {
   // A name that is taken is left alone before anything is written.
   struct stat existing {};

@@ -34,4 +34,17 @@ using ContentSource = std::function<std::size_t(std::span<std::uint8_t> buffer)>
 // same steps and errors, written a piece at a time.
 bool CreateNewFileFrom(const std::string& path, const ContentSource& content);
 
+// A second name for an existing file, which costs no copy of its bytes: gives the file that
+// `existing` leads to (through any symbolic links: the file itself, never the link) the
+// further name `path`, a hard link, when nothing has that name. Both names are then one file:
+// a write through either reaches both, a replacement of one (a rename over it) leaves the
+// other holding the old bytes.
+//   kLinked       `path` now names the file; the folder is flushed
+//   kNameTaken    an entry of that name exists; nothing was touched
+//   kNotPossible  the system makes no hard link here (another file system, FAT, a file system
+//                 or rights that refuse one, a file that is not a regular file): nothing was
+//                 touched, the caller copies instead
+enum class LinkOutcome { kLinked, kNameTaken, kNotPossible };
+LinkOutcome LinkUnderNewName(const std::string& existing, const std::string& path);
+
 }  // namespace sw2

@@ -18,6 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Names tried for one copy: a folder holding this many copies of one second was not filled by
+// the program.
+constexpr int kMostCopyNames = 1000;
+
 // The key that identifies a savegame however its path was spelled.
 std::string Identity(const std::string& path) {
   std::error_code ec;
@@ -94,10 +98,22 @@ AutoBackup::AutoBackup(Clock clock, std::size_t keep) : clock_(std::move(clock))
 std::string AutoBackup::MakeCopy(const std::string& savegamePath, const LocalDateTime& now) {
   const fs::path savegame = PathFromUtf8(savegamePath);
   const std::string name = Utf8FromPath(savegame.filename());
-  // Any entry of a copy's name, a FIFO, a folder or a dangling link included, is someone's; the
-  // copy goes a piece at a time, so a savegame of any size can be kept.
-  const std::string copy = detail::CopyToFreshName(
-      savegamePath, Utf8FromPath(savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now))));
+  const std::string target = Utf8FromPath(savegame.parent_path() / PathFromUtf8(AutomaticCopyName(name, now)));
+  const std::string copy = [&] {
+    // The file about to be replaced is the savegame as it was: a second name for it is the copy,
+    // at no cost however large it is. A link is never made into a taken name (-2, -3, ... as
+    // for a copy); it names the file the savegame path leads to, beside the savegame.
+    for (int sequence = 1; sequence <= kMostCopyNames; ++sequence) {
+      const std::string candidate = sequence == 1 ? target : target + "-" + std::to_string(sequence);
+      const LinkOutcome linked = LinkUnderNewName(savegamePath, candidate);
+      if (linked == LinkOutcome::kLinked) return candidate;
+      if (linked == LinkOutcome::kNotPossible) break;
+    }
+    // No link here (FAT, another file system, no rights): a copy. Any entry of a copy's name, a
+    // FIFO, a folder or a dangling link included, is someone's; the copy goes a piece at a
+    // time, so a savegame of any size can be kept.
+    return detail::CopyToFreshName(savegamePath, target);
+  }();
   done_.insert(Identity(savegamePath));
   return copy;
 }

@@ -5,6 +5,16 @@
 // here: the window and the command line call BeforeChange before every patch, rename, import
 // and delete, and stop the change when it throws.
 //
+// The copy costs nothing where the file system allows: it is a second name (a hard link) for
+// the file the savegame path leads to, which the change is about to replace whole; the
+// replacement leaves that file, under the copy's name, holding the savegame as it was. Call
+// BeforeChange and KeepCopyNow only where the savegame is then replaced whole (the store's
+// beforeWrite hook): until then both names are one file, and the records the game appends to
+// it in that moment reach the copy as well (they are carried into the new savegame too).
+// Nothing of ours writes a savegame in place, so the copy is never written through. Where no
+// hard link can be made (FAT, the savegame a link to another file system, no rights), the
+// copy is a plain copy of the bytes.
+//
 // Every copy takes a name nothing has yet: within one second the next is
 // <name>.auto-yyyymmdd-hhnnss-2, then -3, ... A copy is created whole under a free name and
 // never written into or over an existing entry (a FIFO, a folder, a link, another copy).

@@ -242,8 +242,9 @@ SavegameBytes ReadBoundedSavegame(FileHandle& file) {
   // tells more than the bound is refused at once.
   const std::int64_t length = file.Length();
   if (length > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
-  // One byte more than told shows whether there is more, without a second read when not.
-  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(length) + 1);
+  // Room for one record more than told shows whether there is more, without a second read when
+  // not, and lets an import append its record without moving the whole savegame in memory.
+  SavegameBytes bytes = file.ReadAt(0, static_cast<std::size_t>(length) + SlotRecordSize);
   while (bytes.size() > static_cast<std::size_t>(length) && static_cast<std::int64_t>(bytes.size()) <= MaxSavegameBytes) {
     const std::size_t room = static_cast<std::size_t>(MaxSavegameBytes + 1) - bytes.size();
     const SavegameBytes more = file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min<std::size_t>(room, 1 << 20));
@@ -405,10 +406,12 @@ void SavegameStore::Write(const std::function<SavegameBytes(SavegameBytes curren
   SavegameBytes replacement = change(std::move(current));
   // Never a savegame this program would then refuse to read.
   if (static_cast<std::int64_t>(replacement.size()) > MaxSavegameBytes) throw SavegameWouldBeTooLargeError();
-  // A savegame that may not be replaced is refused before the automatic copy is made.
+  // A savegame that may not be replaced, or a new content that does not fit on the disk, is
+  // refused before the automatic copy is made: the copy may be a second name of the file
+  // being replaced, which only the rename then sets apart from the savegame.
   ReplacementFile file(path);
-  if (beforeWrite) beforeWrite();
   file.Write(replacement);
+  if (beforeWrite) beforeWrite();
   const std::size_t checkedSize = replacement.size();
   const std::size_t digest = ContentDigest(replacement);
   const FileStamp written = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known), warning_);

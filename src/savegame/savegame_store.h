@@ -83,7 +83,7 @@ class FileHandle;
 
 // Every byte of the open `file`, with one read when its length holds; a file of more than
 // MaxSavegameBytes (or a device that never ends) raises SavegameTooLargeError after reading at
-// most one byte past the bound. For every whole read of a savegame: the store's, the backup's,
+// most one record past the bound. For every whole read of a savegame: the store's, the backup's,
 // the automatic copy's.
 SavegameBytes ReadBoundedSavegame(FileHandle& file);
 
@@ -118,9 +118,10 @@ class SavegameStore {
   // Replaces the savegame whole with `change(current)`, where `current` is the file's content
   // now (empty when it does not exist). Before anything is written: the savegame's lock is
   // taken (SavegameBusyError after 5 seconds); the file must be as last seen (or grown by the
-  // game's saves), or OutsideChangeError is raised; `change` may raise to refuse; `beforeWrite` then runs (the
-  // run's automatic copy). The new file is written beside the old, flushed and renamed over
-  // it, so a failure or a kill leaves the old or the complete new content. Records the game
+  // game's saves), or OutsideChangeError is raised; `change` may raise to refuse. The new file
+  // is written beside the old (a full disk refuses the change here); `beforeWrite` then runs
+  // (the run's automatic copy) and may raise to refuse; the new file is flushed and renamed
+  // over the old, so a failure or a kill leaves the old or the complete new content. Records the game
   // appends meanwhile end up after the new content (see the top of this file).
   // With nothing seen yet, the file as it is now counts as seen; a file grown by records after
   // every byte seen counts as seen too (`current` then holds the new records).

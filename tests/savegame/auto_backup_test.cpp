@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -48,7 +49,7 @@ TEST_F(AutoBackupTest, OnlyTheFirstChangeToASavegameIsCopied) {
   ASSERT_EQ(AutomaticCopies(), std::vector<std::string>{"savedgames.ars.auto-20240501-100000"});
   EXPECT_EQ(test::ReadFile(*this / "data/savedgames.ars.auto-20240501-100000"), before);
 
-  MakeSavegame(3);  // the change
+  ReplaceSavegame(3);  // the change
   backup.BeforeChange(SavePath());
   backup.BeforeChange(dir_.path() + "data/../data/savedgames.ars");  // the same file, spelled otherwise
   EXPECT_EQ(AutomaticCopies().size(), 1u);
@@ -117,7 +118,7 @@ TEST_F(AutoBackupTest, ThirtyQuickChangesKeepTheStateFromBeforeTheFirst) {
     AutoBackup backup([&] { return LocalDateTime{2024, 5, 1, 10, 0, second}; });
     backup.BeforeChange(SavePath());
     if (run % 3 == 2) ++second;
-    MakeSavegame(run + 2);  // the change
+    ReplaceSavegame(run + 2);  // the change
   }
   const std::vector<std::string> copies = AutomaticCopies();
   EXPECT_EQ(copies.size(), 12u) << "the ten newest, and the first of each run of changes";
@@ -125,6 +126,68 @@ TEST_F(AutoBackupTest, ThirtyQuickChangesKeepTheStateFromBeforeTheFirst) {
   EXPECT_EQ(test::ReadFile(DataDir() + "/savedgames.ars.auto-20240420-090000"), Record(7));
   EXPECT_TRUE(test::FileExists(DataDir() + "/savedgames.ars.auto-20240501-100009-3")) << "the newest";
   EXPECT_FALSE(test::FileExists(DataDir() + "/savedgames.ars.auto-20240501-100000-2"));
+}
+
+// The copy of a savegame about to be replaced is a second name of the file being replaced,
+// made beside the savegame, of the file its path leads to; where no link can be made (the file
+// on another file system), a plain copy. Either way the copy holds the old bytes after the
+// change, and the game's record appended to the old file before the rename is kept in both.
+TEST_F(AutoBackupTest, TheCopyIsTheReplacedFileWhereALinkCanBeMadeElseACopy) {
+  struct Case {
+    const char* name;
+    std::string targetFolder;  // where the savegame's file lives ("" : the savegame is no link)
+    bool linked;               // the copy is the old file itself
+  };
+  const std::string elsewhere = dir_.path() + "elsewhere";  // the same file system, outside data/
+  ::mkdir(elsewhere.c_str(), 0777);
+  const std::string otherFileSystem = "/dev/shm";
+  struct stat scratch {}, shm {};
+  const bool haveOtherFileSystem = ::stat(otherFileSystem.c_str(), &shm) == 0 && ::stat(DataDir().c_str(), &scratch) == 0 &&
+                                   shm.st_dev != scratch.st_dev && ::access(otherFileSystem.c_str(), W_OK) == 0;
+  std::vector<Case> cases = {{"a plain savegame", "", true}, {"a link to a file beside", elsewhere, true}};
+  if (haveOtherFileSystem) cases.push_back({"a link to another file system", otherFileSystem, false});
+
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(DataDir());
+    ::mkdir(DataDir().c_str(), 0777);
+    const std::string file = c.targetFolder.empty() ? SavePath() : c.targetFolder + "/sw2-savegame-" + std::to_string(::getpid()) + "-" + std::to_string(run);
+    test::WriteFile(file, test::Concat({Record(1), Record(2)}));
+    if (!c.targetFolder.empty()) ASSERT_EQ(::symlink(file.c_str(), SavePath().c_str()), 0);
+    const Bytes before = test::ReadFile(file);
+    struct stat old {};
+    ASSERT_EQ(::stat(file.c_str(), &old), 0);
+    store_.ReadAll();
+
+    AutoBackup backup{SteppingClock()};
+    ImportSlot(store_, Slot(Record(3)), [&] {
+      backup.BeforeChange(SavePath());
+      // The game saves in that moment, into the old file: the record goes into the new savegame.
+      const Bytes record = Record(9);
+      std::FILE* game = std::fopen(file.c_str(), "ab");
+      ASSERT_NE(game, nullptr);
+      std::fwrite(record.data(), 1, record.size(), game);
+      std::fclose(game);
+    });
+
+    const std::string copy = DataDir() + "/savedgames.ars.auto-20240501-100000";
+    struct stat copied {};
+    ASSERT_EQ(::lstat(copy.c_str(), &copied), 0);
+    EXPECT_TRUE(S_ISREG(copied.st_mode)) << "a file of its own beside the savegame, never a symbolic link";
+    EXPECT_EQ(copied.st_ino == old.st_ino && copied.st_dev == old.st_dev, c.linked);
+    const Bytes withTheGamesSave = test::Concat({before, Record(9)});
+    EXPECT_EQ(test::ReadFile(copy), c.linked ? withTheGamesSave : before);
+    EXPECT_EQ(Saved(), test::Concat({before, Record(3), Record(9)}));
+    if (!c.targetFolder.empty()) {
+      struct stat link {};
+      ASSERT_EQ(::lstat(SavePath().c_str(), &link), 0);
+      EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the savegame stays a link";
+      std::filesystem::remove(file);
+    }
+    ++run;
+  }
+  if (!haveOtherFileSystem) GTEST_SKIP() << "no other writable file system (/dev/shm) for the case of no link";
 }
 
 // The rule by itself: a session starts more than ten minutes after the copy before it.

@@ -299,10 +299,8 @@ TEST_F(EarlierCopiesTest, AFullDiskLeavesTheSavegameAsItWas) {
   });
   EXPECT_EQ(result, "exception: I/O error 27");
   EXPECT_EQ(Saved(), now);
-  // The copy made before the write stays: it holds the savegame as it still is.
-  EXPECT_EQ(test::ReadFile(DataDir() + "/savedgames.ars.auto-20240601-000000"), now);
-  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.20240501-100000",
-                                                           "savedgames.ars.auto-20240601-000000"}));
+  // The new content did not fit, so no automatic copy was made: the savegame is as it was.
+  EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.20240501-100000"}));
 }
 
 TEST_F(EarlierCopiesTest, KeepCopyNowNeverReplacesACopyAndCountsAsTheRunsCopy) {
@@ -315,9 +313,9 @@ TEST_F(EarlierCopiesTest, KeepCopyNowNeverReplacesACopyAndCountsAsTheRunsCopy) {
       },
       2);
   backup.BeforeChange(SavePath());  // the run's first change
-  const Bytes second = MakeSavegame(2);
+  const Bytes second = ReplaceSavegame(2);
   EXPECT_EQ(backup.KeepCopyNow(SavePath()), DataDir() + "/savedgames.ars.auto-20240501-100000-2");
-  const Bytes third = MakeSavegame(3);
+  const Bytes third = ReplaceSavegame(3);
   EXPECT_EQ(backup.KeepCopyNow(SavePath()), DataDir() + "/savedgames.ars.auto-20240501-100000-3");
   // More than `keep` copies now, none removed: the one being restored may be the oldest.
   EXPECT_EQ(test::ReadFile(DataDir() + "/savedgames.ars.auto-20240501-100000"), first);
@@ -328,7 +326,7 @@ TEST_F(EarlierCopiesTest, KeepCopyNowNeverReplacesACopyAndCountsAsTheRunsCopy) {
 
   // The next run's first change keeps the newest `keep`, numbered copies ordered by their number,
   // and the first copy of the earlier session: the savegame before that run's changes.
-  MakeSavegame(4);
+  ReplaceSavegame(4);
   AutoBackup nextRun([] { return LocalDateTime{2024, 5, 2, 8, 0, 0}; }, 2);
   nextRun.BeforeChange(SavePath());
   EXPECT_EQ(NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20240501-100000",

@@ -79,6 +79,20 @@ class GameFolder {
     store_.ReadAll();  // as the editor lists the slots
     return content;
   }
+  // MakeSavegame the way every change of ours reaches a savegame: the new file is put in the
+  // old one's place whole, by a rename (an automatic copy, a second name of the old file,
+  // then keeps the old bytes).
+  Bytes ReplaceSavegame(int slots) {
+    std::vector<Bytes> parts;
+    for (int n = 1; n <= slots; ++n) parts.push_back(Record(n));
+    const Bytes content = Concat(parts);
+    const std::string beside = SavePath() + ".next";
+    WriteFile(beside, content);
+    ::chmod(beside.c_str(), 0666);
+    std::filesystem::rename(beside, SavePath());
+    store_.ReadAll();
+    return content;
+  }
   Bytes Saved() const { return ReadFile(SavePath()); }
 
   // The names in `folder`, sorted.

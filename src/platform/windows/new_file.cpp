@@ -53,4 +53,34 @@ bool CreateNewFileFrom(const std::string& path, const ContentSource& content) {
   throw MakeIoError(static_cast<int>(error), path);
 }
 
+LinkOutcome LinkUnderNewName(const std::string& existing, const std::string& path) {
+  // The file a link leads to, never the link itself; only a regular file (no folder, no device).
+  const std::wstring source = windows::Widen(existing);
+  const HANDLE file = ::CreateFileW(source.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LinkOutcome::kNotPossible;
+  std::wstring finalPath(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetFinalPathNameByHandleW(file, finalPath.data(), static_cast<DWORD>(finalPath.size()), 0);
+    if (length == 0) {
+      finalPath.clear();
+      break;
+    }
+    if (length < finalPath.size()) {
+      finalPath.resize(length);
+      break;
+    }
+    finalPath.resize(length + 1);
+  }
+  const bool regular = ::GetFileType(file) == FILE_TYPE_DISK;
+  ::CloseHandle(file);
+  if (!regular) return LinkOutcome::kNotPossible;
+  const std::wstring& linked = finalPath.empty() ? source : finalPath;
+  if (::GetFileAttributesW(linked.c_str()) & FILE_ATTRIBUTE_DIRECTORY) return LinkOutcome::kNotPossible;
+  if (::CreateHardLinkW(windows::Widen(path).c_str(), linked.c_str(), nullptr)) return LinkOutcome::kLinked;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? LinkOutcome::kNameTaken
+                                                                      : LinkOutcome::kNotPossible;
+}
+
 }  // namespace sw2

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,51 @@ TEST_F(SlotCommandsWindows, TheAutomaticCopyIsMadeOnceBeforeTheFirstChange) {
   ImportSlot(store_, Slot(Record(8)), [&] { afterFolder.BeforeChange(fields_.GetSavegamePath()); });
   EXPECT_TRUE(test::NamesIn(SavePath() + ".auto-20240301-150000").empty());
   EXPECT_EQ(test::ReadFile(SavePath() + ".auto-20240301-150000-2"), Records({1, 2, 3, 4, 5, 6, 7, 7}));
+}
+
+// Which file a name leads to (volume and file index) and how many names the file has.
+struct FileIdentity {
+  DWORD volume = 0, high = 0, low = 0, links = 0;
+  bool SameFileAs(const FileIdentity& other) const { return volume == other.volume && high == other.high && low == other.low; }
+};
+FileIdentity IdentityOf(const std::string& path) {
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), length);
+  const HANDLE file = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool got = ::GetFileInformationByHandle(file, &info);
+  ::CloseHandle(file);
+  if (!got) throw std::runtime_error("no file information for " + path);
+  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.nNumberOfLinks};
+}
+
+// The automatic copy is the replaced file itself, a hard link made before the rename: the
+// store's replacement, which keeps the old file reachable through a link of its own meanwhile,
+// still goes through, and leaves the copy the only name of the old file, holding its bytes.
+TEST_F(SlotCommandsWindows, TheAutomaticCopyIsTheReplacedFileUnderASecondName) {
+  const FileIdentity old = IdentityOf(SavePath());
+  AutoBackup automatic([] { return LocalDateTime{2024, 3, 1, 12, 0, 0}; });
+  ImportSlot(store_, Slot(Record(5)), [&] { automatic.BeforeChange(fields_.GetSavegamePath()); });
+  const std::string copy = SavePath() + ".auto-20240301-120000";
+  EXPECT_EQ(Saved(), Records({1, 2, 3, 4, 5}));
+  EXPECT_EQ(test::ReadFile(copy), Records({1, 2, 3, 4}));
+  const FileIdentity copied = IdentityOf(copy);
+  EXPECT_TRUE(copied.SameFileAs(old)) << "a second name of the old file, not a copy of its bytes";
+  EXPECT_EQ(copied.links, 1u) << "the copy is the old file's only name now";
+  EXPECT_FALSE(IdentityOf(SavePath()).SameFileAs(old));
+
+  // The next change replaces the new savegame; the copy keeps its bytes.
+  store_.ReadAll();
+  DeleteSlot(store_, 5, 0, [](const std::string&) {}, [&] { automatic.KeepCopyNow(fields_.GetSavegamePath()); });
+  EXPECT_EQ(Saved(), Records({2, 3, 4, 5}));
+  EXPECT_EQ(test::ReadFile(copy), Records({1, 2, 3, 4}));
+  EXPECT_EQ(test::ReadFile(copy + "-2"), Records({1, 2, 3, 4, 5}));
+  EXPECT_EQ(test::NamesIn(DataDir()), (std::vector<std::string>{"savedgames.ars", "savedgames.ars.auto-20240301-120000",
+                                                                 "savedgames.ars.auto-20240301-120000-2"}))
+      << "no link of the store's left behind";
 }
 
 TEST_F(SlotCommandsWindows, ExportOverTheSavegameItselfIsRefusedHoweverItIsSpelled) {
