@@ -59,9 +59,7 @@ void SlotEditor::FollowChange() {
   } else {
     listedSlots_ = count;
     view_.ShowSlotRows(SlotRows(std::move(look.bytes)));
-    view_.SelectSlotRow(current - 1);
-    view_.EnableMenuEntry(Command::kExportSlot, true);
-    view_.EnableMenuEntry(Command::kDeleteSlot, true);
+    view_.SelectSlotRow(current - 1);  // a slot is loaded, so the slot commands serve already
   }
   SetStatus(u"The game saved: slot " + DecimalText(count) + u" > " + PlayerNameText(newest) + u" is the newest save");
 }
