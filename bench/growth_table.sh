@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The growth table: every command of slotwright2-cli on savegames of 1,000, 10,000 and 100,000
 # slots, each as a ratio to what the same file costs the system in the same run: one read of it
-# (cat) and one durable write of it (dd conv=fsync). A long career grows the savegame by one
-# record a save, so the commands must stay near that floor. Prints one line per command and size,
+# (cat) and one durable write of it (dd conv=fsync); an export, which writes one record whatever
+# the savegame's size, against the read and one durable write of one record (in the folder it
+# exports to). A long career grows the savegame by one record a save, so the commands must stay
+# near that floor. Prints one line per command and size,
 # "ratio <command> at <n> slots = <x> (target: at most <y>)", with MISSED after a ratio past its
 # target, and the peak memory of each command against twice the savegame plus 40 MB.
 # Exits 1 when a target is missed.
@@ -129,13 +131,17 @@ for count in $sizes; do
   reset_game
   read_seconds="$(time_runs : cat "$game/data/savedgames.ars")"
   write_seconds="$(time_runs : dd if="$game/data/savedgames.ars" of="$scratch/durable" bs=1M conv=fsync status=none)"
+  # An export writes one record durably, whatever the savegame's size.
+  record_write_seconds="$(time_runs : dd if="$scratch/record" of="$scratch/durable" bs=808 conv=fsync status=none)"
   rm -f "$scratch/durable"
   start_seconds=0
   [ "${#wrapper[@]}" -eq 0 ] || start_seconds="$(time_runs : "${wrapper[@]}" "$cli" --version)"
   floor="$(awk -v r="$read_seconds" -v w="$write_seconds" -v s="$start_seconds" 'BEGIN { printf "%.6f", r + w + s }')"
   read_floor="$(awk -v r="$read_seconds" -v s="$start_seconds" 'BEGIN { printf "%.6f", r + s }')"
-  printf '== %d slots (%d bytes): one read %.1f ms, one durable write %.1f ms' "$count" "$bytes" \
-    "$(awk -v s="$read_seconds" 'BEGIN { print s * 1000 }')" "$(awk -v s="$write_seconds" 'BEGIN { print s * 1000 }')"
+  export_floor="$(awk -v r="$read_seconds" -v w="$record_write_seconds" -v s="$start_seconds" 'BEGIN { printf "%.6f", r + w + s }')"
+  printf '== %d slots (%d bytes): one read %.1f ms, one durable write %.1f ms, one durable write of a record %.1f ms' \
+    "$count" "$bytes" "$(awk -v s="$read_seconds" 'BEGIN { print s * 1000 }')" \
+    "$(awk -v s="$write_seconds" 'BEGIN { print s * 1000 }')" "$(awk -v s="$record_write_seconds" 'BEGIN { print s * 1000 }')"
   [ "${#wrapper[@]}" -eq 0 ] || printf ', the start of %s %.1f ms (added to each floor)' "${wrapper[*]}" \
     "$(awk -v s="$start_seconds" 'BEGIN { print s * 1000 }')"
   printf '\n'
@@ -148,7 +154,7 @@ for count in $sizes; do
       import) args=(import "$path_prefix$exchange") target=2 base="$floor" basis="read + durable write" prepare=reset_game_for_import ;;
       delete) args=(delete "$middle") target=2 base="$floor" basis="read + durable write" ;;
       show) args=(show "$middle") target=1 base="$read_floor" basis="read" ;;
-      export) args=(export "$middle" "$path_prefix$scratch/out.sw2") target=1 base="$read_floor" basis="read" ;;
+      export) args=(export "$middle" "$path_prefix$scratch/out.sw2") target=1 base="$export_floor" basis="read + durable write of a record" ;;
       list) args=(list) target=3 base="$floor" basis="read + durable write" ;;
     esac
     seconds="$(time_runs "$prepare" "${run_cli[@]}" "${args[@]}")"

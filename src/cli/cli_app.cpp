@@ -188,87 +188,110 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
   std::string game;
   app.add_option("--game", game, "The game folder (holding carma2.exe and data/savedgames.ars); "
                                  "default: the folder the editor remembers in its config.ini");
-  bool asJson = false;
 
-  CLI::App* list = app.add_subcommand("list", "One row per slot: number, player, saved date and time, money, "
-                                              "and marks for the newest save and for a record the game skips");
-  list->add_flag("--json", asJson, "Print JSON");
+  // "/?" alone is how Windows programs are asked for their help.
+  const bool helpAskedTheWindowsWay = args.size() == 1 && args.front() == "/?";
+  const std::optional<std::string> commandWord = helpAskedTheWindowsWay ? std::nullopt : CommandWord(args);
+  // Only the command named is built: building every command's options took longer than a show
+  // takes to read its record. Without a command word (--help, --version, nothing) all are built,
+  // for the help that lists them; a command's own --help needs only that command.
+  const auto wanted = [&](const char* command) { return !commandWord || *commandWord == command; };
+
+  bool asJson = false;
+  if (wanted("list")) {
+    CLI::App* list = app.add_subcommand("list", "One row per slot: number, player, saved date and time, money, "
+                                                "and marks for the newest save and for a record the game skips");
+    list->add_flag("--json", asJson, "Print JSON");
+  }
 
   std::string slotText;
   bool labels = false;
-  CLI::App* show = app.add_subcommand("show", "Every field of slot N that the editor knows");
-  show->add_option("N", slotText, "Slot number")->required();
-  show->add_flag("--json", asJson, "Print JSON");
-  show->add_flag("--labels", labels, "Add the car, race and difficulty texts of the editor's lists");
+  if (wanted("show")) {
+    CLI::App* show = app.add_subcommand("show", "Every field of slot N that the editor knows");
+    show->add_option("N", slotText, "Slot number")->required();
+    show->add_flag("--json", asJson, "Print JSON");
+    show->add_flag("--labels", labels, "Add the car, race and difficulty texts of the editor's lists");
+  }
 
   std::vector<std::string> settings;
-  std::string keys;
-  for (const std::string& key : SettingKeys()) keys += (keys.empty() ? "" : ", ") + key;
-  CLI::App* set = app.add_subcommand("set", "Change fields of slot N and write the slot once: key=value with the keys " +
-                                                keys + ". current_race is a race number 1-40, current_car a car number "
-                                                "0-52, bought_cars a comma list of car numbers 0-52 (60 at most), "
-                                                "player at most 11 characters the game can store (Windows-1252), "
-                                                "mission and game_completed true or false (on/off, 1/0 too)");
-  set->add_option("N", slotText, "Slot number")->required();
   std::string settingsJson;
-  set->add_option("settings", settings, "key=value ...");
-  set->add_option("--json", settingsJson,
-                  "Take the values from FILE (- for standard input) as show --json prints them; keys that cannot "
-                  "be set are passed over, and key=value settings given too are applied after them");
+  if (wanted("set")) {
+    std::string keys;
+    for (const std::string& key : SettingKeys()) keys += (keys.empty() ? "" : ", ") + key;
+    CLI::App* set = app.add_subcommand("set", "Change fields of slot N and write the slot once: key=value with the keys " +
+                                                  keys + ". current_race is a race number 1-40, current_car a car number "
+                                                  "0-52, bought_cars a comma list of car numbers 0-52 (60 at most), "
+                                                  "player at most 11 characters the game can store (Windows-1252), "
+                                                  "mission and game_completed true or false (on/off, 1/0 too)");
+    set->add_option("N", slotText, "Slot number")->required();
+    set->add_option("settings", settings, "key=value ...");
+    set->add_option("--json", settingsJson,
+                    "Take the values from FILE (- for standard input) as show --json prints them; keys that cannot "
+                    "be set are passed over, and key=value settings given too are applied after them");
+  }
 
   std::string finishThrough;
   bool finishAll = false;
   bool clear = false;
   std::string gameCompleted;
-  CLI::App* progress = app.add_subcommand(
-      "progress", "Set the races finished of slot N: exactly races 1 to RACE, all of them, or none");
-  progress->add_option("N", slotText, "Slot number")->required();
-  auto* through = progress->add_option("--finish-through", finishThrough, "Races 1 to RACE finished, the later ones not");
-  auto* all = progress->add_flag("--finish-all", finishAll, "Every race finished");
-  auto* none = progress->add_flag("--clear", clear, "No race finished");
-  through->excludes(all, none);
-  all->excludes(none);
-  progress->add_option("--game-completed", gameCompleted, "true or false (on/off, 1/0 too)");
+  if (wanted("progress")) {
+    CLI::App* progress = app.add_subcommand(
+        "progress", "Set the races finished of slot N: exactly races 1 to RACE, all of them, or none");
+    progress->add_option("N", slotText, "Slot number")->required();
+    auto* through = progress->add_option("--finish-through", finishThrough, "Races 1 to RACE finished, the later ones not");
+    auto* all = progress->add_flag("--finish-all", finishAll, "Every race finished");
+    auto* none = progress->add_flag("--clear", clear, "No race finished");
+    through->excludes(all, none);
+    all->excludes(none);
+    progress->add_option("--game-completed", gameCompleted, "true or false (on/off, 1/0 too)");
+  }
 
   std::string file;
-  CLI::App* exportCommand = app.add_subcommand("export", "Write slot N to the exchange file FILE (.sw2, one record)");
-  exportCommand->add_option("N", slotText, "Slot number")->required();
-  exportCommand->add_option("FILE", file, "Exchange file")->required();
+  if (wanted("export")) {
+    CLI::App* exportCommand = app.add_subcommand("export", "Write slot N to the exchange file FILE (.sw2, one record)");
+    exportCommand->add_option("N", slotText, "Slot number")->required();
+    exportCommand->add_option("FILE", file, "Exchange file")->required();
+  }
 
   bool force = false;
-  CLI::App* importCommand = app.add_subcommand("import", "Add the record in exchange file FILE as the new last slot");
-  importCommand->add_option("FILE", file, "Exchange file")->required();
-  importCommand->add_flag("--force", force, "Import a record without the game's mark too");
+  if (wanted("import")) {
+    CLI::App* importCommand = app.add_subcommand("import", "Add the record in exchange file FILE as the new last slot");
+    importCommand->add_option("FILE", file, "Exchange file")->required();
+    importCommand->add_flag("--force", force, "Import a record without the game's mark too");
+  }
 
-  CLI::App* deleteCommand = app.add_subcommand("delete", "Remove slot N; the others close up behind it");
-  deleteCommand->add_option("N", slotText, "Slot number")->required();
+  if (wanted("delete")) {
+    CLI::App* deleteCommand = app.add_subcommand("delete", "Remove slot N; the others close up behind it");
+    deleteCommand->add_option("N", slotText, "Slot number")->required();
+  }
 
-  CLI::App* backup = app.add_subcommand("backup", "Copy the savegame to savedgames.ars.yyyymmdd-hhnnss beside it");
+  if (wanted("backup")) app.add_subcommand("backup", "Copy the savegame to savedgames.ars.yyyymmdd-hhnnss beside it");
 
-  CLI::App* copies = app.add_subcommand("copies", "The copies kept beside the savegame (automatic ones before each "
-                                                  "change, and backups), newest first, numbered for restore");
-  copies->add_flag("--json", asJson, "Print JSON");
+  if (wanted("copies")) {
+    CLI::App* copies = app.add_subcommand("copies", "The copies kept beside the savegame (automatic ones before each "
+                                                    "change, and backups), newest first, numbered for restore");
+    copies->add_flag("--json", asJson, "Print JSON");
+  }
 
   std::string copyChoice;
-  CLI::App* restore = app.add_subcommand("restore", "Put copy N of `copies` (or the copy of that file name) in place "
-                                                    "of the savegame; the savegame as it is is kept as a copy first");
-  restore->add_option("N", copyChoice, "Copy number or file name")->required();
+  if (wanted("restore")) {
+    CLI::App* restore = app.add_subcommand("restore", "Put copy N of `copies` (or the copy of that file name) in place "
+                                                      "of the savegame; the savegame as it is is kept as a copy first");
+    restore->add_option("N", copyChoice, "Copy number or file name")->required();
+  }
 
   bool once = false;
-  CLI::App* watch = app.add_subcommand("watch", "Print each save the game makes, as it happens, until interrupted: "
-                                                "slot number, player, money, current race and car");
-  watch->add_flag("--json", asJson, "One JSON object a line, with the keys of show --json");
-  watch->add_flag("--once", once, "End after the first save");
+  if (wanted("watch")) {
+    CLI::App* watch = app.add_subcommand("watch", "Print each save the game makes, as it happens, until interrupted: "
+                                                  "slot number, player, money, current race and car");
+    watch->add_flag("--json", asJson, "One JSON object a line, with the keys of show --json");
+    watch->add_flag("--once", once, "End after the first save");
+  }
 
-  // "/?" alone is how Windows programs are asked for their help.
-  const bool helpAskedTheWindowsWay = args.size() == 1 && args.front() == "/?";
-  if (const std::optional<std::string> command = CommandWord(args); command && !helpAskedTheWindowsWay) {
-    bool known = false;
-    for (const CLI::App* subcommand : app.get_subcommands({})) known = known || subcommand->get_name() == *command;
-    if (!known) {
-      err << "Unknown command '" << *command << "'\n" << kUsage << "\n";
-      return kExitUsage;
-    }
+  // A command word that built no command is none of ours.
+  if (commandWord && app.get_subcommands({}).empty()) {
+    err << "Unknown command '" << *commandWord << "'\n" << kUsage << "\n";
+    return kExitUsage;
   }
 
   try {
@@ -286,9 +309,12 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
     err << e.what() << "\n" << kUsage << "\n";
     return kExitUsage;
   }
+  // Exactly one command was parsed (require_subcommand above).
+  const std::string parsedCommand = app.get_subcommands().front()->get_name();
+  const auto parsed = [&](const char* command) { return parsedCommand == command; };
 
   try {
-    if (progress->parsed() && finishThrough.empty() && !finishAll && !clear && gameCompleted.empty())
+    if (parsed("progress") && finishThrough.empty() && !finishAll && !clear && gameCompleted.empty())
       throw UsageError("progress needs --finish-through RACE, --finish-all, --clear or --game-completed");
     std::optional<bool> completed;
     if (!gameCompleted.empty()) completed = OnOff(gameCompleted, "--game-completed");
@@ -297,7 +323,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
                   : clear ? std::optional(0)
                           : finishThrough.empty() ? std::nullopt : std::optional(FinishThrough(finishThrough));
     // Every setting is checked before any file is read or written.
-    if (set->parsed()) {
+    if (parsed("set")) {
       if (!settingsJson.empty()) {
         const std::vector<std::string> fromJson = SettingsFromJsonFile(settingsJson);
         settings.insert(settings.begin(), fromJson.begin(), fromJson.end());
@@ -306,39 +332,38 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       ApplySettings(Slot{}, settings);
     }
 
-    const std::string executableFolder = WithTrailingDelimiter(FolderOf(executablePath));
-    const AppFolders folders = DecideAppFolders(executableFolder, ProcessEnvironment());
     const std::int32_t slotNumber =
-        show->parsed() || set->parsed() || progress->parsed() || exportCommand->parsed() || deleteCommand->parsed()
+        parsed("show") || parsed("set") || parsed("progress") || parsed("export") || parsed("delete")
             ? ParseSlotNumber(slotText)
             : 0;
     if (game.empty()) {
       // The editor's own settings: the command line is installed beside it.
-      game = ReadGameFolderSetting(folders.configFile);
+      const std::string executableFolder = WithTrailingDelimiter(FolderOf(executablePath));
+      game = ReadGameFolderSetting(DecideAppFolders(executableFolder, ProcessEnvironment()).configFile);
       if (game.empty()) throw Error("No game folder chosen: give one with --game DIR");
     }
     // Also the DATA folder or carma2.exe, as a player may point at either.
     Session session(GameFolderFrom(game, gameNote));
 
-    if (watch->parsed()) {
+    if (parsed("watch")) {
       NamingFile(session.SavegamePath(), [&] { WatchSaves(session.SavegamePath(), asJson, once, out, err); });
-    } else if (list->parsed()) {
+    } else if (parsed("list")) {
       const std::vector<ListRow> rows = ListRows(session.ReadSavegame());
       if (asJson) {
         out << ListJson(rows).dump(2) << "\n";
       } else {
         out << ListText(rows);
       }
-    } else if (show->parsed()) {
+    } else if (parsed("show")) {
       const std::int32_t n = slotNumber;
       const std::int32_t count = session.SlotCountNow();
       RequireSlot(count, n);
       // The newest save is the last whole record by the file's size.
       Print(out, ShowSlot(session.ReadSlot(n), n, n == count, labels), asJson, ShowText);
-    } else if (set->parsed()) {
+    } else if (parsed("set")) {
       session.EditSlot(slotNumber, [&](Slot slot) { return ApplySettings(slot, settings); });
       out << "Slot " << slotNumber << " written\n";
-    } else if (progress->parsed()) {
+    } else if (parsed("progress")) {
       const std::int32_t n = slotNumber;
       session.EditSlot(n, [&](Slot slot) {
         if (lastRace) SetFinishedRaces(slot, RacesFinishedThrough(*lastRace));
@@ -346,11 +371,11 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
         return slot;
       });
       out << "Race progress of slot " << n << " written\n";
-    } else if (exportCommand->parsed()) {
+    } else if (parsed("export")) {
       RequireSlot(session.SlotCountNow(), slotNumber);
       NamingFile(file, [&] { ExportSlot(session.store(), slotNumber - 1, file); });
       out << "Slot " << slotNumber << " exported to " << file << "\n";
-    } else if (importCommand->parsed()) {
+    } else if (parsed("import")) {
       const FileStamp source = StampOf(file);
       if (source.exists && source.size < SlotRecordSize)
         throw Error(file + " is no slot file: it holds " + std::to_string(source.size) + " bytes, a slot " +
@@ -362,7 +387,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       const std::int32_t count = session.SlotCountNow();
       NamingFile(session.SavegamePath(), [&] { ImportSlot(session.store(), record, session.BeforeWrite()); });
       out << "Slot " << count + 1 << " imported\n";
-    } else if (deleteCommand->parsed()) {
+    } else if (parsed("delete")) {
       const std::int32_t n = slotNumber;
       const std::int32_t count = session.SlotCountNow();
       RequireSlot(count, n);
@@ -373,7 +398,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
       out << "Slot " << n << " deleted";
       if (kept) out << "; the savegame as it was is kept as " << *kept << " (see: copies, restore)";
       out << "\n";
-    } else if (backup->parsed()) {
+    } else if (parsed("backup")) {
       // Success is told only once the copy exists.
       std::string backupPath;
       try {
@@ -382,13 +407,13 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
         throw Error("No backup was made of " + session.SavegamePath() + ": " + e.what());
       }
       out << "The savegame has been backuped to " << backupPath << "\n";
-    } else if (copies->parsed()) {
+    } else if (parsed("copies")) {
       // A lost savegame can be restored too: then every copy adds slots. One too large to be
       // read whole can still be replaced by a copy: the way back is always open.
       const std::optional<SavegameBytes> now = session.ReadSavegameIfNotTooLarge();
       Print(out, ListCopies(ListEarlierCopies(session.SavegamePath(), CopyContent::kNamesOnly), now), asJson,
             CopiesText);
-    } else if (restore->parsed()) {
+    } else if (parsed("restore")) {
       const std::string savegamePath = session.SavegamePath();
       const std::vector<EarlierCopy> listed = ListEarlierCopies(savegamePath, CopyContent::kNamesOnly);
       EarlierCopy chosen = ChosenCopy(listed, copyChoice);
