@@ -168,8 +168,8 @@ void Print(std::ostream& out, const Json& json, bool asJson, const std::function
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& givenArgs, const std::string& executablePath, std::ostream& out,
-           std::ostream& err) {
+int RunCli(const std::vector<std::string>& givenArgs, const std::function<std::string()>& executablePath,
+           std::ostream& out, std::ostream& err) {
   std::string gameNote;
 #ifdef _WIN32
   const std::vector<std::string> args = MendSwallowedQuote(givenArgs, gameNote);
@@ -338,7 +338,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::string& executa
             : 0;
     if (game.empty()) {
       // The editor's own settings: the command line is installed beside it.
-      const std::string executableFolder = WithTrailingDelimiter(FolderOf(executablePath));
+      const std::string executableFolder = WithTrailingDelimiter(FolderOf(executablePath()));
       game = ReadGameFolderSetting(DecideAppFolders(executableFolder, ProcessEnvironment()).configFile);
       if (game.empty()) throw Error("No game folder chosen: give one with --game DIR");
     }

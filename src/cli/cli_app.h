@@ -3,6 +3,7 @@
 // remembers in its config.ini. Every change goes through the same functions as the window's
 // commands: the run's automatic copy first, the outside-change check, one whole replacement of
 // the savegame.
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -24,9 +25,10 @@ inline constexpr const char* kDoubleClickedText =
     "    slotwright2-cli --game \"C:\\Games\\Carma2\" list\n"
     "To edit your saved games with the mouse, start the window program slotwright2.exe instead.\n\n";
 
-// Runs the command line `args` (without the program name). `executablePath` is this program's
-// file: a config.ini in its folder makes the command line portable.
-int RunCli(const std::vector<std::string>& args, const std::string& executablePath, std::ostream& out,
-           std::ostream& err);
+// Runs the command line `args` (without the program name). `executablePath` tells this program's
+// file, asked only when no --game is given: a config.ini in its folder makes the command line
+// portable.
+int RunCli(const std::vector<std::string>& args, const std::function<std::string()>& executablePath,
+           std::ostream& out, std::ostream& err);
 
 }  // namespace sw2::cli

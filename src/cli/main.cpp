@@ -20,12 +20,13 @@ int main(int argc, char* argv[]) {
     std::cout << sw2::cli::kDoubleClickedText;
     args = {"--help"};
   }
-  std::string executable;
-  try {
-    executable = sw2::ExecutablePath();
-  } catch (const std::exception&) {
-    executable = argv[0];
-  }
+  const auto executable = [argv]() -> std::string {
+    try {
+      return sw2::ExecutablePath();
+    } catch (const std::exception&) {
+      return argv[0];
+    }
+  };
   const int status = sw2::cli::RunCli(args, executable, std::cout, std::cerr);
   if (doubleClicked) {
     std::cout << "\nPress any key to close this window." << std::flush;
