@@ -1,6 +1,6 @@
 #include "editor/slot_rows.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "savegame/slot.h"
 #include "savegame/slot_edits.h"
@@ -10,11 +10,12 @@
 namespace sw2 {
 namespace {
 
-// Whether record `row` of `a` and of `b` show alike: the mark, the name, the date and the time.
-bool ShowAlike(const SavegameBytes& a, const SavegameBytes& b, std::int32_t row) {
-  const std::size_t record = static_cast<std::size_t>(row) * SlotRecordSize;
+// Whether row `row` of `a` and of `b` show alike: the mark, the name, the date and the time.
+bool ShowAlike(const SlotRows& a, const SlotRows& b, std::int32_t row) {
+  const std::span<const std::uint8_t> shownA = a.Shown(row);
+  const std::span<const std::uint8_t> shownB = b.Shown(row);
   const auto same = [&](std::int32_t offset, std::int32_t length) {
-    return std::memcmp(a.data() + record + offset, b.data() + record + offset, static_cast<std::size_t>(length)) == 0;
+    return std::equal(shownA.begin() + offset, shownA.begin() + offset + length, shownB.begin() + offset);
   };
   return same(GameMark, 4) && same(PlayerName, PlayerNameLength) && same(SavedDate, SavedDateLength) &&
          same(SavedTime, SavedTimeLength);
@@ -24,13 +25,33 @@ std::u16string Decimal(std::int32_t number) { return FromUtf8(std::to_string(num
 
 }  // namespace
 
-SlotRows::SlotRows(SavegameBytes savegame) : savegame_(std::move(savegame)), count_(SlotCountOf(savegame_)) {}
+SlotRows::SlotRows(const SavegameBytes& savegame) { Append(savegame); }
 
-bool SlotRows::Skipped(std::int32_t index) const { return !SlotAt(savegame_, index + 1).HasGameMark(); }
+void SlotRows::Append(std::span<const std::uint8_t> records) {
+  const std::size_t whole = records.size() / SlotRecordSize;
+  for (std::size_t record = 0; record < whole; ++record) {
+    const auto start = records.begin() + static_cast<std::ptrdiff_t>(record * SlotRecordSize);
+    shown_.insert(shown_.end(), start, start + kShownBytes);
+  }
+  count_ += static_cast<std::int32_t>(whole);
+}
+
+std::span<const std::uint8_t> SlotRows::Shown(std::int32_t index) const {
+  return std::span(shown_).subspan(static_cast<std::size_t>(index) * kShownBytes, kShownBytes);
+}
+
+Slot SlotRows::ShownSlot(std::int32_t index) const {
+  Slot::Bytes record{};
+  const std::span<const std::uint8_t> shown = Shown(index);
+  std::copy(shown.begin(), shown.end(), record.begin());
+  return Slot(record);
+}
+
+bool SlotRows::Skipped(std::int32_t index) const { return !ShownSlot(index).HasGameMark(); }
 
 SlotRow SlotRows::Row(std::int32_t index) const {
   const std::int32_t number = index + 1;
-  const Slot slot = SlotAt(savegame_, number);
+  const Slot slot = ShownSlot(index);
   SlotRow row;
   row.newest = number == count_;
   row.skipped = !slot.HasGameMark();
@@ -44,9 +65,9 @@ SlotRow SlotRows::Row(std::int32_t index) const {
 std::pair<std::int32_t, std::int32_t> RowsShowingDifferently(const SlotRows& before, const SlotRows& after) {
   const std::int32_t count = std::min(before.Count(), after.Count());
   std::int32_t first = 0;
-  while (first < count && ShowAlike(before.Savegame(), after.Savegame(), first)) ++first;
+  while (first < count && ShowAlike(before, after, first)) ++first;
   std::int32_t last = count - 1;
-  while (last > first && ShowAlike(before.Savegame(), after.Savegame(), last)) --last;
+  while (last > first && ShowAlike(before, after, last)) --last;
   return {first, last};
 }
 
