@@ -222,9 +222,9 @@ FileStamp CarryLateAppends(const std::string& path, FileStamp written, SavegameB
 // digest for bytes taken in pieces (ReadInPieces) as for the same bytes in one run.
 std::uint64_t ContentDigest(std::span<const std::uint8_t> bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
-// A piece of ReadInPieces: 1,296 records, about 1 MB, which stays in the processor's cache
-// between the read and its use.
-constexpr std::size_t kPieceBytes = 1296 * SlotRecordSize;
+// The most records in a piece of ReadInPieces: about 1 MB, which stays in the processor's
+// cache between the read and its use.
+constexpr std::int64_t kPieceRecords = 1296;
 
 // Takes the savegame's lock, then removes what killed writers (on either system) left beside
 // the savegame: their half-written replacements and copies, which exist only under this lock.
@@ -309,7 +309,10 @@ SavegameBytes SavegameStore::ReadAll() {
 
 void SavegameStore::ReadInPieces(const Piece& piece) {
   FileHandle file = FileHandle::OpenForReading(fields_.GetSavegamePath());
-  std::vector<std::uint8_t> buffer(kPieceBytes);
+  // Whole records, one more than the file holds now, up to a piece: a short savegame takes one
+  // read into a buffer of its size.
+  const auto records = static_cast<std::size_t>(std::clamp<std::int64_t>(SlotCount(file.Length()) + 1, 1, kPieceRecords));
+  std::vector<std::uint8_t> buffer(records * SlotRecordSize);
   XXH3_state_t digest;
   // As ReadSnapshot: the stamp is taken before the bytes, and a read that a write overlapped
   // is read again; if writes go on, the bytes hold at least what the stamp says.
