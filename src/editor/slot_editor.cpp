@@ -170,9 +170,10 @@ bool SlotEditor::ListSlots(std::int32_t slotNumber) {
       view_.EnableMenuEntry(Command::kDeleteSlot, false);
     }
     // A long career's savegame is never held whole: the list keeps a few bytes of each record.
+    rows.Reserve(SlotCount(StampOf(fields_.GetSavegamePath()).size));
     store_.ReadInPieces([&](std::size_t offset, std::span<const std::uint8_t> piece) {
       if (offset == 0) {
-        rows = SlotRows{};
+        rows.Clear();
         wanted.reset();
         last.reset();
       }

@@ -10,15 +10,20 @@
 namespace sw2 {
 namespace {
 
+// The fields a row shows, where they lie in a record; their bytes follow one another in a row's
+// shown bytes.
+struct ShownField {
+  std::int32_t offset;
+  std::int32_t length;
+};
+constexpr ShownField kShownFields[] = {
+    {GameMark, 4}, {PlayerName, PlayerNameLength}, {SavedDate, SavedDateLength}, {SavedTime, SavedTimeLength}};
+
 // Whether row `row` of `a` and of `b` show alike: the mark, the name, the date and the time.
 bool ShowAlike(const SlotRows& a, const SlotRows& b, std::int32_t row) {
   const std::span<const std::uint8_t> shownA = a.Shown(row);
   const std::span<const std::uint8_t> shownB = b.Shown(row);
-  const auto same = [&](std::int32_t offset, std::int32_t length) {
-    return std::equal(shownA.begin() + offset, shownA.begin() + offset + length, shownB.begin() + offset);
-  };
-  return same(GameMark, 4) && same(PlayerName, PlayerNameLength) && same(SavedDate, SavedDateLength) &&
-         same(SavedTime, SavedTimeLength);
+  return std::equal(shownA.begin(), shownA.end(), shownB.begin());
 }
 
 std::u16string Decimal(std::int32_t number) { return FromUtf8(std::to_string(number)); }
@@ -31,9 +36,16 @@ void SlotRows::Append(std::span<const std::uint8_t> records) {
   const std::size_t whole = records.size() / SlotRecordSize;
   for (std::size_t record = 0; record < whole; ++record) {
     const auto start = records.begin() + static_cast<std::ptrdiff_t>(record * SlotRecordSize);
-    shown_.insert(shown_.end(), start, start + kShownBytes);
+    for (const ShownField& field : kShownFields) shown_.insert(shown_.end(), start + field.offset, start + field.offset + field.length);
   }
   count_ += static_cast<std::int32_t>(whole);
+}
+
+void SlotRows::Reserve(std::int64_t rows) { shown_.reserve(static_cast<std::size_t>(rows) * kShownBytes); }
+
+void SlotRows::Clear() {
+  shown_.clear();
+  count_ = 0;
 }
 
 std::span<const std::uint8_t> SlotRows::Shown(std::int32_t index) const {
@@ -42,8 +54,11 @@ std::span<const std::uint8_t> SlotRows::Shown(std::int32_t index) const {
 
 Slot SlotRows::ShownSlot(std::int32_t index) const {
   Slot::Bytes record{};
-  const std::span<const std::uint8_t> shown = Shown(index);
-  std::copy(shown.begin(), shown.end(), record.begin());
+  auto shown = Shown(index).begin();
+  for (const ShownField& field : kShownFields) {
+    std::copy_n(shown, field.length, record.begin() + field.offset);
+    shown += field.length;
+  }
   return Slot(record);
 }
 

@@ -31,6 +31,10 @@ class SlotRows {
   // Adds the rows of the whole records in `records`, which follow the records added so far
   // (the pieces of SavegameStore::ReadInPieces); trailing bytes shorter than a record are none.
   void Append(std::span<const std::uint8_t> records);
+  // Room for `rows` rows in all, so that a long savegame's rows are not moved as they are added.
+  void Reserve(std::int64_t rows);
+  // No rows, keeping the room.
+  void Clear();
 
   // One row per whole record.
   std::int32_t Count() const { return count_; }
@@ -40,10 +44,10 @@ class SlotRows {
   bool Newest(std::int32_t index) const { return index + 1 == count_; }
   bool Skipped(std::int32_t index) const;
 
-  // What a row shows lies in the first bytes of its record (the mark, the name, the date and
-  // the time): only those are kept, a tenth of the savegame.
-  static constexpr std::size_t kShownBytes = SavedTime + SavedTimeLength;
-  // The first kShownBytes of record `index`.
+  // What a row shows of its record, one after the other: the mark, the name, the date and the
+  // time (33 of its 808 bytes).
+  static constexpr std::size_t kShownBytes = 4 + PlayerNameLength + SavedDateLength + SavedTimeLength;
+  // The shown bytes of row `index`.
   std::span<const std::uint8_t> Shown(std::int32_t index) const;
 
  private:
