@@ -34,9 +34,12 @@ SlotRows::SlotRows(const SavegameBytes& savegame) { Append(savegame); }
 
 void SlotRows::Append(std::span<const std::uint8_t> records) {
   const std::size_t whole = records.size() / SlotRecordSize;
+  const std::size_t end = shown_.size();
+  shown_.resize(end + whole * kShownBytes);
+  auto shown = shown_.begin() + static_cast<std::ptrdiff_t>(end);
   for (std::size_t record = 0; record < whole; ++record) {
     const auto start = records.begin() + static_cast<std::ptrdiff_t>(record * SlotRecordSize);
-    for (const ShownField& field : kShownFields) shown_.insert(shown_.end(), start + field.offset, start + field.offset + field.length);
+    for (const ShownField& field : kShownFields) shown = std::copy_n(start + field.offset, field.length, shown);
   }
   count_ += static_cast<std::int32_t>(whole);
 }
