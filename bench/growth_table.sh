@@ -13,10 +13,10 @@
 #   DEMO_GAME_TOOL        sw2_make_demo_game, which writes a game folder with a savegame
 #   EDITOR_TO_FIRST_SLOT  (optional) the window's start-up to slot 1, measured at 100,000 slots
 #   MINIMAL_WINDOW        (optional) the smallest Qt window, its baseline
-#   EDITOR_PATCH          (optional) the window's patch of slot 1 (bench/startup/editor_patch),
+#   EDITOR_PATCH          (optional) the window's patch of slot 1 (bench/startup/editor_patch,
+#                         or the Win32 window's bench/windows/editor_patch through the wrapper),
 #                         which times its own patch: its process start is not counted, while
-#                         its peak memory is that of the whole window process. It always runs
-#                         as it is, without SW2_GROWTH_WRAPPER.
+#                         its peak memory is that of the whole window process.
 # SW2_GROWTH_SIZES (default "1000 10000 100000") and SW2_GROWTH_RUNS (default 5, the median is
 # taken) change the table's rows. SW2_GROWTH_WRAPPER (e.g. "wine") runs the command line through
 # another program; its own start, measured in the same run as `CLI --version` through it, is
@@ -87,23 +87,24 @@ time_runs() {
   printf '%s\n' "${times[@]}" | median
 }
 
-# Runs the window's patch `runs` times on the editor's folder $scratch, the game put back
-# before each. The program prints the seconds of its patch on standard output, and on standard
-# error the seconds its window then took to look at its own write (for information). Prints
-# both medians ("-" for a look never seen) and keeps the largest peak memory (KB) of the whole
-# process in $scratch/peak. A patch that failed or wrote nothing ends the table.
+# Runs the window's patch `runs` times on the editor's folder $scratch (through the wrapper,
+# if any), the game put back before each. The program prints the seconds of its patch on
+# standard output, and the Qt one on standard error the seconds its window then took to look at
+# its own write (for information). Prints both medians ("-" for no look measured) and keeps the
+# largest peak memory (KB) of the whole process in $scratch/peak. A patch that failed or wrote
+# nothing ends the table.
 window_patch_runs() {
   local program="$1"
   local seconds=() looks=() kb value look
   peak_kb=0
   for _ in $(seq "$runs"); do
     reset_game
-    QT_QPA_PLATFORM=offscreen /usr/bin/time -f %M -o "$scratch/memory" "$program" "$scratch" \
-      >"$scratch/stdout" 2>"$scratch/stderr" || {
+    QT_QPA_PLATFORM=offscreen /usr/bin/time -f %M -o "$scratch/memory" "${wrapper[@]}" "$program" \
+      "$path_prefix$scratch" >"$scratch/stdout" 2>"$scratch/stderr" || {
       echo "failed: $program ($(grep -v XDG_RUNTIME_DIR "$scratch/stderr" | tail -2))" >&2
       return 1
     }
-    value="$(head -1 "$scratch/stdout")"
+    value="$(head -1 "$scratch/stdout" | tr -d '\r')"
     [[ "$value" =~ ^[0-9]+\.[0-9]+$ ]] || {
       echo "failed: $program printed \"$value\", not its seconds" >&2
       return 1
@@ -139,8 +140,14 @@ memory_report() {
 }
 
 game="$scratch/game"
-# The editor's setting for the window's programs: the game folder of the table.
-printf '[General]\nPath=%s/\n' "$game" >"$scratch/config.ini"
+# The editor's setting for the window's programs: the game folder of the table (as a Windows
+# path under the wrapper, the way the Windows editor writes it).
+if [ -z "$path_prefix" ]; then
+  printf '[General]\nPath=%s/\n' "$game" >"$scratch/config.ini"
+else
+  printf '[General]\r\nPath=%s\\\r\n' "$(printf '%s%s' "$path_prefix" "$game" | tr / '\\')" >"$scratch/config.ini"
+fi
+chmod 0666 "$scratch/config.ini"
 for count in $sizes; do
   rm -rf "$game"
   mkdir -p "$game/data"
@@ -196,14 +203,14 @@ for count in $sizes; do
       "$(awk -v s="$seconds" 'BEGIN { printf "%.1f ms", s * 1000 }')"
     memory_report "$command at $count slots" "$bytes"
   done
-  # The window's patch: the program itself is never wrapped, so its floor is the file's own.
+  # The window's patch times itself, so its floor is the file's own, without the wrapper's start.
   if [ -n "$editor_patch" ]; then
     patch_result="$(window_patch_runs "$editor_patch")"  # a failed run ends the table here
     read -r patch_seconds look_seconds <<<"$patch_result"
     patch_floor="$(awk -v r="$read_seconds" -v w="$write_seconds" 'BEGIN { printf "%.6f", r + w }')"
     report "window patch at $count slots / read + durable write" "$patch_seconds" "$patch_floor" 2 \
       "$(awk -v s="$patch_seconds" -v l="$look_seconds" 'BEGIN {
-        printf "%.1f ms; then its look at its own write %s", s * 1000, (l == "-" ? "not seen" : sprintf("%.1f ms", l * 1000)) }')"
+        printf "%.1f ms%s", s * 1000, (l == "-" ? "" : sprintf("; then its look at its own write %.1f ms", l * 1000)) }')"
     memory_report "window patch at $count slots (the whole window process: start-up, slot 1 and the patch)" "$bytes"
   fi
 done
