@@ -1,5 +1,5 @@
 // Starts the editor offscreen on the installation folder given (it holds config.ini), waits
-// until slot 1 is loaded with both preview pictures shown, types a new amount of money into
+// until slot 1 is loaded with both preview pictures shown, puts a new amount of money into
 // the money box and presses the patch button, as a player would. Prints the seconds from the
 // press to the moment the button's work is done (the status says so and the savegame was
 // replaced) on standard output, then ends the process without closing the window.

@@ -1,6 +1,6 @@
 // The Win32 window's patch of slot 1, for the growth table under Wine: starts the editor's main
 // window on the installation folder given (a config.ini pointing at a game), waits until slot 1
-// is loaded with both preview pictures shown, types a new amount of money into the money box
+// is loaded with both preview pictures shown, puts a new amount of money into the money box
 // and presses the patch button. Prints the seconds from the press to the moment the button's
 // work is done (the status says so and the savegame was replaced) on standard output, then
 // ends the process.
