@@ -7,13 +7,18 @@
 # near that floor. Prints one line per command and size,
 # "ratio <command> at <n> slots = <x> (target: at most <y>)", with MISSED after a ratio past its
 # target, and the peak memory of each command against twice the savegame plus 40 MB.
-# Exits 1 when a target is missed.
+# The window's patch of one slot is measured at every size as well, against the same floor,
+# when its program is given. Exits 1 when a target is missed.
 #
-# Usage: growth_table.sh CLI DEMO_GAME_TOOL [EDITOR_TO_FIRST_SLOT MINIMAL_WINDOW]
+# Usage: growth_table.sh CLI DEMO_GAME_TOOL [EDITOR_TO_FIRST_SLOT MINIMAL_WINDOW [EDITOR_PATCH]]
 #   CLI                   the slotwright2-cli to measure
 #   DEMO_GAME_TOOL        sw2_make_demo_game, which writes a game folder with a savegame
 #   EDITOR_TO_FIRST_SLOT  (optional) the window's start-up to slot 1, measured at 100,000 slots
 #   MINIMAL_WINDOW        (optional) the smallest Qt window, its baseline
+#   EDITOR_PATCH          (optional) the window's patch of slot 1 (bench/startup/editor_patch,
+#                         or the Win32 window's bench/windows/editor_patch through the wrapper),
+#                         which times its own patch: its process start is not counted, while
+#                         its peak memory is that of the whole window process.
 # SW2_GROWTH_SIZES (default "1000 10000 100000") and SW2_GROWTH_RUNS (default 5, the median is
 # taken) change the table's rows. SW2_GROWTH_WRAPPER (e.g. "wine") runs the command line through
 # another program; its own start, measured in the same run as `CLI --version` through it, is
@@ -26,6 +31,7 @@ cli="$1"
 demo_tool="$2"
 editor_start="${3:-}"
 minimal_window="${4:-}"
+editor_patch="${5:-}"
 sizes="${SW2_GROWTH_SIZES:-1000 10000 100000}"
 runs="${SW2_GROWTH_RUNS:-5}"
 wrapper=()
@@ -83,6 +89,39 @@ time_runs() {
   printf '%s\n' "${times[@]}" | median
 }
 
+# Runs the window's patch `runs` times on the editor's folder $scratch (through the wrapper,
+# if any), the game put back before each. The program prints the seconds of its patch on
+# standard output, and the Qt one on standard error the seconds its window then took to look at
+# its own write (for information). Prints both medians ("-" for no look measured) and keeps the
+# largest peak memory (KB) of the whole process in $scratch/peak. A patch that failed or wrote
+# nothing ends the table.
+window_patch_runs() {
+  local program="$1"
+  local seconds=() looks=() kb value look
+  peak_kb=0
+  for _ in $(seq "$runs"); do
+    reset_game
+    QT_QPA_PLATFORM=offscreen /usr/bin/time -f %M -o "$scratch/memory" "${wrapper[@]}" "$program" \
+      "$path_prefix$scratch" >"$scratch/stdout" 2>"$scratch/stderr" || {
+      echo "failed: $program ($(grep -v XDG_RUNTIME_DIR "$scratch/stderr" | tail -2))" >&2
+      return 1
+    }
+    value="$(head -1 "$scratch/stdout" | tr -d '\r')"
+    [[ "$value" =~ ^[0-9]+\.[0-9]+$ ]] || {
+      echo "failed: $program printed \"$value\", not its seconds" >&2
+      return 1
+    }
+    seconds+=("$value")
+    look="$(sed -n 's/^look at its own write: \([0-9.]*\)$/\1/p' "$scratch/stderr")"
+    [ -z "$look" ] || looks+=("$look")
+    kb="$(tail -1 "$scratch/memory")"
+    [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
+  done
+  echo "$peak_kb" >"$scratch/peak"
+  printf '%s %s\n' "$(printf '%s\n' "${seconds[@]}" | median)" \
+    "$( [ "${#looks[@]}" -eq 0 ] && echo - || printf '%s\n' "${looks[@]}" | median)"
+}
+
 # Prints a ratio line and fails the run when it misses its target.
 report() {
   local what="$1" value="$2" floor="$3" target="$4" detail="$5"
@@ -103,6 +142,14 @@ memory_report() {
 }
 
 game="$scratch/game"
+# The editor's setting for the window's programs: the game folder of the table (as a Windows
+# path under the wrapper, the way the Windows editor writes it).
+if [ -z "$path_prefix" ]; then
+  printf '[General]\nPath=%s/\n' "$game" >"$scratch/config.ini"
+else
+  printf '[General]\r\nPath=%s\\\r\n' "$(printf '%s%s' "$path_prefix" "$game" | tr / '\\')" >"$scratch/config.ini"
+fi
+chmod 0666 "$scratch/config.ini"
 for count in $sizes; do
   rm -rf "$game"
   mkdir -p "$game/data"
@@ -162,12 +209,21 @@ for count in $sizes; do
       "$(awk -v s="$seconds" 'BEGIN { printf "%.1f ms", s * 1000 }')"
     memory_report "$command at $count slots" "$bytes"
   done
+  # The window's patch times itself, so its floor is the file's own, without the wrapper's start.
+  if [ -n "$editor_patch" ]; then
+    patch_result="$(window_patch_runs "$editor_patch")"  # a failed run ends the table here
+    read -r patch_seconds look_seconds <<<"$patch_result"
+    patch_floor="$(awk -v r="$read_seconds" -v w="$write_seconds" 'BEGIN { printf "%.6f", r + w }')"
+    report "window patch at $count slots / read + durable write" "$patch_seconds" "$patch_floor" 2 \
+      "$(awk -v s="$patch_seconds" -v l="$look_seconds" 'BEGIN {
+        printf "%.1f ms%s", s * 1000, (l == "-" ? "" : sprintf("; then its look at its own write %.1f ms", l * 1000)) }')"
+    memory_report "window patch at $count slots (the whole window process: start-up, slot 1 and the patch)" "$bytes"
+  fi
 done
 
 # The window's start-up at the largest size, against the smallest Qt window plus two reads.
 if [ -n "$editor_start" ] && [ -n "$minimal_window" ]; then
   reset_game
-  printf '[General]\nPath=%s/\n' "$game" >"$scratch/config.ini"
   editor_seconds="$(QT_QPA_PLATFORM=offscreen time_runs reset_game "$editor_start" "$scratch")"
   editor_kb="$(cat "$scratch/peak")"
   minimal_seconds="$(QT_QPA_PLATFORM=offscreen time_runs : "$minimal_window")"

@@ -63,6 +63,18 @@ class Session {
     return bytes;
   }
 
+  // The rows of `list`, read a piece at a time: a long career's savegame is never held whole.
+  std::vector<ListRow> ListRows() {
+    std::vector<ListRow> rows;
+    NamingFile(SavegamePath(), [&] {
+      store_.ReadInPieces([&](std::size_t offset, std::span<const std::uint8_t> piece) {
+        if (offset == 0) rows.clear();
+        AppendListRows(rows, piece);
+      });
+    });
+    return rows;
+  }
+
   // The whole records of the savegame, from its size alone: a command on one slot reads that
   // record, not the file. The savegame opens as for a whole read, with its errors (a missing
   // file, a file past the bound).
@@ -348,7 +360,7 @@ int RunCli(const std::vector<std::string>& givenArgs, const std::function<std::s
     if (parsed("watch")) {
       NamingFile(session.SavegamePath(), [&] { WatchSaves(session.SavegamePath(), asJson, once, out, err); });
     } else if (parsed("list")) {
-      const std::vector<ListRow> rows = ListRows(session.ReadSavegame());
+      const std::vector<ListRow> rows = session.ListRows();
       if (asJson) {
         out << ListJson(rows).dump(2) << "\n";
       } else {

@@ -27,16 +27,14 @@ std::string Time(const Slot& slot) { return Utf8(GameTextAt(slot, SavedTime, Sav
 
 }  // namespace
 
-std::vector<ListRow> ListRows(std::span<const std::uint8_t> savegame) {
-  const std::size_t count = savegame.size() / SlotRecordSize;
-  std::vector<ListRow> rows;
-  rows.reserve(count);
+void AppendListRows(std::vector<ListRow>& rows, std::span<const std::uint8_t> records) {
+  const std::size_t count = records.size() / SlotRecordSize;
+  if (count > 0 && !rows.empty()) rows.back().newest = false;
   for (std::size_t i = 0; i < count; ++i) {
-    const Slot slot(savegame.subspan(i * SlotRecordSize, SlotRecordSize));
-    rows.push_back({static_cast<std::int64_t>(i + 1), Player(slot), Date(slot), Time(slot), slot.Money(),
+    const Slot slot(records.subspan(i * SlotRecordSize, SlotRecordSize));
+    rows.push_back({static_cast<std::int64_t>(rows.size() + 1), Player(slot), Date(slot), Time(slot), slot.Money(),
                     i + 1 == count, slot.HasGameMark()});
   }
-  return rows;
 }
 
 Json ListJson(const std::vector<ListRow>& rows) {

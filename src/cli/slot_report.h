@@ -25,8 +25,10 @@ struct ListRow {
   bool newest = false;
   bool markOk = false;
 };
-// The rows of every whole record of `savegame`, read straight from its bytes.
-std::vector<ListRow> ListRows(std::span<const std::uint8_t> savegame);
+// Adds to `rows` the rows of the whole records in `records`, the records that follow those
+// listed (a piece of SavegameStore::ReadInPieces), read straight from their bytes; the last row
+// added is the newest.
+void AppendListRows(std::vector<ListRow>& rows, std::span<const std::uint8_t> records);
 // As JSON: an array of objects with the keys slot, player, date, time, money, newest, mark_ok.
 Json ListJson(const std::vector<ListRow>& rows);
 // As a table for a terminal, one line a row, the name column as wide as the longest name shown.

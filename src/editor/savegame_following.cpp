@@ -58,7 +58,7 @@ void SlotEditor::FollowChange() {
     ListSlots(1);  // nothing was listed before: the first save is loaded as a refresh would
   } else {
     listedSlots_ = count;
-    view_.ShowSlotRows(SlotRows(std::move(look.bytes)));
+    view_.ShowSlotRows(SlotRows(look.bytes));
     view_.SelectSlotRow(current - 1);  // a slot is loaded, so the slot commands serve already
   }
   SetStatus(u"The game saved: slot " + DecimalText(count) + u" > " + PlayerNameText(newest) + u" is the newest save");

@@ -157,26 +157,46 @@ bool SlotEditor::ListSlots(std::int32_t slotNumber) {
     WatchSavegameFolder();
     return false;
   }
-  SavegameBytes savegame;
+  SlotRows rows;
+  // The slot is loaded from the same read as the list, not from a second one: the record asked
+  // for, or the last one when there are fewer.
+  const std::int32_t asked = std::max(1, slotNumber);
+  std::optional<Slot> wanted;
+  std::optional<Slot> last;
   try {
     if (store_.CreateIfMissing()) {
       SetStatus(u"No savegame found");
       view_.EnableMenuEntry(Command::kExportSlot, false);
       view_.EnableMenuEntry(Command::kDeleteSlot, false);
     }
-    savegame = store_.ReadAll();
+    // A long career's savegame is never held whole: the list keeps a few bytes of each record.
+    rows.Reserve(SlotCount(StampOf(fields_.GetSavegamePath()).size));
+    store_.ReadInPieces([&](std::size_t offset, std::span<const std::uint8_t> piece) {
+      if (offset == 0) {
+        rows.Clear();
+        wanted.reset();
+        last.reset();
+      }
+      const std::int32_t firstNumber = static_cast<std::int32_t>(offset / SlotRecordSize) + 1;
+      rows.Append(piece);
+      const std::int32_t whole = rows.Count() - firstNumber + 1;
+      const auto record = [&](std::int32_t number) {
+        return Slot(piece.subspan(static_cast<std::size_t>(number - firstNumber) * SlotRecordSize, SlotRecordSize));
+      };
+      if (asked >= firstNumber && asked < firstNumber + whole) wanted = record(asked);
+      if (whole > 0) last = record(rows.Count());
+    });
     WatchSavegameFolder();
   } catch (...) {
     listedSlots_ = 0;
     view_.ShowSlotRows(SlotRows{});  // no rows of a savegame that could not be read
     throw;
   }
-  const std::int32_t count = SlotCountOf(savegame);
-  const std::int32_t selected = std::max(1, std::min(slotNumber, count));
-  // The slot is loaded from the same read as the list, not from a second one.
-  const std::optional<Slot> first = count >= 1 ? std::optional(SlotAt(savegame, selected)) : std::nullopt;
+  const std::int32_t count = rows.Count();
+  const std::int32_t selected = std::min(asked, count);
+  const std::optional<Slot> first = wanted ? wanted : last;
   listedSlots_ = count;
-  view_.ShowSlotRows(SlotRows(std::move(savegame)));
+  view_.ShowSlotRows(std::move(rows));
   if (first) {
     // A refresh that found no savegame greyed these out; they serve again as soon as there
     // are slots to export or delete.

@@ -127,12 +127,12 @@ std::int64_t FileHandle::Length() const {
   return static_cast<std::int64_t>(info.st_size);
 }
 
-std::vector<std::uint8_t> FileHandle::ReadAt(std::int64_t position, std::size_t count) {
+std::size_t FileHandle::ReadInto(std::int64_t position, std::span<std::uint8_t> buffer) {
   if (position < 0) throw IoError(kNegativeSeekCode, "I/O error 131");
-  std::vector<std::uint8_t> bytes(count);
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(position + static_cast<std::int64_t>(done)));
+  while (done < buffer.size()) {
+    const ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done,
+                              static_cast<off_t>(position + static_cast<std::int64_t>(done)));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -140,8 +140,7 @@ std::vector<std::uint8_t> FileHandle::ReadAt(std::int64_t position, std::size_t 
     }
     done += static_cast<std::size_t>(n);
   }
-  bytes.resize(done);
-  return bytes;
+  return done;
 }
 
 FileStamp FileHandle::Stamp() const {

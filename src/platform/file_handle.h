@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ class FileHandle {
   // Up to `count` bytes from `position` with as few reads as the system needs; fewer at the
   // end of the file. Does not move the handle's position.
   std::vector<std::uint8_t> ReadAt(std::int64_t position, std::size_t count);
+  // ReadAt into `buffer`: fills it from `position` and gives how many bytes it holds, fewer
+  // only at the end of the file.
+  std::size_t ReadInto(std::int64_t position, std::span<std::uint8_t> buffer);
   // Every byte of the file, from its start.
   std::vector<std::uint8_t> ReadAll();
   // The open file's identity, size and modification time.

@@ -1,8 +1,14 @@
-// Reading a whole file is the same on every system: built on ReadAt and Length, so it lives
-// apart from the system-specific handles.
+// Reading into a new vector, and reading a whole file, are the same on every system: built on
+// ReadInto and Length, so they live apart from the system-specific handles.
 #include "platform/file_handle.h"
 
 namespace sw2 {
+
+std::vector<std::uint8_t> FileHandle::ReadAt(std::int64_t position, std::size_t count) {
+  std::vector<std::uint8_t> bytes(count);
+  bytes.resize(ReadInto(position, bytes));
+  return bytes;
+}
 
 std::vector<std::uint8_t> FileHandle::ReadAll() {
   // The size is a hint only: the game may append while we read.

@@ -15,6 +15,9 @@
 #include "savegame/earlier_copies.h"
 #include "savegame/slot_record.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace sw2 {
 namespace {
 
@@ -215,10 +218,13 @@ FileStamp CarryLateAppends(const std::string& path, FileStamp written, SavegameB
   }
 }
 
-// What tells the content seen from any other: a digest of its bytes.
-std::size_t ContentDigest(std::span<const std::uint8_t> bytes) {
-  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
+// What tells the content seen from any other: a digest of its bytes. XXH3 gives the same
+// digest for bytes taken in pieces (ReadInPieces) as for the same bytes in one run.
+std::uint64_t ContentDigest(std::span<const std::uint8_t> bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+// The most records in a piece of ReadInPieces: about 1 MB, which stays in the processor's
+// cache between the read and its use.
+constexpr std::int64_t kPieceRecords = 1296;
 
 // Takes the savegame's lock, then removes what killed writers (on either system) left beside
 // the savegame: their half-written replacements and copies, which exist only under this lock.
@@ -299,6 +305,39 @@ SavegameBytes SavegameStore::ReadAll() {
   file.Close();
   Saw(snapshot.stamp, snapshot.bytes);
   return std::move(snapshot.bytes);
+}
+
+void SavegameStore::ReadInPieces(const Piece& piece) {
+  FileHandle file = FileHandle::OpenForReading(fields_.GetSavegamePath());
+  // Whole records, one more than the file holds now, up to a piece: a short savegame takes one
+  // read into a buffer of its size.
+  const auto records = static_cast<std::size_t>(std::clamp<std::int64_t>(SlotCount(file.Length()) + 1, 1, kPieceRecords));
+  std::vector<std::uint8_t> buffer(records * SlotRecordSize);
+  XXH3_state_t digest;
+  // As ReadSnapshot: the stamp is taken before the bytes, and a read that a write overlapped
+  // is read again; if writes go on, the bytes hold at least what the stamp says.
+  for (int attempt = 0;; ++attempt) {
+    const FileStamp before = file.Stamp();
+    if (before.size > MaxSavegameBytes) throw SavegameTooLargeError(file.path());
+    XXH3_64bits_reset(&digest);
+    std::size_t offset = 0;
+    for (;;) {
+      const std::size_t got = file.ReadInto(static_cast<std::int64_t>(offset), buffer);
+      if (got == 0) break;
+      // A device that never ends, or a file grown past the bound while it was read.
+      if (offset + got > static_cast<std::size_t>(MaxSavegameBytes)) throw SavegameTooLargeError(file.path());
+      XXH3_64bits_update(&digest, buffer.data(), got);
+      piece(offset, std::span<const std::uint8_t>(buffer).first(got));
+      offset += got;
+      if (got < buffer.size()) break;  // the end of the file
+    }
+    const FileStamp after = file.Stamp();
+    if (before == after || attempt == 3) {
+      file.Close();
+      seen_ = SeenState{before == after ? after : before, offset, XXH3_64bits_digest(&digest)};
+      return;
+    }
+  }
 }
 
 void SavegameStore::Saw(const FileStamp& stamp, const SavegameBytes& content) {
@@ -413,7 +452,7 @@ void SavegameStore::Write(const std::function<SavegameBytes(SavegameBytes curren
   file.Write(replacement);
   if (beforeWrite) beforeWrite();
   const std::size_t checkedSize = replacement.size();
-  const std::size_t digest = ContentDigest(replacement);
+  const std::uint64_t digest = ContentDigest(replacement);
   const FileStamp written = ReplaceKeepingAppends(path, file, std::move(replacement), std::move(known), warning_);
   seen_ = SeenState{written, checkedSize, digest};
 }

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,15 @@ class SavegameStore {
   // found", one of more than MaxSavegameBytes with SavegameTooLargeError.
   SavegameBytes ReadAll();
 
+  // ReadAll without holding the file whole, for what needs a few bytes of every record (the
+  // slot list of a career of 100,000 saves needs 9 MB of its 80 MB): `piece` is given the file
+  // a run of records at a time, in order, `offset` being where the piece starts. Every piece
+  // starts at a record and holds whole records, except that the last may end in part of one.
+  // Offset 0 starts the file again: a read that another program's write overlapped is read
+  // anew. Remembered as seen exactly as ReadAll's read, with its errors.
+  using Piece = std::function<void(std::size_t offset, std::span<const std::uint8_t> bytes)>;
+  void ReadInPieces(const Piece& piece);
+
   // Creates an empty savegame when none exists (a missing folder fails with
   // "Invalid file name - <path>") and remembers it as seen; an existing file is left alone,
   // also one the game creates at the same moment. Takes the lock as Change does.
@@ -164,7 +174,7 @@ class SavegameStore {
   struct SeenState {
     FileStamp stamp;
     std::size_t checkedSize = 0;
-    std::size_t digest = 0;
+    std::uint64_t digest = 0;
   };
   const std::optional<SeenState>& Seen() const { return seen_; }
   const SavegameFields& fields() const { return fields_; }

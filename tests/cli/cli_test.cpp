@@ -83,6 +83,23 @@ TEST_F(CliTest, ListAndShowTellEverySlotAndField) {
   const CliRun text = Cli({"list"});
   EXPECT_NE(text.out.find("skipped by the game"), std::string::npos) << text.out;
 
+  // A long savegame is listed a piece at a time: every record once, numbered on, one newest.
+  std::vector<std::uint8_t> longer;
+  for (int n = 0; n < 1400; ++n) {
+    const auto& record = demo[static_cast<std::size_t>(n) % demo.size()].bytes();
+    longer.insert(longer.end(), record.begin(), record.end());
+  }
+  longer.resize(longer.size() + 100);  // and part of a record
+  test::WriteFile(SavePath(), longer);
+  const auto longRows = nlohmann::json::parse(Cli({"list", "--json"}).out);
+  ASSERT_EQ(longRows.size(), 1400u);
+  for (std::size_t i = 0; i < longRows.size(); ++i) {
+    ASSERT_EQ(longRows[i]["slot"], i + 1);
+    ASSERT_EQ(longRows[i]["money"], demo[i % demo.size()].Money());
+    ASSERT_EQ(longRows[i]["newest"], i == 1399) << i;
+  }
+  test::WriteFile(SavePath(), MakeDemoSavegame());
+
   const CliRun show = Cli({"show", "7", "--json", "--labels"});
   ASSERT_EQ(show.status, 0) << show.err;
   const auto fields = nlohmann::json::parse(show.out);

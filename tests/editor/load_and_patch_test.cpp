@@ -233,6 +233,37 @@ TEST(SlotList, RefreshListsWholeRecordsOnly) {
   }
 }
 
+// A long career's savegame is read a megabyte at a time: every row shows its own record, and
+// the slot loaded after a new read is the one asked for, in whichever part of the file it lies,
+// or the last slot when there are fewer now.
+TEST(SlotList, ALongSavegameListsEveryRecordAndLoadsTheSlotAskedForFromAnyPart) {
+  Bytes savegame;
+  for (int n = 1; n <= 2600; ++n) {  // more than two reads' worth
+    const Bytes record = SlotRecordFixture(n, "P" + std::to_string(n));
+    savegame.insert(savegame.end(), record.begin(), record.end());
+  }
+  EditorSession s(savegame);
+  ASSERT_EQ(s.view.rows.Count(), 2600);
+  for (const int row : {0, 1295, 1296, 2599})
+    EXPECT_EQ(s.view.rows.Row(row).text, u"Slot " + FromUtf8(std::to_string(row + 1)) + u" > P" +
+                                             FromUtf8(std::to_string(row + 1)));
+  EXPECT_TRUE(s.view.rows.Row(2599).newest);
+
+  s.Pick(2499);
+  s.editor->Run(Command::kImportSlot);  // cancelled: the list is read anew
+  EXPECT_EQ(s.editor->CurrentSlot(), 2500);
+  EXPECT_EQ(s.view.money, u"2500000");
+
+  // Cut to 1400 records by another program: the last of them is loaded.
+  savegame.resize(1400 * SlotRecordSize);
+  WriteFile(s.installation.savegame(), savegame);
+  s.editor->Run(Command::kImportSlot);
+  EXPECT_EQ(s.view.rows.Count(), 1400);
+  EXPECT_EQ(s.editor->CurrentSlot(), 1400);
+  EXPECT_EQ(s.view.selectedSlotRow, 1399);
+  EXPECT_EQ(s.view.money, u"1400000");
+}
+
 TEST(SlotList, RefreshCreatesAMissingSavegame) {
   EditorSession s(FixtureSavegame());
   s.Pick(1);

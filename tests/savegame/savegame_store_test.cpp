@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <random>
 #include <thread>
@@ -37,6 +38,30 @@ TEST_F(SavegameStoreTest, ReadsTheWholeFileAndSingleSlots) {
   EXPECT_EQ(ErrorText([&] { store_.ReadSlot(4); }), "Read beyond end of file");
   ::unlink(SavePath().c_str());
   EXPECT_EQ(ErrorText([&] { store_.ReadAll(); }), "The specified file was not found");
+}
+
+// The slot list reads a long savegame a piece at a time: every byte once, in order, each piece
+// starting at a record, and seen exactly as a whole read sees it.
+TEST_F(SavegameStoreTest, ReadingInPiecesHandsOverEveryByteAndSeesWhatAWholeReadSees) {
+  const Bytes content = MakeSavegame(2 * 1296 + 3, 100);  // three pieces, the last with a part of a record
+  Bytes joined;
+  std::vector<std::size_t> offsets;
+  store_.ReadInPieces([&](std::size_t offset, std::span<const std::uint8_t> piece) {
+    offsets.push_back(offset);
+    EXPECT_EQ(offset, joined.size());
+    joined.insert(joined.end(), piece.begin(), piece.end());
+  });
+  EXPECT_EQ(joined, content);
+  EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 1296 * 808, 2 * 1296 * 808}));
+  const SavegameStore::SeenState inPieces = *store_.Seen();
+  store_.ReadAll();
+  EXPECT_EQ(inPieces.stamp, store_.Seen()->stamp);
+  EXPECT_EQ(inPieces.checkedSize, store_.Seen()->checkedSize);
+  EXPECT_EQ(inPieces.digest, store_.Seen()->digest);
+
+  ::unlink(SavePath().c_str());
+  EXPECT_EQ(ErrorText([&] { store_.ReadInPieces([](std::size_t, std::span<const std::uint8_t>) {}); }),
+            "The specified file was not found");
 }
 
 TEST_F(SavegameStoreTest, ChangeReplacesTheFileWithWhatTheChangeBuilt) {
@@ -90,10 +115,14 @@ TEST_F(SavegameStoreTest, TheGamesSaveIsBuiltUponAndAnyOtherChangeStopsTheChange
       {"rewritten and grown", test::Concat({rewritten, test::Record(3)}), Standing::kOther},
       {"untouched", two, Standing::kNone},
   };
-  for (const Case& c : cases) {
+  const std::function<void()> readings[] = {
+      [&] { store_.ReadAll(); },
+      [&] { store_.ReadInPieces([](std::size_t, std::span<const std::uint8_t>) {}); },
+  };
+  for (const Case& c : cases) for (const auto& read : readings) {
     SCOPED_TRACE(c.what);
     test::WriteFile(SavePath(), two);
-    store_.ReadAll();
+    read();
     test::WriteFile(SavePath(), c.onDisk);
     // Written anew, the file has a stamp of its own: its content decides.
     const SavegameStore::Look look = store_.LookAgain();
@@ -104,7 +133,7 @@ TEST_F(SavegameStoreTest, TheGamesSaveIsBuiltUponAndAnyOtherChangeStopsTheChange
 
     store_.ReadAll();
     test::WriteFile(SavePath(), two);
-    store_.ReadAll();
+    read();
     test::WriteFile(SavePath(), c.onDisk);
     bool copied = false;
     const std::string message = MessageOf([&] {
@@ -355,8 +384,12 @@ TEST_F(SavegameStoreTest, ASavegameTooLargeForOneIsRefusedWithoutReadingItWhole)
   const std::string tooLarge = SavePath() + " is too large for a savegame (more than 100000 slots, 80800000 bytes); "
                                             "it was not read.";
   // A link to a device that never ends.
+  const auto readInPieces = [](SavegameStore& store) {
+    store.ReadInPieces([](std::size_t, std::span<const std::uint8_t>) {});
+  };
   ASSERT_EQ(::symlink("/dev/zero", SavePath().c_str()), 0);
   EXPECT_EQ(MessageOf([&] { store_.ReadAll(); }), tooLarge);
+  EXPECT_EQ(MessageOf([&] { readInPieces(store_); }), tooLarge);
   EXPECT_EQ(MessageOf([&] { store_.Change([](SavegameBytes c) { return c; }); }), tooLarge);
   // The backup button reads the savegame whole too.
   EXPECT_EQ(MessageOf([&] { BackupSavegame(fields_, LocalDateTime{2024, 5, 6, 7, 8, 9}); }), tooLarge);
@@ -369,9 +402,12 @@ TEST_F(SavegameStoreTest, ASavegameTooLargeForOneIsRefusedWithoutReadingItWhole)
     SavegameStore store(fields_);
     if (size > MaxSavegameBytes) {
       EXPECT_EQ(MessageOf([&] { store.ReadAll(); }), tooLarge);
+      EXPECT_EQ(MessageOf([&] { readInPieces(store); }), tooLarge);
       EXPECT_EQ(MessageOf([&] { store.Change([](SavegameBytes c) { return c; }); }), tooLarge);
     } else {
       EXPECT_EQ(static_cast<std::int64_t>(store.ReadAll().size()), size);
+      readInPieces(store);
+      EXPECT_EQ(static_cast<std::int64_t>(store.Seen()->checkedSize), size);
     }
     struct stat info {};
     ::stat(SavePath().c_str(), &info);

@@ -172,23 +172,22 @@ std::int64_t FileHandle::Length() const {
   return size.QuadPart;
 }
 
-std::vector<std::uint8_t> FileHandle::ReadAt(std::int64_t position, std::size_t count) {
+std::size_t FileHandle::ReadInto(std::int64_t position, std::span<std::uint8_t> buffer) {
   if (position < 0) throw IoError(kNegativeSeekCode, "I/O error 131");
   // A read at a given offset moves a synchronous handle's position; put it back afterwards.
   LARGE_INTEGER zero{};
   LARGE_INTEGER current{};
   if (!::SetFilePointerEx(handle_, zero, &current, FILE_CURRENT))
     throw MakeIoError(static_cast<int>(::GetLastError()), path_);
-  std::vector<std::uint8_t> bytes(count);
   std::size_t done = 0;
-  while (done < count) {
+  while (done < buffer.size()) {
     const std::uint64_t at = static_cast<std::uint64_t>(position) + done;
     OVERLAPPED where{};
     where.Offset = static_cast<DWORD>(at);
     where.OffsetHigh = static_cast<DWORD>(at >> 32);
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(buffer.size() - done, 1u << 30));
     DWORD read = 0;
-    if (!::ReadFile(handle_, bytes.data() + done, chunk, &read, &where)) {
+    if (!::ReadFile(handle_, buffer.data() + done, chunk, &read, &where)) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_HANDLE_EOF) break;
       throw MakeIoError(static_cast<int>(error), path_);
@@ -196,10 +195,9 @@ std::vector<std::uint8_t> FileHandle::ReadAt(std::int64_t position, std::size_t 
     if (read == 0) break;
     done += read;
   }
-  bytes.resize(done);
   if (!::SetFilePointerEx(handle_, current, nullptr, FILE_BEGIN))
     throw MakeIoError(static_cast<int>(::GetLastError()), path_);
-  return bytes;
+  return done;
 }
 
 FileStamp FileHandle::Stamp() const {
