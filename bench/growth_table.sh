@@ -19,8 +19,8 @@
 #                         or the Win32 window's bench/windows/editor_patch through the wrapper),
 #                         which times its own patch: its process start is not counted, while
 #                         its peak memory is that of the whole window process.
-# SW2_GROWTH_SIZES (default "1000 10000 100000") and SW2_GROWTH_RUNS (default 5, the median is
-# taken) change the table's rows. SW2_GROWTH_WRAPPER (e.g. "wine") runs the command line through
+# SW2_GROWTH_SIZES (default "1000 10000 100000") and SW2_GROWTH_RUNS (default 9, the median is
+# taken; the floors, which cost little, are run three times as often) change the table's rows. SW2_GROWTH_WRAPPER (e.g. "wine") runs the command line through
 # another program; its own start, measured in the same run as `CLI --version` through it, is
 # then added to each floor and shown, so that the ratios compare the commands' work.
 # SW2_GROWTH_PATH_PREFIX goes before every path the command line is given ("Z:" for Wine, whose
@@ -33,7 +33,7 @@ editor_start="${3:-}"
 minimal_window="${4:-}"
 editor_patch="${5:-}"
 sizes="${SW2_GROWTH_SIZES:-1000 10000 100000}"
-runs="${SW2_GROWTH_RUNS:-5}"
+runs="${SW2_GROWTH_RUNS:-9}"
 wrapper=()
 [ -z "${SW2_GROWTH_WRAPPER:-}" ] || read -r -a wrapper <<<"$SW2_GROWTH_WRAPPER"
 
@@ -176,13 +176,14 @@ for count in $sizes; do
     sync -f "$game/data/savedgames.ars"
   }
   reset_game
-  read_seconds="$(time_runs : cat "$game/data/savedgames.ars")"
-  write_seconds="$(time_runs : dd if="$game/data/savedgames.ars" of="$scratch/durable" bs=1M conv=fsync status=none)"
+  # A floor of a few milliseconds swings with the machine's load: its median is taken over more runs.
+  read_seconds="$(runs=$((3 * runs)) time_runs : cat "$game/data/savedgames.ars")"
+  write_seconds="$(runs=$((3 * runs)) time_runs : dd if="$game/data/savedgames.ars" of="$scratch/durable" bs=1M conv=fsync status=none)"
   # An export writes one record durably, whatever the savegame's size.
-  record_write_seconds="$(time_runs : dd if="$scratch/record" of="$scratch/durable" bs=808 conv=fsync status=none)"
+  record_write_seconds="$(runs=$((3 * runs)) time_runs : dd if="$scratch/record" of="$scratch/durable" bs=808 conv=fsync status=none)"
   rm -f "$scratch/durable"
   start_seconds=0
-  [ "${#wrapper[@]}" -eq 0 ] || start_seconds="$(time_runs : "${wrapper[@]}" "$cli" --version)"
+  [ "${#wrapper[@]}" -eq 0 ] || start_seconds="$(runs=$((3 * runs)) time_runs : "${wrapper[@]}" "$cli" --version)"
   floor="$(awk -v r="$read_seconds" -v w="$write_seconds" -v s="$start_seconds" 'BEGIN { printf "%.6f", r + w + s }')"
   read_floor="$(awk -v r="$read_seconds" -v s="$start_seconds" 'BEGIN { printf "%.6f", r + s }')"
   export_floor="$(awk -v r="$read_seconds" -v w="$record_write_seconds" -v s="$start_seconds" 'BEGIN { printf "%.6f", r + w + s }')"
