@@ -44,9 +44,6 @@ trap 'rm -rf "$scratch"' EXIT
 chmod 0777 "$scratch"
 status=0
 
-# Seconds since an arbitrary start, with microseconds.
-now() { echo "$EPOCHREALTIME"; }
-
 # The median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -67,27 +64,37 @@ make_savegame() {
 
 # Times `runs` runs of a command (seconds, the median) and keeps the largest peak memory (KB)
 # in the file $scratch/peak, since the caller reads the time through a subshell. Before each
-# run `prepare` (a function name or :) puts the game back as it was.
+# run `prepare` (a function name or :) puts the game back as it was. With the array `in_turns`
+# set, that command is timed too, right before each run, and its median printed after the
+# command's: a floor timed in turns with the command meets the same moments of the machine.
 time_runs() {
   local prepare="$1"
   shift
-  local times=() start end kb
+  local times=() turns=() start end kb
   peak_kb=0
   for _ in $(seq "$runs"); do
+    if [ "${#in_turns[@]}" -gt 0 ]; then
+      start=$EPOCHREALTIME
+      /usr/bin/time -f %M -o "$scratch/turn-memory" "${in_turns[@]}" >/dev/null
+      end=$EPOCHREALTIME
+      turns+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+    fi
     "$prepare"
-    start="$(now)"
+    start=$EPOCHREALTIME
     /usr/bin/time -f %M -o "$scratch/memory" "$@" >/dev/null 2>"$scratch/stderr" || {
       echo "failed: $* ($(tail -2 "$scratch/stderr"))" >&2
       return 1
     }
-    end="$(now)"
+    end=$EPOCHREALTIME
     kb="$(tail -1 "$scratch/memory")"
     [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
     times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
   done
   echo "$peak_kb" >"$scratch/peak"
   printf '%s\n' "${times[@]}" | median
+  [ "${#turns[@]}" -eq 0 ] || printf '%s\n' "${turns[@]}" | median
 }
+in_turns=()
 
 # Runs the window's patch `runs` times on the editor's folder $scratch (through the wrapper,
 # if any), the game put back before each. The program prints the seconds of its patch on
@@ -205,7 +212,18 @@ for count in $sizes; do
       export) args=(export "$middle" "$path_prefix$scratch/out.sw2") target=1 base="$export_floor" basis="read + durable write of a record" ;;
       list) args=(list) target=3 base="$floor" basis="read + durable write" ;;
     esac
-    seconds="$(time_runs "$prepare" "${run_cli[@]}" "${args[@]}")"
+    if [ "$command" = show ] || [ "$command" = export ]; then
+      # Held to the read alone, of a few milliseconds: the read is timed in turns with them, and
+      # as often as the floors.
+      read -r -d '' seconds turn_read < <(
+        in_turns=(cat "$game/data/savedgames.ars")
+        runs=$((3 * runs)) time_runs "$prepare" "${run_cli[@]}" "${args[@]}"
+      ) || true
+      [ -n "$turn_read" ] || exit 1  # the command failed, and said so
+      base="$(awk -v b="$base" -v r="$read_seconds" -v t="$turn_read" 'BEGIN { printf "%.6f", b - r + t }')"
+    else
+      seconds="$(time_runs "$prepare" "${run_cli[@]}" "${args[@]}")"
+    fi
     report "$command at $count slots / $basis" "$seconds" "$base" "$target" \
       "$(awk -v s="$seconds" 'BEGIN { printf "%.1f ms", s * 1000 }')"
     memory_report "$command at $count slots" "$bytes"
