@@ -14,8 +14,6 @@
 
 #include "editor/command_table.h"
 #include "editor/control_table.h"
-#include "platform/running_game.h"
-#include "platform/running_game_ahead.h"
 #include "window/action_button.h"
 #include "window/centre_on_screen.h"
 #include "window/completing_combo_box.h"
@@ -65,9 +63,6 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
     ownDialogs_ = std::make_unique<QtEditorDialogs>(this);
     services_.dialogs = ownDialogs_.get();
   }
-  // The start asks whether the game runs; the look at the system's processes is begun now so
-  // that it runs while the window builds itself instead of before the first slot shows.
-  if (!services_.editor.gameIsRunning) services_.editor.gameIsRunning = LookedUpAhead(GameIsRunning);
   editor_ = std::make_unique<SlotEditor>(*this, *services_.dialogs, services_.editor);
 
   setObjectName(QStringLiteral("FormMain"));
