@@ -80,10 +80,12 @@ void TimeRuns(const std::vector<std::string>& command, benchmark::State& state) 
 void BM_EditorToFirstSlot(benchmark::State& state) {
   TimeRuns({g_binaryFolder + "editor_to_first_slot", g_installation}, state);
 }
-BENCHMARK(BM_EditorToFirstSlot)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+// Five repetitions of four runs each, so that the ratio is of medians and, with random
+// interleaving (scripts/bench), a busy moment of the machine does not fall on one side only.
+BENCHMARK(BM_EditorToFirstSlot)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(5)->UseManualTime();
 
 void BM_MinimalQtWindow(benchmark::State& state) { TimeRuns({g_binaryFolder + "minimal_window"}, state); }
-BENCHMARK(BM_MinimalQtWindow)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(BM_MinimalQtWindow)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(5)->UseManualTime();
 
 void MakeInstallation() {
   namespace fs = std::filesystem;
