@@ -1,13 +1,14 @@
 // Starts the editor on the installation folder given, waits until slot 1 is loaded with
-// both preview pictures shown, and ends the process right there: the whole process up to
-// that moment is what the start-up benchmark times (closing the window would add the exit
-// splash).
+// both preview pictures shown, says so to the benchmark (ready_signal.h) and ends the process
+// right there: the process from its start up to that moment is what the start-up benchmark
+// times (closing the window would add the exit splash).
 #include <QApplication>
 #include <QTimer>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "ready_signal.h"
 #include "window/form_main.h"
 #include "window/picture_panel.h"
 
@@ -23,7 +24,10 @@ int main(int argc, char* argv[]) {
   window.show();
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (window.CurrentSlot() == 1 && window.CarPicture->hasPicture() && window.RacePicture->hasPicture()) ::_exit(0);
+    if (window.CurrentSlot() == 1 && window.CarPicture->hasPicture() && window.RacePicture->hasPicture()) {
+      SayReady();
+      ::_exit(0);
+    }
   });
   poll.start(0);
   QTimer::singleShot(10000, [] { ::_exit(1); });

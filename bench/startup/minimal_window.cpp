@@ -1,7 +1,8 @@
 // The baseline of the start-up benchmark: a plain Qt Widgets program that shows a window with
 // the editor's kinds and numbers of controls, in the editor's fonts, and ends once the window
-// is shown, the same way the editor's probe ends. What it leaves out is the editor's own work:
-// the settings, the savegame, the catalogue, the slot rows and the preview pictures.
+// is shown, the same way the editor's probe ends (saying so first, ready_signal.h). What it
+// leaves out is the editor's own work: the settings, the savegame, the catalogue, the slot
+// rows and the preview pictures.
 //
 // The controls, as in the editor's window: eleven labels sized to their text, a list of rows,
 // a check box, four editable combo boxes, two sunken picture panels with a caption, a second
@@ -25,6 +26,8 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
+
+#include "ready_signal.h"
 
 namespace {
 
@@ -116,6 +119,9 @@ int main(int argc, char* argv[]) {
   }
 
   window.show();
-  QTimer::singleShot(0, [] { ::_exit(0); });
+  QTimer::singleShot(0, [] {
+    SayReady();
+    ::_exit(0);
+  });
   return application.exec();
 }

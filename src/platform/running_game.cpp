@@ -9,10 +9,11 @@
 namespace sw2 {
 namespace {
 
-// The start of a small file of /proc, at most `limit` bytes; empty when it cannot be read (the
-// process has ended meanwhile, or belongs to someone the system hides).
-std::string ReadStart(const std::string& path, std::size_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The start of a small file of /proc, at most `limit` bytes, opened relative to the folder
+// `root` (a descriptor); empty when it cannot be read (the process has ended meanwhile, or
+// belongs to someone the system hides).
+std::string ReadStart(int root, const std::string& path, std::size_t limit) {
+  const int fd = ::openat(root, path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   std::string text(limit, '\0');
   const ssize_t n = ::read(fd, text.data(), limit);
@@ -36,12 +37,16 @@ bool GameIsRunningIn(const std::string& procRoot) {
   bool running = false;
   while (const dirent* entry = ::readdir(processes)) {
     if (!IsProcessNumber(entry->d_name)) continue;
-    const std::string folder = procRoot + "/" + entry->d_name + "/";
-    std::string name = ReadStart(folder + "comm", 64);
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    // The first word of the command line ends at its NUL.
-    const std::string commandLine = ReadStart(folder + "cmdline", 4096);
+    const std::string folder = std::string(entry->d_name) + "/";
+    // Every open in /proc costs; many processes on a machine are the kernel's own threads, which
+    // have no command line and a name the kernel gives them, so the name is read only beside a
+    // command line. A process that has ended and not been reaped has none either: it no longer
+    // runs. The first word of the command line ends at its NUL.
+    const std::string commandLine = ReadStart(::dirfd(processes), folder + "cmdline", 4096);
+    if (commandLine.empty()) continue;
     const std::string firstWord = commandLine.substr(0, commandLine.find('\0'));
+    std::string name = ReadStart(::dirfd(processes), folder + "comm", 64);
+    if (!name.empty() && name.back() == '\n') name.pop_back();
     if (IsGameProgram(name) || IsGameProgram(firstWord)) {
       running = true;
       break;

@@ -12,9 +12,10 @@ namespace sw2 {
 // a path with '/' or '\' delimiters (C:\Games\Carma2\CARMA2_HW.EXE).
 bool IsGameProgram(std::string_view path);
 
-// True when a process of the game runs now. Linux: a process in /proc whose name or whose
-// command line's first word is one of the game's programs (Wine and Proton name a Windows
-// program's process after its file, and pass its Windows path as the first word). Windows: the
+// True when a process of the game runs now. Linux: a process in /proc with a command line
+// whose name or whose command line's first word is one of the game's programs (Wine and Proton
+// name a Windows program's process after its file, and pass its Windows path as the first
+// word); the kernel's threads and processes that have ended have no command line. Windows: the
 // system's process list. Processes the system hides from this user are not seen.
 bool GameIsRunning();
 

@@ -1,5 +1,6 @@
 // Seeing the game run: its program names in any letter case, a process of /proc named after
-// the game (as Wine and Proton name it) or started with its Windows path.
+// the game (as Wine and Proton name it) or started with its Windows path, while it has a
+// command line.
 #include "platform/running_game.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ TEST(RunningGameTest, AProcessIsTheGameByItsNameOrItsCommandLinesFirstWord) {
       {"the game's name later on its command line only", "wine\n",
        std::string("wine\0CARMA2_HW.EXE\0", 19), false},
       {"no such process", "bash\n", std::string("/bin/bash\0", 10), false},
+      {"named after the game but ended (no command line, as a thread of the kernel)", "CARMA2_HW.EXE\n", "",
+       false},
   };
   for (const Case& c : cases) {
     test::ScratchDir proc;
