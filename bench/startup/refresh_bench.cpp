@@ -15,8 +15,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "editor/slot_rows.h"
 #include "savegame/demo_savegame.h"
 #include "savegame/savegame_store.h"
 #include "savegame/slot_record.h"
@@ -118,17 +121,23 @@ void BM_ReadSavegameIntoMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSavegameIntoMemory)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// The savegame's part of "Refresh all" and loading slot 1, without the widgets: one read of
-// the file, every player name, one read of slot 1.
+// The savegame's part of "Refresh all" and loading slot 1, without the widgets, as the editor
+// does it: one read of the file a piece at a time, the shown bytes of every row kept, slot 1
+// taken from the same read.
 void BM_ListAndLoadSlot1WithoutWidgets(benchmark::State& state) {
   sw2::SavegameFields fields(g_folder + "/game/", nullptr);
   sw2::SavegameStore store(fields);
   for (auto _ : state) {
-    const sw2::SavegameBytes savegame = store.ReadAll();
-    std::size_t names = 0;
-    for (std::int32_t n = 1; n <= sw2::SlotCountOf(savegame); ++n) names += sw2::SlotAt(savegame, n).PlayerName().size();
-    const sw2::Slot first = store.ReadSlot(1);
-    benchmark::DoNotOptimize(names);
+    sw2::SlotRows rows;
+    std::optional<sw2::Slot> first;
+    store.ReadInPieces([&](std::size_t offset, std::span<const std::uint8_t> piece) {
+      if (offset == 0) {
+        rows.Clear();
+        if (piece.size() >= sw2::SlotRecordSize) first = sw2::Slot(piece);
+      }
+      rows.Append(piece);
+    });
+    benchmark::DoNotOptimize(rows.Row(0));
     benchmark::DoNotOptimize(first);
   }
 }
