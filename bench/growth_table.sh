@@ -13,7 +13,8 @@
 # Usage: growth_table.sh CLI DEMO_GAME_TOOL [EDITOR_TO_FIRST_SLOT MINIMAL_WINDOW [EDITOR_PATCH]]
 #   CLI                   the slotwright2-cli to measure
 #   DEMO_GAME_TOOL        sw2_make_demo_game, which writes a game folder with a savegame
-#   EDITOR_TO_FIRST_SLOT  (optional) the window's start-up to slot 1, measured at 100,000 slots
+#   EDITOR_TO_FIRST_SLOT  (optional) the window's start-up to slot 1, measured at 100,000 slots to the
+#                         moment it says slot 1 is shown
 #   MINIMAL_WINDOW        (optional) the smallest Qt window, its baseline
 #   EDITOR_PATCH          (optional) the window's patch of slot 1 (bench/startup/editor_patch,
 #                         or the Win32 window's bench/windows/editor_patch through the wrapper),
@@ -240,12 +241,43 @@ for count in $sizes; do
   fi
 done
 
+# Times `runs` runs of a start-up probe (prepared by `prepare`) to the byte it writes on
+# SW2_READY_FD once its window is shown (bench/startup/ready_signal.h): what its process's end
+# costs afterwards (the system tearing down the watch on the savegame's folder) is no start-up.
+# Keeps the largest peak memory of the whole process in $scratch/peak, as time_runs does.
+ready_runs() {
+  local prepare="$1"
+  shift
+  local times=() start end kb ready="$scratch/ready"
+  peak_kb=0
+  rm -f "$ready"
+  mkfifo "$ready"
+  for _ in $(seq "$runs"); do
+    "$prepare"
+    start=$EPOCHREALTIME
+    SW2_READY_FD=3 QT_QPA_PLATFORM=offscreen /usr/bin/time -f %M -o "$scratch/memory" "$@" \
+      3>"$ready" >/dev/null 2>"$scratch/stderr" &
+    if ! read -r -N 1 _ <"$ready"; then
+      wait || true
+      echo "failed: $* said nothing ($(grep -v XDG_RUNTIME_DIR "$scratch/stderr" | tail -2))" >&2
+      return 1
+    fi
+    end=$EPOCHREALTIME
+    wait
+    kb="$(tail -1 "$scratch/memory")"
+    [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
+    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+  done
+  echo "$peak_kb" >"$scratch/peak"
+  printf '%s\n' "${times[@]}" | median
+}
+
 # The window's start-up at the largest size, against the smallest Qt window plus two reads.
 if [ -n "$editor_start" ] && [ -n "$minimal_window" ]; then
   reset_game
-  editor_seconds="$(QT_QPA_PLATFORM=offscreen time_runs reset_game "$editor_start" "$scratch")"
+  editor_seconds="$(ready_runs reset_game "$editor_start" "$scratch")"
   editor_kb="$(cat "$scratch/peak")"
-  minimal_seconds="$(QT_QPA_PLATFORM=offscreen time_runs : "$minimal_window")"
+  minimal_seconds="$(ready_runs : "$minimal_window")"
   minimal_kb="$(cat "$scratch/peak")"
   allowed="$(awk -v m="$minimal_seconds" -v r="$read_seconds" 'BEGIN { printf "%.6f", m + 2 * r }')"
   report "window start-up at $count slots / (minimal window + 2 reads)" "$editor_seconds" "$allowed" 1 \

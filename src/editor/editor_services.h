@@ -33,7 +33,8 @@ struct EditorServices {
   // could not be started. Default: the system's way for that folder (game_launch_plan.h) in
   // `environment`, started through `startProgram`.
   std::function<std::string(const std::string& gameFolder)> startGame;
-  // Whether the game runs now; default: GameIsRunning (running_game.h).
+  // Whether the game runs now; default: GameIsRunning (running_game.h), a look standing for
+  // two seconds.
   std::function<bool()> gameIsRunning;
 };
 

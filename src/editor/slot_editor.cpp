@@ -35,7 +35,7 @@ SlotEditor::SlotEditor(EditorView& view, EditorDialogs& dialogs, EditorServices 
       return GameLaunchWayText(plan);
     };
   }
-  if (!services_.gameIsRunning) services_.gameIsRunning = GameIsRunning;
+  if (!services_.gameIsRunning) services_.gameIsRunning = LookStandingFor(GameIsRunning, std::chrono::seconds(2));
   autoBackup_ = std::make_unique<AutoBackup>(services_.clock);
   fields_.SetPathObserver([this](const std::string& path) { view_.ShowSavegamePath(PathForDisplay(path)); });
 }

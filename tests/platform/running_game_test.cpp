@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "support/test_files.h"
@@ -32,6 +33,28 @@ TEST(RunningGameTest, TheGamesProgramsAreKnownByTheirFileName) {
       {"", false},
   };
   for (const auto& [path, game] : cases) EXPECT_EQ(IsGameProgram(path), game) << path;
+}
+
+// Slot after slot patched in a moment takes one look at the processes; a look older than its
+// time is made anew.
+TEST(RunningGameTest, ALookStandsForItsTimeOnly) {
+  int looks = 0;
+  bool running = false;
+  const auto look = [&] {
+    ++looks;
+    return running;
+  };
+  std::function<bool()> standing = LookStandingFor(look, std::chrono::hours(1));
+  EXPECT_FALSE(standing());
+  running = true;
+  EXPECT_FALSE(standing()) << "the first look stands";
+  EXPECT_EQ(looks, 1);
+
+  std::function<bool()> fresh = LookStandingFor(look, std::chrono::milliseconds(0));
+  EXPECT_TRUE(fresh());
+  running = false;
+  EXPECT_FALSE(fresh());
+  EXPECT_EQ(looks, 3);
 }
 
 TEST(RunningGameTest, AProcessIsTheGameByItsNameOrItsCommandLinesFirstWord) {
