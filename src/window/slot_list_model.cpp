@@ -22,6 +22,11 @@ void SlotListModel::setRows(SlotRows rows, QColor skippedColour) {
 
 void SlotListModel::clear() { setRows(SlotRows{}, skippedColour_); }
 
+QModelIndex SlotListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (parent.isValid() || column != 0 || row < 0 || row >= rows_.Count()) return {};
+  return createIndex(row, column);
+}
+
 int SlotListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.Count(); }
 
 QVariant SlotListModel::data(const QModelIndex& index, int role) const {
