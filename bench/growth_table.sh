@@ -214,14 +214,17 @@ for count in $sizes; do
       list) args=(list) target=3 base="$floor" basis="read + durable write" ;;
     esac
     if [ "$command" = show ] || [ "$command" = export ]; then
-      # Held to the read alone, of a few milliseconds: the read is timed in turns with them, and
+      # Held to the read alone, of a few milliseconds: the part of their floor that swings most
+      # (the read, or the wrapper's start where there is one) is timed in turns with them, and
       # as often as the floors.
-      read -r -d '' seconds turn_read < <(
-        in_turns=(cat "$game/data/savedgames.ars")
+      read -r -d '' seconds turn_seconds < <(
+        if [ "${#wrapper[@]}" -eq 0 ]; then in_turns=(cat "$game/data/savedgames.ars"); else in_turns=("${wrapper[@]}" "$cli" --version); fi
         runs=$((3 * runs)) time_runs "$prepare" "${run_cli[@]}" "${args[@]}"
       ) || true
-      [ -n "$turn_read" ] || exit 1  # the command failed, and said so
-      base="$(awk -v b="$base" -v r="$read_seconds" -v t="$turn_read" 'BEGIN { printf "%.6f", b - r + t }')"
+      [ -n "$turn_seconds" ] || exit 1  # the command failed, and said so
+      replaced="$read_seconds"
+      [ "${#wrapper[@]}" -eq 0 ] || replaced="$start_seconds"
+      base="$(awk -v b="$base" -v r="$replaced" -v t="$turn_seconds" 'BEGIN { printf "%.6f", b - r + t }')"
     else
       seconds="$(time_runs "$prepare" "${run_cli[@]}" "${args[@]}")"
     fi
