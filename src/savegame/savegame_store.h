@@ -105,7 +105,7 @@ class SavegameStore {
   SavegameBytes ReadAll();
 
   // ReadAll without holding the file whole, for what needs a few bytes of every record (the
-  // slot list of a career of 100,000 saves needs 9 MB of its 80 MB): `piece` is given the file
+  // slot list of a career of 100,000 saves keeps 3.3 MB of its 80 MB): `piece` is given the file
   // a run of records at a time, in order, `offset` being where the piece starts. Every piece
   // starts at a record and holds whole records, except that the last may end in part of one.
   // Offset 0 starts the file again: a read that another program's write overlapped is read
