@@ -71,7 +71,7 @@ make_savegame() {
 time_runs() {
   local prepare="$1"
   shift
-  local times=() turns=() start end kb
+  local times=() turns=() start end
   peak_kb=0
   for _ in $(seq "$runs"); do
     if [ "${#in_turns[@]}" -gt 0 ]; then
@@ -87,15 +87,22 @@ time_runs() {
       return 1
     }
     end=$EPOCHREALTIME
-    kb="$(tail -1 "$scratch/memory")"
-    [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
-    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+    note_run "$start" "$end"
   done
   echo "$peak_kb" >"$scratch/peak"
   printf '%s\n' "${times[@]}" | median
   [ "${#turns[@]}" -eq 0 ] || printf '%s\n' "${turns[@]}" | median
 }
 in_turns=()
+
+# Adds the run from `start` to `end` (seconds) to the caller's `times`, and the peak memory that
+# /usr/bin/time wrote for it to the caller's `peak_kb`.
+note_run() {
+  local kb
+  kb="$(tail -1 "$scratch/memory")"
+  [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
+  times+=("$(awk -v s="$1" -v e="$2" 'BEGIN { printf "%.6f", e - s }')")
+}
 
 # Runs the window's patch `runs` times on the editor's folder $scratch (through the wrapper,
 # if any), the game put back before each. The program prints the seconds of its patch on
@@ -251,7 +258,7 @@ done
 ready_runs() {
   local prepare="$1"
   shift
-  local times=() start end kb ready="$scratch/ready"
+  local times=() start end ready="$scratch/ready"
   peak_kb=0
   rm -f "$ready"
   mkfifo "$ready"
@@ -267,9 +274,7 @@ ready_runs() {
     fi
     end=$EPOCHREALTIME
     wait
-    kb="$(tail -1 "$scratch/memory")"
-    [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
-    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+    note_run "$start" "$end"
   done
   echo "$peak_kb" >"$scratch/peak"
   printf '%s\n' "${times[@]}" | median

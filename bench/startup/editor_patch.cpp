@@ -26,6 +26,7 @@
 #include <string>
 #include <system_error>
 
+#include "../patched_slot.h"
 #include "savegame/slot.h"
 #include "savegame/slot_record.h"
 #include "silent_dialogs.h"
@@ -49,21 +50,7 @@ double SecondsBetween(Clock::time_point start, Clock::time_point end) {
   return std::chrono::duration<double>(end - start).count();
 }
 
-// Slot 1's record as the file holds it now, read alone (the savegame itself may be large, and
-// this process's peak memory is measured).
-sw2::Slot FirstRecordOf(const std::string& savegame) {
-  std::ifstream in(savegame, std::ios::binary);
-  sw2::Slot::Bytes bytes{};
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), sw2::SlotRecordSize)) Fail("cannot read slot 1 of " + savegame);
-  return sw2::Slot(bytes);
-}
 
-std::uintmax_t SizeOf(const std::string& savegame) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(savegame, error);
-  if (error) Fail("cannot see the size of " + savegame + ": " + error.message());
-  return size;
-}
 
 // Runs the event loop until the editor has handled the notification of its savegame's watch
 // that its own replacement of the file raises. Gives the moment, or nothing when the window
@@ -83,8 +70,8 @@ std::optional<Clock::time_point> WhenOwnWriteIsLookedAt(sw2::TFormMain& window) 
 
 void PatchSlot1(sw2::TFormMain& window) {
   const std::string savegame = QFile::encodeName(window.StatusBar->panelText(1)).toStdString();
-  const sw2::Slot before = FirstRecordOf(savegame);
-  const std::uintmax_t sizeBefore = SizeOf(savegame);
+  const sw2::Slot before = sw2::bench::FirstRecordOf(savegame, Fail);
+  const std::uintmax_t sizeBefore = sw2::bench::SizeOf(savegame, Fail);
   if (window.MoneyComboBox->currentText() != QString::number(before.Money()))
     Fail("slot 1 shows money " + window.MoneyComboBox->currentText().toStdString() + ", the file holds " +
          std::to_string(before.Money()));
@@ -101,13 +88,7 @@ void PatchSlot1(sw2::TFormMain& window) {
   // replacement for another program's change would say so there.
   const QString status = window.StatusBar->panelText(0);
   if (status != QStringLiteral("Slot 1 patched")) Fail("the status after the patch is \"" + status.toStdString() + "\"");
-  sw2::Slot expected = before;
-  expected.SetMoney(money);
-  const sw2::Slot after = FirstRecordOf(savegame);
-  if (after.Money() != money)
-    Fail("slot 1 holds money " + std::to_string(after.Money()) + " after the patch, not " + std::to_string(money));
-  if (after != expected) Fail("the patch changed more of slot 1 than its money");
-  if (SizeOf(savegame) != sizeBefore) Fail("the patch changed the size of " + savegame);
+  sw2::bench::CheckPatched(savegame, before, sizeBefore, money, Fail);
 
   if (lookedAt) {
     std::fprintf(stderr, "look at its own write: %.6f\n", SecondsBetween(done, *lookedAt));

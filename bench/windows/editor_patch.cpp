@@ -25,6 +25,7 @@
 
 #include "editor/command_table.h"
 #include "editor/editor_dialogs.h"
+#include "../patched_slot.h"
 #include "savegame/slot.h"
 #include "savegame/slot_record.h"
 #include "wall_clock.h"
@@ -71,20 +72,7 @@ class SilentDialogs : public sw2::EditorDialogs {
   void ShowExitSplash() override {}
 };
 
-// Slot 1's record as the file holds it now, read alone.
-sw2::Slot FirstRecordOf(const std::filesystem::path& savegame) {
-  std::ifstream in(savegame, std::ios::binary);
-  sw2::Slot::Bytes bytes{};
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), sw2::SlotRecordSize)) Fail("cannot read slot 1");
-  return sw2::Slot(bytes);
-}
 
-std::uintmax_t SizeOf(const std::filesystem::path& savegame) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(savegame, error);
-  if (error) Fail("cannot see the savegame's size: " + error.message());
-  return size;
-}
 
 std::wstring TextOf(HWND control) {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
@@ -112,8 +100,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
 
   const std::filesystem::path savegame(window.StatusBar().PanelText(1));
-  const sw2::Slot before = FirstRecordOf(savegame);
-  const std::uintmax_t sizeBefore = SizeOf(savegame);
+  const sw2::Slot before = sw2::bench::FirstRecordOf(savegame, Fail);
+  const std::uintmax_t sizeBefore = sw2::bench::SizeOf(savegame, Fail);
   const HWND moneyBox = ::GetDlgItem(window.Handle(), sw2::win32::kMoneyBoxId);
   if (TextOf(moneyBox) != std::to_wstring(before.Money()))
     Fail("slot 1 shows another money than the file's " + std::to_string(before.Money()));
@@ -127,13 +115,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const double done = Now();
 
   if (window.StatusBar().PanelText(0) != L"Slot 1 patched") Fail("the status after the patch is not \"Slot 1 patched\"");
-  sw2::Slot expected = before;
-  expected.SetMoney(money);
-  const sw2::Slot after = FirstRecordOf(savegame);
-  if (after.Money() != money)
-    Fail("slot 1 holds money " + std::to_string(after.Money()) + " after the patch, not " + std::to_string(money));
-  if (after != expected) Fail("the patch changed more of slot 1 than its money");
-  if (SizeOf(savegame) != sizeBefore) Fail("the patch changed the savegame's size");
+  sw2::bench::CheckPatched(savegame, before, sizeBefore, money, Fail);
 
   std::printf("%.6f\n", done - pressed);
   std::fflush(stdout);
