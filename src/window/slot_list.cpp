@@ -1,13 +1,25 @@
 #include "window/slot_list.h"
 
+#include <QEvent>
+#include <QHeaderView>
+
 #include "window/slot_list_model.h"
 
 namespace sw2 {
 
 SlotList::SlotList(QWidget* parent) : PopupList(parent), model_(new SlotListModel(this)) {
   setModel(model_);
-  // Every row is one line of text: a game saved a thousand times lists without measuring each.
-  setUniformItemSizes(true);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setShowGrid(false);
+  setWordWrap(false);
+  setTabKeyNavigation(false);  // Tab leaves the list, as it leaves any list
+  setCornerButtonEnabled(false);
+  horizontalHeader()->hide();
+  horizontalHeader()->setStretchLastSection(true);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  FitRowHeight();
 }
 
 void SlotList::showSlots(SlotRows rows) {
@@ -17,10 +29,6 @@ void SlotList::showSlots(SlotRows rows) {
 
 void SlotList::clear() { model_->clear(); }
 
-void SlotList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-  QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-}
-
 int SlotList::count() const { return model_->rowCount(); }
 
 void SlotList::setCurrentRow(int row) {
@@ -29,6 +37,26 @@ void SlotList::setCurrentRow(int row) {
     return;
   }
   selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QModelIndex SlotList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  if (cursorAction == MoveHome || cursorAction == MoveEnd) modifiers |= Qt::ControlModifier;
+  return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void SlotList::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitRowHeight();
+}
+
+void SlotList::FitRowHeight() {
+  // The height a list gives a line of text: the font's, and the item's margins above and below.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.text = QStringLiteral("Slot 1");
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+  verticalHeader()->setDefaultSectionSize(height);
 }
 
 }  // namespace sw2

@@ -1,7 +1,12 @@
 #pragma once
 // The list of the savegame's slots, one row per record (see SlotListModel), with the popup
 // menu and selection behaviour of the editor's lists.
-#include <QListView>
+//
+// A table of one column without headers, not a QListView: a list view lays out every row
+// whenever its rows change or one is selected (a hundred thousand rows of a long career cost
+// more than reading the savegame), where a table of rows of one fixed height places a row by
+// arithmetic.
+#include <QTableView>
 
 #include "editor/slot_rows.h"
 #include "window/popup_list.h"
@@ -10,7 +15,7 @@ namespace sw2 {
 
 class SlotListModel;
 
-class SlotList : public PopupList<QListView> {
+class SlotList : public PopupList<QTableView> {
   Q_OBJECT
 
  public:
@@ -29,14 +34,15 @@ class SlotList : public PopupList<QListView> {
 
  protected:
   void userMadeSelection() override { Q_EMIT userSelected(); }
-  // Repaints the rows whose texts changed without laying the whole list out again: every row
-  // is one line of the same height, and its width is the list's own unless a text is wider
-  // than the list (then the list is scrolled sideways as far as it was laid out for; a change of
-  // the number of rows lays it out anew). Laying out a thousand rows for one changed row cost
-  // more than reading the savegame.
-  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+  // Home and End go to the first and the last row, as in any list (a table's go to the first
+  // and last column of the row).
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Every row is one line of the list's font.
+  void FitRowHeight();
+
   SlotListModel* model_;
 };
 

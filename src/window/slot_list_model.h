@@ -20,7 +20,7 @@ class SlotListModel : public QAbstractListModel {
   void clear();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  // The view lays out every row through index(): the checks of a list without a tree.
+  // The checks of a list without a tree: the view asks for rows often.
   QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 

@@ -152,6 +152,25 @@ class KeyboardTest : public QObject {
     QCOMPARE(s.dialogs.Errors(), QStringList());
   }
 
+  // The slot list moves between slots as any list does, and the slot moved to is loaded.
+  void theSlotListsKeysMoveBetweenSlots() {
+    Session s;
+    WriteFile(s.installation.savegame(), JoinBytes({PlayerSavegame(3), SlotRecordFixture(4, "Dave")}));
+    QTest::keyClick(s.window.get(), Qt::Key_F5);
+    s.window->SlotListBox->setFocus();
+    const struct {
+      Qt::Key key;
+      int slot;
+    } steps[] = {{Qt::Key_End, 4}, {Qt::Key_Up, 3}, {Qt::Key_Home, 1}, {Qt::Key_Down, 2},
+                 {Qt::Key_PageDown, 4}, {Qt::Key_Right, 4}, {Qt::Key_PageUp, 1}};
+    for (const auto& step : steps) {
+      QTest::keyClick(s.window->SlotListBox, step.key);
+      QCOMPARE(s.window->SlotListBox->selectedIndex() + 1, step.slot);
+      QCOMPARE(s.window->CurrentSlot(), step.slot);
+    }
+    QCOMPARE(s.dialogs.Errors(), QStringList());
+  }
+
   void deleteInTheSlotListAsksThenDeletes() {
     Session s;
     ClickListRow(s.window->SlotListBox, 1);
