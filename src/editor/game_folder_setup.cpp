@@ -34,12 +34,18 @@ void GameFolderSetup::DecideFolders() {
   folders_ = DecideAppFolders(services_.executableFolder, services_.environment);
 }
 
-std::u16string GameFolderSetup::TakeConfiguredOrLocate() {
-  const std::string gamePath = ReadGameFolderSetting(folders_.configFile);
+std::string GameFolderSetup::ConfiguredGameFolder() const {
+  std::string gamePath = ReadGameFolderSetting(folders_.configFile);
   std::error_code ignored;
-  if (!gamePath.empty() &&
-      std::filesystem::exists(PathFromUtf8(ResolveCaseInsensitive(gamePath, kGameExecutable)), ignored)) {
-    fields_.SetGamePath(gamePath);
+  if (gamePath.empty() ||
+      !std::filesystem::exists(PathFromUtf8(ResolveCaseInsensitive(gamePath, kGameExecutable)), ignored))
+    return {};
+  return gamePath;
+}
+
+std::u16string GameFolderSetup::TakeConfiguredOrLocate() {
+  if (std::string gamePath = ConfiguredGameFolder(); !gamePath.empty()) {
+    fields_.SetGamePath(std::move(gamePath));
     return {};
   }
   // Not found, it leaves no game folder: the root folder or a folder without the game would

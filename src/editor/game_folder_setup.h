@@ -19,6 +19,8 @@ class GameFolderSetup {
 
   // Decides the editor's folders (app_folders.h); creates nothing.
   void DecideFolders();
+  // The game folder config.ini names, when the game is in it; empty otherwise.
+  std::string ConfiguredGameFolder() const;
   // At start: the game folder config.ini names when the game is in it; otherwise the one found
   // or asked for. The status to show once the slots are listed ("Game found: ..."), or none.
   std::u16string TakeConfiguredOrLocate();

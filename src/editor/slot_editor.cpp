@@ -82,6 +82,20 @@ void SlotEditor::BeforeChange() { autoBackup_->BeforeChange(fields_.GetSavegameP
 
 // ---- start and refresh ----
 
+void SlotEditor::ReadAhead() {
+  // Nothing is shown from here (the window has no widgets yet): a read that fails is made
+  // again by the start, which then says why.
+  try {
+    setup_.DecideFolders();
+    if (std::string gamePath = setup_.ConfiguredGameFolder(); !gamePath.empty())
+      readAhead_ = std::make_unique<SlotListReadAhead>(std::move(gamePath), 1);
+    // The start's look at the running processes as well: a look stands for a while, so the
+    // start's own question is answered from it.
+    runningAhead_ = std::async(std::launch::async, [this] { services_.gameIsRunning(); });
+  } catch (...) {
+  }
+}
+
 void SlotEditor::Create() {
   Guarded([this] {
     applicationTitle_ = FromUtf8(ProgramTitle());
@@ -99,7 +113,7 @@ void SlotEditor::Start() {
     if (RefreshEverything()) {
       if (!found.empty()) {
         SetStatus(found);
-      } else if (services_.gameIsRunning()) {
+      } else if (GameRunsNow()) {
         SetStatus(u"The game is running: the list follows its saves");
       }
     }
@@ -115,6 +129,17 @@ void SlotEditor::RefreshAll() {
     SetStatus(!found.empty() ? found
                              : u"Refreshed: " + DecimalText(listedSlots_) + (listedSlots_ == 1 ? u" slot" : u" slots"));
   });
+}
+
+bool SlotEditor::GameRunsNow() {
+  // One look at a time; a look ahead that failed is made again here, and fails here.
+  if (runningAhead_.valid()) {
+    try {
+      runningAhead_.get();
+    } catch (...) {
+    }
+  }
+  return services_.gameIsRunning();
 }
 
 bool SlotEditor::RefreshEverything() {
@@ -157,47 +182,31 @@ bool SlotEditor::ListSlots(std::int32_t slotNumber) {
     WatchSavegameFolder();
     return false;
   }
-  SlotRows rows;
   // The slot is loaded from the same read as the list, not from a second one: the record asked
   // for, or the last one when there are fewer.
   const std::int32_t asked = std::max(1, slotNumber);
-  std::optional<Slot> wanted;
-  std::optional<Slot> last;
+  std::optional<ListedSlots> listed;
   try {
-    if (store_.CreateIfMissing()) {
-      SetStatus(u"No savegame found");
-      view_.EnableMenuEntry(Command::kExportSlot, false);
-      view_.EnableMenuEntry(Command::kDeleteSlot, false);
-    }
-    // A long career's savegame is never held whole: the list keeps a few bytes of each record.
-    rows.Reserve(SlotCount(StampOf(fields_.GetSavegamePath()).size));
-    store_.ReadInPieces([&](std::size_t offset, std::span<const std::uint8_t> piece) {
-      if (offset == 0) {
-        rows.Clear();
-        wanted.reset();
-        last.reset();
+    if (readAhead_) listed = std::exchange(readAhead_, nullptr)->Take(store_, asked);
+    if (!listed) {
+      if (store_.CreateIfMissing()) {
+        SetStatus(u"No savegame found");
+        view_.EnableMenuEntry(Command::kExportSlot, false);
+        view_.EnableMenuEntry(Command::kDeleteSlot, false);
       }
-      const std::int32_t firstNumber = static_cast<std::int32_t>(offset / SlotRecordSize) + 1;
-      rows.Append(piece);
-      const std::int32_t whole = rows.Count() - firstNumber + 1;
-      const auto record = [&](std::int32_t number) {
-        return Slot(piece.subspan(static_cast<std::size_t>(number - firstNumber) * SlotRecordSize, SlotRecordSize));
-      };
-      if (asked >= firstNumber && asked < firstNumber + whole) wanted = record(asked);
-      if (whole > 0) last = record(rows.Count());
-    });
+      listed = ReadSlotList(store_, asked);
+    }
     WatchSavegameFolder();
   } catch (...) {
     listedSlots_ = 0;
     view_.ShowSlotRows(SlotRows{});  // no rows of a savegame that could not be read
     throw;
   }
-  const std::int32_t count = rows.Count();
+  const std::int32_t count = listed->rows.Count();
   const std::int32_t selected = std::min(asked, count);
-  const std::optional<Slot> first = wanted ? wanted : last;
   listedSlots_ = count;
-  view_.ShowSlotRows(std::move(rows));
-  if (first) {
+  view_.ShowSlotRows(std::move(listed->rows));
+  if (const std::optional<Slot>& first = listed->shown) {
     // A refresh that found no savegame greyed these out; they serve again as soon as there
     // are slots to export or delete.
     view_.EnableMenuEntry(Command::kExportSlot, true);
@@ -243,7 +252,7 @@ void SlotEditor::Patch() {
     SetStatus(u"Slot " + DecimalText(form_.CurrentSlot()) + u" patched");
     // The game holds the slot it loaded in its own memory and saves it as a new record: a
     // player who patches beside it is told once what that means.
-    if (!toldGameRunning_ && services_.gameIsRunning()) {
+    if (!toldGameRunning_ && GameRunsNow()) {
       toldGameRunning_ = true;
       dialogs_.ShowInformation(u"Information",
                                u"The game is running. It reads a slot only when you load it there: load slot " +

@@ -11,6 +11,7 @@
 // text that is no number, the box holding that text is pointed at once the box is closed.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "editor/editor_view.h"
 #include "editor/game_folder_setup.h"
 #include "editor/slot_form.h"
+#include "editor/slot_list_read.h"
 #include "platform/app_folders.h"
 #include "platform/file_watch.h"
 #include "savegame/auto_backup.h"
@@ -40,6 +42,10 @@ class SlotEditor {
   SlotEditor& operator=(const SlotEditor&) = delete;
 
   // ---- entry points, one per player action ----
+  // May come first, before the window builds its widgets: when config.ini names the game's
+  // folder, the savegame is read for the slot list on another thread meanwhile, and Start
+  // lists what it read when the file is still as it was (and reads again when not).
+  void ReadAhead();
   // The window was created: the title, the first status, the editor's folders.
   void Create();
   // The first tick after the window is shown: the game folder from config.ini, found or asked
@@ -100,6 +106,8 @@ class SlotEditor {
   void WatchSavegameFolder();
   void FollowChange();
   void SetStatus(const std::u16string& text);
+  // services_.gameIsRunning, once the look ReadAhead made has ended.
+  bool GameRunsNow();
   // Lists the slots and selects and loads slot `slotNumber`, the last slot when there are fewer
   // (slot 1 for a number below 1). True when a slot was listed.
   bool ListSlots(std::int32_t slotNumber);
@@ -121,6 +129,8 @@ class SlotEditor {
   GameFolderSetup setup_{dialogs_, services_, fields_};
   SlotForm form_{view_, dialogs_, applicationTitle_, store_, [this] { BeforeChange(); }};
   std::int32_t listedSlots_ = 0;  // rows of the slot list
+  std::unique_ptr<SlotListReadAhead> readAhead_;  // the first listing's read, until it is taken
+  std::future<void> runningAhead_;                 // the look at the running game ReadAhead made
   std::unique_ptr<FileWatch> watch_;
   std::string watchedPath_;
   int running_ = 0;               // entry points running (a dialog's event loop may nest them)

@@ -177,6 +177,9 @@ class SavegameStore {
     std::uint64_t digest = 0;
   };
   const std::optional<SeenState>& Seen() const { return seen_; }
+  // What `other`, a store of the same savegame (one that read it on another thread), has seen,
+  // as seen here.
+  void TakeSeenFrom(const SavegameStore& other) { seen_ = other.seen_; }
   const SavegameFields& fields() const { return fields_; }
 
  private:

@@ -64,6 +64,8 @@ TFormMain::TFormMain(FormServices services) : services_(std::move(services)) {
     services_.dialogs = ownDialogs_.get();
   }
   editor_ = std::make_unique<SlotEditor>(*this, *services_.dialogs, services_.editor);
+  // Building the widgets is the toolkit's work on this thread: the savegame is read meanwhile.
+  editor_->ReadAhead();
 
   setObjectName(QStringLiteral("FormMain"));
   // A tool window of fixed size whose caption bar offers only the close button.

@@ -327,6 +327,7 @@ struct EditorSession {
     };
     if (adjustServices) adjustServices(services);
     editor = std::make_unique<SlotEditor>(view, dialogs, services);
+    editor->ReadAhead();  // as the Linux window does
     editor->Create();
     editor->Start();
   }
