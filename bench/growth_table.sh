@@ -223,7 +223,11 @@ for count in $sizes; do
     if [ "$command" = show ] || [ "$command" = export ]; then
       # Held to the read alone, of a few milliseconds: the part of their floor that swings most
       # (the read, or the wrapper's start where there is one) is timed in turns with them, and
-      # as often as the floors.
+      # as often as the floors. They leave the savegame as it is, so the game is put back once,
+      # not before each run: a run right after the file system was flushed for the copy would
+      # meet its writing, which the floor timed in turns never meets.
+      reset_game
+      prepare=:
       read -r -d '' seconds turn_seconds < <(
         if [ "${#wrapper[@]}" -eq 0 ]; then in_turns=(cat "$game/data/savedgames.ars"); else in_turns=("${wrapper[@]}" "$cli" --version); fi
         runs=$((3 * runs)) time_runs "$prepare" "${run_cli[@]}" "${args[@]}"
