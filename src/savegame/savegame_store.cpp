@@ -1,6 +1,7 @@
 #include "savegame/savegame_store.h"
 
 #include <algorithm>
+#include <memory>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -312,7 +313,10 @@ void SavegameStore::ReadInPieces(const Piece& piece) {
   // Whole records, one more than the file holds now, up to a piece: a short savegame takes one
   // read into a buffer of its size.
   const auto records = static_cast<std::size_t>(std::clamp<std::int64_t>(SlotCount(file.Length()) + 1, 1, kPieceRecords));
-  std::vector<std::uint8_t> buffer(records * SlotRecordSize);
+  // Not zeroed first: only the bytes a read put there are ever looked at.
+  const std::size_t room = records * SlotRecordSize;
+  const auto storage = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+  const std::span<std::uint8_t> buffer(storage.get(), room);
   XXH3_state_t digest;
   // As ReadSnapshot: the stamp is taken before the bytes, and a read that a write overlapped
   // is read again; if writes go on, the bytes hold at least what the stamp says.
@@ -327,7 +331,7 @@ void SavegameStore::ReadInPieces(const Piece& piece) {
       // A device that never ends, or a file grown past the bound while it was read.
       if (offset + got > static_cast<std::size_t>(MaxSavegameBytes)) throw SavegameTooLargeError(file.path());
       XXH3_64bits_update(&digest, buffer.data(), got);
-      piece(offset, std::span<const std::uint8_t>(buffer).first(got));
+      piece(offset, std::span<const std::uint8_t>(buffer.first(got)));
       offset += got;
       if (got < buffer.size()) break;  // the end of the file
     }
