@@ -42,9 +42,10 @@ class SlotEditor {
   SlotEditor& operator=(const SlotEditor&) = delete;
 
   // ---- entry points, one per player action ----
-  // May come first, before the window builds its widgets: when config.ini names the game's
-  // folder, the savegame is read for the slot list on another thread meanwhile, and Start
-  // lists what it read when the file is still as it was (and reads again when not).
+  // May come first, before the window builds its widgets: on other threads meanwhile, the
+  // running processes are looked at for the start's status and, when config.ini names the
+  // game's folder, the savegame is read for the slot list; Start lists what was read when the
+  // file is still as it was (and reads again when not). Shows nothing.
   void ReadAhead();
   // The window was created: the title, the first status, the editor's folders.
   void Create();

@@ -34,7 +34,7 @@ class SlotListReadAhead {
   SlotListReadAhead(const SlotListReadAhead&) = delete;
   SlotListReadAhead& operator=(const SlotListReadAhead&) = delete;
 
-  // Waits until the read has ended.
+  // Waits until the read has ended; only before Take.
   void Wait() const { read_.wait(); }
   // Waits for the read and gives what it read when that still is `store`'s savegame, unchanged
   // since (its identity, size and modification time), read for slot `asked`: `store` has then
