@@ -98,7 +98,9 @@ PY
 export DISPLAY=":$number" HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" \
   XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch" \
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0 GTK_A11Y=atspi
-exec dbus-run-session -- bash -c '
+# Not exec'd: the trap above must still end the X server and remove the scratch folder.
+status=0
+dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$0/atspi.log" 2>&1 &
   launcher=$!
   "$1" >"$0/editor.log" 2>&1 &
@@ -108,4 +110,5 @@ exec dbus-run-session -- bash -c '
   kill "$editor" "$launcher" 2>/dev/null || true
   [ $status -eq 0 ] || { echo "--- editor:"; cat "$0/editor.log"; }
   exit $status
-' "$scratch" "$editor" "$python"
+' "$scratch" "$editor" "$python" || status=$?
+exit "$status"
