@@ -1,8 +1,8 @@
 #include "savegame/savegame_store.h"
 
 #include <algorithm>
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <span>
