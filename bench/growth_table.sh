@@ -10,9 +10,10 @@
 # The window's patch of one slot is measured at every size as well, against the same floor,
 # when its program is given. Exits 1 when a target is missed.
 #
-# Usage: growth_table.sh CLI DEMO_GAME_TOOL [EDITOR_TO_FIRST_SLOT MINIMAL_WINDOW [EDITOR_PATCH]]
+# Usage: growth_table.sh CLI DEMO_GAME_TOOL TIMED_RUN [EDITOR_TO_FIRST_SLOT MINIMAL_WINDOW [EDITOR_PATCH]]
 #   CLI                   the slotwright2-cli to measure
 #   DEMO_GAME_TOOL        sw2_make_demo_game, which writes a game folder with a savegame
+#   TIMED_RUN             sw2_timed_run, which times a run and takes its peak memory
 #   EDITOR_TO_FIRST_SLOT  (optional) the window's start-up to slot 1, measured at 100,000 slots to the
 #                         moment it says slot 1 is shown
 #   MINIMAL_WINDOW        (optional) the smallest Qt window, its baseline
@@ -30,9 +31,10 @@ set -euo pipefail
 
 cli="$1"
 demo_tool="$2"
-editor_start="${3:-}"
-minimal_window="${4:-}"
-editor_patch="${5:-}"
+timed_run="$3"
+editor_start="${4:-}"
+minimal_window="${5:-}"
+editor_patch="${6:-}"
 sizes="${SW2_GROWTH_SIZES:-1000 10000 100000}"
 runs="${SW2_GROWTH_RUNS:-9}"
 wrapper=()
@@ -71,23 +73,20 @@ make_savegame() {
 time_runs() {
   local prepare="$1"
   shift
-  local times=() turns=() start end
+  local times=() turns=()
   peak_kb=0
   for _ in $(seq "$runs"); do
     if [ "${#in_turns[@]}" -gt 0 ]; then
-      start=$EPOCHREALTIME
-      /usr/bin/time -f %M -o "$scratch/turn-memory" "${in_turns[@]}" >/dev/null
-      end=$EPOCHREALTIME
-      turns+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+      "$timed_run" "$scratch/turn" "${in_turns[@]}" >/dev/null
+      turns+=("$(cut -d ' ' -f 1 "$scratch/turn")")
     fi
     "$prepare"
-    start=$EPOCHREALTIME
-    /usr/bin/time -f %M -o "$scratch/memory" "$@" >/dev/null 2>"$scratch/stderr" || {
+    "$timed_run" "$scratch/run" "$@" >/dev/null 2>"$scratch/stderr" || {
       echo "failed: $* ($(tail -2 "$scratch/stderr"))" >&2
       return 1
     }
-    end=$EPOCHREALTIME
-    note_run "$start" "$end"
+    read_run
+    times+=("$run_seconds")
   done
   echo "$peak_kb" >"$scratch/peak"
   printf '%s\n' "${times[@]}" | median
@@ -95,13 +94,12 @@ time_runs() {
 }
 in_turns=()
 
-# Adds the run from `start` to `end` (seconds) to the caller's `times`, and the peak memory that
-# /usr/bin/time wrote for it to the caller's `peak_kb`.
-note_run() {
+# Reads what sw2_timed_run wrote to $scratch/run: its seconds into `run_seconds`, its peak
+# memory into the caller's `peak_kb` when it is the largest yet.
+read_run() {
   local kb
-  kb="$(tail -1 "$scratch/memory")"
+  read -r run_seconds kb <"$scratch/run"
   [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
-  times+=("$(awk -v s="$1" -v e="$2" 'BEGIN { printf "%.6f", e - s }')")
 }
 
 # Runs the window's patch `runs` times on the editor's folder $scratch (through the wrapper,
@@ -112,11 +110,11 @@ note_run() {
 # nothing ends the table.
 window_patch_runs() {
   local program="$1"
-  local seconds=() looks=() kb value look
+  local seconds=() looks=() value look
   peak_kb=0
   for _ in $(seq "$runs"); do
     reset_game
-    QT_QPA_PLATFORM=offscreen /usr/bin/time -f %M -o "$scratch/memory" "${wrapper[@]}" "$program" \
+    QT_QPA_PLATFORM=offscreen "$timed_run" "$scratch/run" "${wrapper[@]}" "$program" \
       "$path_prefix$scratch" >"$scratch/stdout" 2>"$scratch/stderr" || {
       echo "failed: $program ($(grep -v XDG_RUNTIME_DIR "$scratch/stderr" | tail -2))" >&2
       return 1
@@ -129,8 +127,7 @@ window_patch_runs() {
     seconds+=("$value")
     look="$(sed -n 's/^look at its own write: \([0-9.]*\)$/\1/p' "$scratch/stderr")"
     [ -z "$look" ] || looks+=("$look")
-    kb="$(tail -1 "$scratch/memory")"
-    [ "$kb" -le "$peak_kb" ] || peak_kb="$kb"
+    read_run
   done
   echo "$peak_kb" >"$scratch/peak"
   printf '%s %s\n' "$(printf '%s\n' "${seconds[@]}" | median)" \
@@ -269,7 +266,7 @@ ready_runs() {
   for _ in $(seq "$runs"); do
     "$prepare"
     start=$EPOCHREALTIME
-    SW2_READY_FD=3 QT_QPA_PLATFORM=offscreen /usr/bin/time -f %M -o "$scratch/memory" "$@" \
+    SW2_READY_FD=3 QT_QPA_PLATFORM=offscreen "$timed_run" "$scratch/run" "$@" \
       3>"$ready" >/dev/null 2>"$scratch/stderr" &
     if ! read -r -N 1 _ <"$ready"; then
       wait || true
@@ -278,7 +275,8 @@ ready_runs() {
     fi
     end=$EPOCHREALTIME
     wait
-    note_run "$start" "$end"
+    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+    read_run  # its memory: its seconds go on to the process's end
   done
   echo "$peak_kb" >"$scratch/peak"
   printf '%s\n' "${times[@]}" | median
