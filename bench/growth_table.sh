@@ -219,15 +219,17 @@ for count in $sizes; do
     esac
     if [ "$command" = show ] || [ "$command" = export ]; then
       # Held to the read alone, of a few milliseconds: the part of their floor that swings most
-      # (the read, or the wrapper's start where there is one) is timed in turns with them, and
-      # as often as the floors. They leave the savegame as it is, so the game is put back once,
+      # (the read, or the wrapper's start where there is one) is timed in turns with them, three
+      # times as often as the floors: on a small savegame the command and the read are each
+      # little more than the start of a process, and only the median of many runs tells their
+      # difference from the machine's moments. They leave the savegame as it is, so the game is put back once,
       # not before each run: a run right after the file system was flushed for the copy would
       # meet its writing, which the floor timed in turns never meets.
       reset_game
       prepare=:
       read -r -d '' seconds turn_seconds < <(
         if [ "${#wrapper[@]}" -eq 0 ]; then in_turns=(cat "$game/data/savedgames.ars"); else in_turns=("${wrapper[@]}" "$cli" --version); fi
-        runs=$((3 * runs)) time_runs "$prepare" "${run_cli[@]}" "${args[@]}"
+        runs=$((9 * runs)) time_runs "$prepare" "${run_cli[@]}" "${args[@]}"
       ) || true
       [ -n "$turn_seconds" ] || exit 1  # the command failed, and said so
       replaced="$read_seconds"
