@@ -22,7 +22,8 @@
 #                         which times its own patch: its process start is not counted, while
 #                         its peak memory is that of the whole window process.
 # SW2_GROWTH_SIZES (default "1000 10000 100000") and SW2_GROWTH_RUNS (default 9, the median is
-# taken; the floors, which cost little, are run three times as often) change the table's rows. SW2_GROWTH_WRAPPER (e.g. "wine") runs the command line through
+# taken; the floors, which cost little, are run three times as often, show and export nine
+# times) change the table's rows. SW2_GROWTH_WRAPPER (e.g. "wine") runs the command line through
 # another program; its own start, measured in the same run as `CLI --version` through it, is
 # then added to each floor and shown, so that the ratios compare the commands' work.
 # SW2_GROWTH_PATH_PREFIX goes before every path the command line is given ("Z:" for Wine, whose
@@ -222,9 +223,9 @@ for count in $sizes; do
       # (the read, or the wrapper's start where there is one) is timed in turns with them, three
       # times as often as the floors: on a small savegame the command and the read are each
       # little more than the start of a process, and only the median of many runs tells their
-      # difference from the machine's moments. They leave the savegame as it is, so the game is put back once,
-      # not before each run: a run right after the file system was flushed for the copy would
-      # meet its writing, which the floor timed in turns never meets.
+      # difference from the machine's moments. They leave the savegame as it is, so the game is
+      # put back once, not before each run: a run right after the file system was flushed for
+      # the copy would meet its writing, which the floor timed in turns never meets.
       reset_game
       prepare=:
       read -r -d '' seconds turn_seconds < <(
