@@ -325,6 +325,9 @@ struct EditorSession {
       started.push_back(folder);
       return std::string("Steam");
     };
+    // The machine's processes are not the test's: a program named like the game (another
+    // test's stand-in, or the developer's own game) would bring the running game's notes.
+    services.gameIsRunning = [] { return false; };
     if (adjustServices) adjustServices(services);
     editor = std::make_unique<SlotEditor>(view, dialogs, services);
     editor->ReadAhead();  // as the Linux window does

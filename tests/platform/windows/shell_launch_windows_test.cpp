@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/running_game.h"
 #include "support/test_files.h"
 #include "support/windows_process.h"
 
@@ -46,6 +47,12 @@ TEST(ShellLaunchWindows, StartsTheGameInItsFolderWithoutParameters) {
   ::GetFullPathNameW(test::Widen(dir / "Spiele\\Jürgen\\Carma2").c_str(), MAX_PATH, expected, nullptr);
   EXPECT_EQ(::CompareStringOrdinal(report->c_str(), -1, expected, -1, TRUE), CSTR_EQUAL)
       << test::Narrow(*report) << " is not " << test::Narrow(expected);
+  // The stand-in is named like the game: the test ends when it has, so that no later look at
+  // the processes (of this program's tests or of another running beside) takes it for the game.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (GameIsRunning() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(GameIsRunning()) << "the stand-in game never ended";
 }
 
 TEST(ShellLaunchWindows, AMissingGameGivesTheShellsFileNotFound) {
