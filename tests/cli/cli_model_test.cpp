@@ -202,7 +202,9 @@ TEST(CliModel, RandomStepsDoExactlyWhatTheModelSaysAndFailuresChangeNothing) {
       ASSERT_FALSE(run.err.empty());
     }
     ASSERT_EQ(test::ReadFile(save), model) << (expected == 0 ? "not the model's change" : "a failure changed it");
-    if (what == "export") ASSERT_EQ(test::ReadFile(exported.back().first), exported.back().second);
+    if (what == "export") {
+      ASSERT_EQ(test::ReadFile(exported.back().first), exported.back().second);
+    }
     if (what == "backup") {
       const std::string told = "The savegame has been backuped to ";
       ASSERT_EQ(run.out.rfind(told, 0), 0u) << run.out;

@@ -120,7 +120,9 @@ TEST(UnpatchedChanges, EachActionAsksAndFollowsTheAnswer) {
       }
       EXPECT_EQ(second.PlayerName(), action == Action::kRename ? u"Zed" : u"Bob");
       // The exported file holds the slot as it now stands in the savegame.
-      if (action == Action::kExport) EXPECT_EQ(ReadFile(ExportedFile(s)), RecordOf(saved, 2));
+      if (action == Action::kExport) {
+        EXPECT_EQ(ReadFile(ExportedFile(s)), RecordOf(saved, 2));
+      }
       if (action == Action::kClose) {
         EXPECT_FALSE(s.view.visible);
         EXPECT_EQ(s.dialogs.shown.back().kind, "splash");

@@ -138,9 +138,13 @@ TEST(FileLockTest, ALinkFolderOrFifoAtTheLockFilesNameIsRefused) {
   const std::string lockFile = dir / "savedgames.ars.sw2-lock";
   for (const std::string kind : {"link", "fifo", "folder"}) {
     std::filesystem::remove_all(lockFile);
-    if (kind == "link") ASSERT_EQ(::symlink((dir / "victim").c_str(), lockFile.c_str()), 0);
-    if (kind == "fifo") ASSERT_EQ(::mkfifo(lockFile.c_str(), 0666), 0);
-    if (kind == "folder") ASSERT_EQ(::mkdir(lockFile.c_str(), 0777), 0);
+    if (kind == "link") {
+      ASSERT_EQ(::symlink((dir / "victim").c_str(), lockFile.c_str()), 0);
+    } else if (kind == "fifo") {
+      ASSERT_EQ(::mkfifo(lockFile.c_str(), 0666), 0);
+    } else if (kind == "folder") {
+      ASSERT_EQ(::mkdir(lockFile.c_str(), 0777), 0);
+    }
     EXPECT_EQ(MessageOf([&] { FileLock::Acquire(file, 0ms); }), "File access denied") << kind;
   }
   EXPECT_EQ(test::ReadFile(dir / "victim"), Bytes{7});

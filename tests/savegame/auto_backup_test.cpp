@@ -154,7 +154,9 @@ TEST_F(AutoBackupTest, TheCopyIsTheReplacedFileWhereALinkCanBeMadeElseACopy) {
     ::mkdir(DataDir().c_str(), 0777);
     const std::string file = c.targetFolder.empty() ? SavePath() : c.targetFolder + "/sw2-savegame-" + std::to_string(::getpid()) + "-" + std::to_string(run);
     test::WriteFile(file, test::Concat({Record(1), Record(2)}));
-    if (!c.targetFolder.empty()) ASSERT_EQ(::symlink(file.c_str(), SavePath().c_str()), 0);
+    if (!c.targetFolder.empty()) {
+      ASSERT_EQ(::symlink(file.c_str(), SavePath().c_str()), 0);
+    }
     const Bytes before = test::ReadFile(file);
     struct stat old {};
     ASSERT_EQ(::stat(file.c_str(), &old), 0);

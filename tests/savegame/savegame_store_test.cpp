@@ -127,7 +127,9 @@ TEST_F(SavegameStoreTest, TheGamesSaveIsBuiltUponAndAnyOtherChangeStopsTheChange
     // Written anew, the file has a stamp of its own: its content decides.
     const SavegameStore::Look look = store_.LookAgain();
     EXPECT_EQ(look.standing, c.standing);
-    if (c.standing != Standing::kNone) EXPECT_EQ(look.bytes, c.onDisk);
+    if (c.standing != Standing::kNone) {
+      EXPECT_EQ(look.bytes, c.onDisk);
+    }
     EXPECT_EQ(store_.LookAgain().standing, c.standing == Standing::kOther ? Standing::kOther : Standing::kNone)
         << "an append is seen from then on; anything else stays unseen";
 
@@ -227,12 +229,16 @@ Child StartChild(const std::function<void(const std::function<void()>& ready)>& 
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(pipeFds[0]);
-    step([&] { ::write(pipeFds[1], "r", 1); });
+    // A child that cannot say it is ready ends at once; the parent then reads nothing.
+    step([&] {
+      if (::write(pipeFds[1], "r", 1) != 1) ::_exit(1);
+    });
     ::_exit(0);
   }
   ::close(pipeFds[1]);
   char signal = 0;
-  ::read(pipeFds[0], &signal, 1);
+  // Nothing read when the child ended without being ready; its status then says so.
+  [[maybe_unused]] const ssize_t got = ::read(pipeFds[0], &signal, 1);
   ::close(pipeFds[0]);
   return Child{pid};
 }

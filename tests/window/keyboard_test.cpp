@@ -95,9 +95,9 @@ class KeyboardTest : public QObject {
     }
     const QStringList expected = ReadingOrder(*s.window);
     QCOMPARE(visited, expected);
-    for (const QString& button : {"BackupButton", "RefreshBtn", "MaximizeAPOBtn", "PatchBtn", "StartCarmageddonBtn",
+    for (const char* button : {"BackupButton", "RefreshBtn", "MaximizeAPOBtn", "PatchBtn", "StartCarmageddonBtn",
                                   "ExportCurrentSlotBtn", "ImportSlotBtn"})
-      QVERIFY2(visited.contains(button), qPrintable(button));
+      QVERIFY2(visited.contains(QString::fromLatin1(button)), button);
   }
 
   // The control with the keyboard focus shows it plainly: a frame in the highlight colour,
