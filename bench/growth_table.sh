@@ -78,7 +78,10 @@ time_runs() {
   peak_kb=0
   for _ in $(seq "$runs"); do
     if [ "${#in_turns[@]}" -gt 0 ]; then
-      "$timed_run" "$scratch/turn" "${in_turns[@]}" >/dev/null
+      "$timed_run" "$scratch/turn" "${in_turns[@]}" >/dev/null 2>"$scratch/stderr" || {
+        echo "failed: ${in_turns[*]} ($(tail -2 "$scratch/stderr"))" >&2
+        return 1
+      }
       turns+=("$(cut -d ' ' -f 1 "$scratch/turn")")
     fi
     "$prepare"
