@@ -78,17 +78,11 @@ time_runs() {
   peak_kb=0
   for _ in $(seq "$runs"); do
     if [ "${#in_turns[@]}" -gt 0 ]; then
-      "$timed_run" "$scratch/turn" "${in_turns[@]}" >/dev/null 2>"$scratch/stderr" || {
-        echo "failed: ${in_turns[*]} ($(tail -2 "$scratch/stderr"))" >&2
-        return 1
-      }
+      timed_or_fail "$scratch/turn" "${in_turns[@]}" || return 1
       turns+=("$(cut -d ' ' -f 1 "$scratch/turn")")
     fi
     "$prepare"
-    "$timed_run" "$scratch/run" "$@" >/dev/null 2>"$scratch/stderr" || {
-      echo "failed: $* ($(tail -2 "$scratch/stderr"))" >&2
-      return 1
-    }
+    timed_or_fail "$scratch/run" "$@" || return 1
     read_run
     times+=("$run_seconds")
   done
@@ -97,6 +91,17 @@ time_runs() {
   [ "${#turns[@]}" -eq 0 ] || printf '%s\n' "${turns[@]}" | median
 }
 in_turns=()
+
+# One run of a command through sw2_timed_run, its result in the file `result`; a failed run
+# says what failed and gives 1.
+timed_or_fail() {
+  local result="$1"
+  shift
+  "$timed_run" "$result" "$@" >/dev/null 2>"$scratch/stderr" || {
+    echo "failed: $* ($(tail -2 "$scratch/stderr"))" >&2
+    return 1
+  }
+}
 
 # Reads what sw2_timed_run wrote to $scratch/run: its seconds into `run_seconds`, its peak
 # memory into the caller's `peak_kb` when it is the largest yet.

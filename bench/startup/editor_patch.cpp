@@ -19,16 +19,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "../patched_slot.h"
 #include "savegame/slot.h"
-#include "savegame/slot_record.h"
 #include "silent_dialogs.h"
 #include "window/action_button.h"
 #include "window/completing_combo_box.h"
@@ -49,8 +45,6 @@ using Clock = std::chrono::steady_clock;
 double SecondsBetween(Clock::time_point start, Clock::time_point end) {
   return std::chrono::duration<double>(end - start).count();
 }
-
-
 
 // Runs the event loop until the editor has handled the notification of its savegame's watch
 // that its own replacement of the file raises. Gives the moment, or nothing when the window

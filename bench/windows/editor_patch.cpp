@@ -15,19 +15,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "editor/command_table.h"
 #include "editor/editor_dialogs.h"
 #include "../patched_slot.h"
 #include "savegame/slot.h"
-#include "savegame/slot_record.h"
 #include "wall_clock.h"
 #include "window_win32/control_ids.h"
 #include "window_win32/main_window.h"
@@ -71,8 +68,6 @@ class SilentDialogs : public sw2::EditorDialogs {
   bool ShowRestore(sw2::RestoreForm&) override { return false; }
   void ShowExitSplash() override {}
 };
-
-
 
 std::wstring TextOf(HWND control) {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');

@@ -96,7 +96,7 @@ class KeyboardTest : public QObject {
     const QStringList expected = ReadingOrder(*s.window);
     QCOMPARE(visited, expected);
     for (const char* button : {"BackupButton", "RefreshBtn", "MaximizeAPOBtn", "PatchBtn", "StartCarmageddonBtn",
-                                  "ExportCurrentSlotBtn", "ImportSlotBtn"})
+                               "ExportCurrentSlotBtn", "ImportSlotBtn"})
       QVERIFY2(visited.contains(QString::fromLatin1(button)), button);
   }
 
