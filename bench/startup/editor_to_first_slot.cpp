@@ -1,14 +1,15 @@
-// Starts the editor on the installation folder given, waits until slot 1 is loaded with
-// both preview pictures shown, says so to the benchmark (ready_signal.h) and ends the process
-// right there: the process from its start up to that moment is what the start-up benchmark
-// times (closing the window would add the exit splash).
+// Starts the editor on the installation folder given, waits until the window has drawn a frame
+// with slot 1 loaded and both preview pictures in it, says so to the benchmark
+// (ready_after_frame.h) and ends the process right there: the process from its start up to
+// that moment is what the start-up benchmark times (closing the window would add the exit
+// splash).
 #include <QApplication>
 #include <QTimer>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "ready_signal.h"
+#include "ready_after_frame.h"
 #include "window/form_main.h"
 #include "window/picture_panel.h"
 
@@ -22,14 +23,8 @@ int main(int argc, char* argv[]) {
   services.editor.executableFolder = std::string(argv[1]) + "/";
   sw2::TFormMain window(services);
   window.show();
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (window.CurrentSlot() == 1 && window.CarPicture->hasPicture() && window.RacePicture->hasPicture()) {
-      SayReady();
-      ::_exit(0);
-    }
-  });
-  poll.start(0);
+  const ReadyAfterFrame ready(
+      [&] { return window.CurrentSlot() == 1 && window.CarPicture->hasPicture() && window.RacePicture->hasPicture(); });
   QTimer::singleShot(10000, [] { ::_exit(1); });
   return application.exec();
 }

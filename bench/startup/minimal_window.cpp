@@ -1,15 +1,13 @@
 // The baseline of the start-up benchmark: a plain Qt Widgets program that shows a window with
 // the editor's kinds and numbers of controls, in the editor's fonts, and ends once the window
-// is shown, the same way the editor's probe ends (saying so first, ready_signal.h). What it
-// leaves out is the editor's own work: the settings, the savegame, the catalogue, the slot
-// rows and the preview pictures.
+// has drawn its first frame, the same way the editor's probe ends once its frame shows slot 1
+// (saying so first, ready_after_frame.h). What it leaves out is the editor's own work: the
+// settings, the savegame, the catalogue, the slot rows and the preview pictures.
 //
 // The controls, as in the editor's window: eleven labels sized to their text, a list of rows,
 // a check box, four editable combo boxes, two sunken picture panels with a caption, a second
 // list, a read-only field, six spin boxes in a larger font, seven buttons, a status bar of
 // two panels, a memo in a fixed-width font, and three popup menus of fifteen entries.
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,10 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QWidget>
 
-#include "ready_signal.h"
+#include "ready_after_frame.h"
 
 namespace {
 
@@ -118,10 +115,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < entries; ++i) menu->addAction(new QAction(QStringLiteral("Entry %1").arg(i), &window));
   }
 
+  const ReadyAfterFrame ready([] { return true; });
   window.show();
-  QTimer::singleShot(0, [] {
-    SayReady();
-    ::_exit(0);
-  });
   return application.exec();
 }

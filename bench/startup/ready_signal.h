@@ -1,6 +1,7 @@
 #pragma once
-// How a start-up probe tells the benchmark the moment it reached what is timed (slot 1 and
-// both pictures shown; the minimal window shown): one byte on the descriptor named by
+// How a start-up probe tells the benchmark the moment it reached what is timed (its window's
+// first frame with slot 1 and both pictures; the minimal window's first frame, as
+// ready_after_frame.h finds them): one byte on the descriptor named by
 // SW2_READY_FD, written just before the probe ends. The benchmark stops its clock there, so
 // that what the process's end costs (the system tearing down the watch on the savegame's
 // folder takes some 14 ms on a busy machine) is not counted as start-up. Without the variable
