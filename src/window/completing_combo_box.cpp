@@ -1,7 +1,9 @@
 #include "window/completing_combo_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <limits>
 
 #include "editor/typed_completion.h"
@@ -130,10 +133,25 @@ class CompletingComboBox::CompletingLineEdit : public QLineEdit {
   int maxTypedLength_ = -1;
 };
 
+namespace {
+
+// The completer a new field holds while it becomes the box's, and no box keeps. It belongs to
+// the application, so a field that lets it go does not delete it, and every box shares it.
+QCompleter* PlaceholderCompleter() {
+  static QPointer<QCompleter> placeholder;
+  if (!placeholder) placeholder = new QCompleter(qApp);
+  return placeholder;
+}
+
+}  // namespace
+
 CompletingComboBox::CompletingComboBox(QWidget* parent) : QComboBox(parent) {
   // Setting the field makes the box editable; setEditable(true) first would build a field of
   // its own only to throw it away, which the start-up would pay for four times.
   edit_ = new CompletingLineEdit(this);
+  // The box completes what is typed itself, with no completer. A field that comes with one
+  // keeps QComboBox from building its own over the box's items only to drop it again.
+  edit_->setCompleter(PlaceholderCompleter());
   setLineEdit(edit_);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
