@@ -97,10 +97,11 @@ in_turns=()
 timed_or_fail() {
   local result="$1"
   shift
-  "$timed_run" "$result" "$@" >/dev/null 2>"$scratch/stderr" || {
-    echo "failed: $* ($(tail -2 "$scratch/stderr"))" >&2
-    return 1
-  }
+  local status=0
+  "$timed_run" "$result" "$@" >/dev/null 2>"$scratch/stderr" || status=$?
+  [ "$status" -eq 0 ] && return 0
+  echo "failed with status $status: $* ($(tail -2 "$scratch/stderr"))" >&2
+  return 1
 }
 
 # Reads what sw2_timed_run wrote to $scratch/run: its seconds into `run_seconds`, its peak
