@@ -265,8 +265,9 @@ for count in $sizes; do
 done
 
 # Times `runs` runs of a start-up probe (prepared by `prepare`) to the byte it writes on
-# SW2_READY_FD once its window has drawn what it shows (bench/startup/ready_after_frame.h): what its process's end
-# costs afterwards (the system tearing down the watch on the savegame's folder) is no start-up.
+# SW2_READY_FD once its window has drawn what it shows (bench/startup/ready_after_frame.h):
+# what its process's end costs afterwards (the system tearing down the watch on the savegame's
+# folder) is no start-up.
 # Keeps the largest peak memory of the whole process in $scratch/peak, as time_runs does.
 ready_runs() {
   local prepare="$1"

@@ -1,7 +1,6 @@
 #include "window/completing_combo_box.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
 #include <QContextMenuEvent>
