@@ -15,7 +15,7 @@
 #   DEMO_GAME_TOOL        sw2_make_demo_game, which writes a game folder with a savegame
 #   TIMED_RUN             sw2_timed_run, which times a run and takes its peak memory
 #   EDITOR_TO_FIRST_SLOT  (optional) the window's start-up to slot 1, measured at 100,000 slots to the
-#                         moment it says slot 1 is shown
+#                         moment it says its first frame with slot 1 is drawn
 #   MINIMAL_WINDOW        (optional) the smallest Qt window, its baseline
 #   EDITOR_PATCH          (optional) the window's patch of slot 1 (bench/startup/editor_patch,
 #                         or the Win32 window's bench/windows/editor_patch through the wrapper),
